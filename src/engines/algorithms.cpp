@@ -1,0 +1,53 @@
+#include "engines/algorithms.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engines/sha1.h"
+
+namespace {
+
+template <class T>
+T* Named(T* Component, const char* Name) {
+    Component->Name = Name;
+    return Component;
+}
+
+bool SameText(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
+void CreateAlgorithmComponents(TComponent& AOwner) {
+    // Ciphers first, then hashes, in the order of the form.
+    Named(new TDCP_sha1(&AOwner), "DCP_sha11");
+}
+
+std::vector<TDCP_blockcipher*> OwnedCiphers(const TComponent& Owner) {
+    std::vector<TDCP_blockcipher*> found;
+    for (int i = 0; i < Owner.ComponentCount(); ++i)
+        if (auto c = dynamic_cast<TDCP_blockcipher*>(Owner.Components(i))) found.push_back(c);
+    return found;
+}
+
+std::vector<TDCP_hash*> OwnedHashes(const TComponent& Owner) {
+    std::vector<TDCP_hash*> found;
+    for (int i = 0; i < Owner.ComponentCount(); ++i)
+        if (auto h = dynamic_cast<TDCP_hash*>(Owner.Components(i))) found.push_back(h);
+    return found;
+}
+
+TDCP_blockcipher* FindCipher(const TComponent& Owner, const std::string& Name) {
+    for (auto c : OwnedCiphers(Owner))
+        if (SameText(c->Algorithm(), Name)) return c;
+    return nullptr;
+}
+
+TDCP_hash* FindHash(const TComponent& Owner, const std::string& Name) {
+    for (auto h : OwnedHashes(Owner))
+        if (SameText(h->Algorithm(), Name)) return h;
+    return nullptr;
+}

@@ -1,0 +1,57 @@
+// Small routines shared by every engine: rotations, byte-wise XOR, explicit-endian word access and
+// wiping of key material.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+// X rotated left / right by c mod 32 bits.
+constexpr uint32_t LRot32(uint32_t X, uint8_t c) {
+    c &= 31;
+    return c == 0 ? X : (X << c) | (X >> (32 - c));
+}
+constexpr uint32_t RRot32(uint32_t X, uint8_t c) {
+    c &= 31;
+    return c == 0 ? X : (X >> c) | (X << (32 - c));
+}
+
+// O1[i] := I1[i] xor I2[i] for i in 0..Len-1, ascending, so O1 may alias I1 or I2. Len <= 0 does nothing.
+void XorBlock(const void* I1, const void* I2, void* O1, int32_t Len);
+
+namespace qmx {
+
+inline uint32_t load32_be(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+inline uint32_t load32_le(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+inline void store32_be(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v >> 24);
+    p[1] = uint8_t(v >> 16);
+    p[2] = uint8_t(v >> 8);
+    p[3] = uint8_t(v);
+}
+inline void store32_le(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+    p[2] = uint8_t(v >> 16);
+    p[3] = uint8_t(v >> 24);
+}
+inline uint16_t load16_be(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
+inline void store16_be(uint8_t* p, uint16_t v) {
+    p[0] = uint8_t(v >> 8);
+    p[1] = uint8_t(v);
+}
+
+// Fills n bytes at p with value in a way the optimiser may not drop, for wiping key material and
+// temporary buffers before they are released.
+void wipe(void* p, std::size_t n, uint8_t value);
+
+template <class T>
+void wipe_object(T& object, uint8_t value) {
+    wipe(&object, sizeof object, value);
+}
+
+}  // namespace qmx

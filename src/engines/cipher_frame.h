@@ -1,0 +1,194 @@
+// The keying frame and the ECB, CBC and 8-bit CFB modes, written once for every cipher.
+//
+// A cipher supplies a Core type:
+//   static constexpr const char* Name;          // the Algorithm text, also the prefix of its messages
+//   static constexpr int32_t Id, BlockBits, MaxKeyBits;
+//   void SetKey(const uint8_t* Key, int32_t Bits);   // key schedule; Bits already checked by the frame
+//   void Encrypt(const uint8_t* In, uint8_t* Out) const;  // one block; In may equal Out
+//   void Decrypt(const uint8_t* In, uint8_t* Out) const;
+//   void Burn();                                 // fill the key material with 0xFF
+// and optionally EncryptBlocks/DecryptBlocks(const uint8_t* In, uint8_t* Out, size_t Count) for
+// interleaved multi-block work. The frame calls the core directly, so the block functions inline
+// into the mode loops; only the operations of TDCP_blockcipher are virtual.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "engines/base.h"
+#include "engines/blockcipher.h"
+#include "engines/exception.h"
+
+template <class Core>
+class TDCP_cipherframe : public TDCP_blockcipher {
+public:
+    static constexpr int32_t BS = Core::BlockBits / 8;
+
+    explicit TDCP_cipherframe(TComponent* AOwner = nullptr) : TDCP_blockcipher(AOwner) {
+        fAlgorithm = Core::Name;
+        fBlockSize = Core::BlockBits;
+        fMaxKeySize = Core::MaxKeyBits;
+        fID = Core::Id;
+        Burn();
+    }
+    ~TDCP_cipherframe() override {
+        if (fInitialized) Burn();
+    }
+
+    void Init(const void* Key, int32_t Size, const void* IVector) override {
+        if (fInitialized) Burn();
+        if (Size > fMaxKeySize || Size <= 0 || Size % 8 != 0)
+            throw Exception(std::string(Core::Name) + ": Invalid key size - " + std::to_string(Size));
+        core_.SetKey(static_cast<const uint8_t*>(Key), Size);
+        if (IVector) {
+            std::memcpy(IV, IVector, BS);
+        } else {
+            std::memset(IV, 0xFF, BS);
+            core_.Encrypt(IV, IV);
+        }
+        std::memcpy(LB, IV, BS);
+        fInitialized = true;
+    }
+
+    void Burn() override {
+        core_.Burn();
+        qmx::wipe(IV, BS, 0xFF);
+        qmx::wipe(LB, BS, 0xFF);
+        fInitialized = false;
+    }
+
+    void Reset() override { std::memcpy(LB, IV, BS); }
+
+    void EncryptECB(const void* InBlock, void* OutBlock) override {
+        CheckInitialized();
+        core_.Encrypt(static_cast<const uint8_t*>(InBlock), static_cast<uint8_t*>(OutBlock));
+    }
+    void DecryptECB(const void* InBlock, void* OutBlock) override {
+        CheckInitialized();
+        core_.Decrypt(static_cast<const uint8_t*>(InBlock), static_cast<uint8_t*>(OutBlock));
+    }
+
+    void EncryptECBBlocks(const void* InData, void* OutData, std::size_t Count) override {
+        CheckInitialized();
+        EncryptBlocks(static_cast<const uint8_t*>(InData), static_cast<uint8_t*>(OutData), Count);
+    }
+    void DecryptECBBlocks(const void* InData, void* OutData, std::size_t Count) override {
+        CheckInitialized();
+        DecryptBlocks(static_cast<const uint8_t*>(InData), static_cast<uint8_t*>(OutData), Count);
+    }
+
+    void EncryptCBC(const void* InData, void* OutData, int32_t Size) override {
+        CheckInitialized();
+        if (Size <= 0) return;
+        auto in = static_cast<const uint8_t*>(InData);
+        auto out = static_cast<uint8_t*>(OutData);
+        uint8_t T[BS];
+        const std::size_t Blocks = std::size_t(Size) / BS;
+        for (std::size_t b = 0; b < Blocks; ++b, in += BS, out += BS) {
+            for (int32_t i = 0; i < BS; ++i) T[i] = in[i] ^ LB[i];
+            core_.Encrypt(T, T);
+            std::memcpy(out, T, BS);
+            std::memcpy(LB, T, BS);
+        }
+        PartialTail(in, out, Size % BS, T);
+        qmx::wipe(T, BS, 0xFF);
+    }
+
+    void DecryptCBC(const void* InData, void* OutData, int32_t Size) override {
+        CheckInitialized();
+        if (Size <= 0) return;
+        auto in = static_cast<const uint8_t*>(InData);
+        auto out = static_cast<uint8_t*>(OutData);
+        uint8_t T[BS];
+        std::size_t Blocks = std::size_t(Size) / BS;
+        // Decrypt a batch of independent blocks first, then chain: the XOR needs each block's
+        // predecessor ciphertext, kept aside in C because the work may be in place.
+        constexpr std::size_t Batch = 16;
+        uint8_t C[Batch * BS];
+        while (Blocks > 0) {
+            const std::size_t n = Blocks < Batch ? Blocks : Batch;
+            std::memcpy(C, in, n * BS);
+            DecryptBlocks(C, out, n);
+            for (std::size_t b = 0; b < n; ++b) {
+                const uint8_t* prev = b == 0 ? LB : C + (b - 1) * BS;
+                for (int32_t i = 0; i < BS; ++i) out[b * BS + i] ^= prev[i];
+            }
+            std::memcpy(LB, C + (n - 1) * BS, BS);
+            in += n * BS;
+            out += n * BS;
+            Blocks -= n;
+        }
+        qmx::wipe(C, sizeof C, 0xFF);
+        PartialTail(in, out, Size % BS, T);
+        qmx::wipe(T, BS, 0xFF);
+    }
+
+    void EncryptCFB(const void* InData, void* OutData, int32_t Size) override {
+        CheckInitialized();
+        auto in = static_cast<const uint8_t*>(InData);
+        auto out = static_cast<uint8_t*>(OutData);
+        uint8_t T[BS];
+        for (int32_t i = 0; i < Size; ++i) {
+            core_.Encrypt(LB, T);
+            out[i] = in[i] ^ T[0];
+            std::memmove(LB, LB + 1, BS - 1);
+            LB[BS - 1] = out[i];
+        }
+        qmx::wipe(T, BS, 0xFF);
+    }
+
+    void DecryptCFB(const void* InData, void* OutData, int32_t Size) override {
+        CheckInitialized();
+        auto in = static_cast<const uint8_t*>(InData);
+        auto out = static_cast<uint8_t*>(OutData);
+        uint8_t T[BS];
+        for (int32_t i = 0; i < Size; ++i) {
+            const uint8_t c = in[i];
+            core_.Encrypt(LB, T);
+            out[i] = c ^ T[0];
+            std::memmove(LB, LB + 1, BS - 1);
+            LB[BS - 1] = c;
+        }
+        qmx::wipe(T, BS, 0xFF);
+    }
+
+    std::span<const uint8_t> GetIV() const override { return {IV, std::size_t(BS)}; }
+    std::span<const uint8_t> GetLB() const override { return {LB, std::size_t(BS)}; }
+
+    // The cipher's own state, for tests of key schedules and Burn.
+    const Core& core() const { return core_; }
+
+private:
+    void CheckInitialized() const {
+        if (!fInitialized) throw Exception(std::string(Core::Name) + ": Not initialized");
+    }
+
+    // The final Len bytes of a CBC call, in both directions: XOR with the first bytes of E(LB);
+    // LB stays as it is.
+    void PartialTail(const uint8_t* in, uint8_t* out, int32_t Len, uint8_t* T) {
+        if (Len == 0) return;
+        core_.Encrypt(LB, T);
+        for (int32_t i = 0; i < Len; ++i) out[i] = in[i] ^ T[i];
+    }
+
+    void EncryptBlocks(const uint8_t* in, uint8_t* out, std::size_t Count) {
+        if constexpr (requires(Core& c) { c.EncryptBlocks(in, out, Count); }) {
+            core_.EncryptBlocks(in, out, Count);
+        } else {
+            for (std::size_t b = 0; b < Count; ++b) core_.Encrypt(in + b * BS, out + b * BS);
+        }
+    }
+    void DecryptBlocks(const uint8_t* in, uint8_t* out, std::size_t Count) {
+        if constexpr (requires(Core& c) { c.DecryptBlocks(in, out, Count); }) {
+            core_.DecryptBlocks(in, out, Count);
+        } else {
+            for (std::size_t b = 0; b < Count; ++b) core_.Decrypt(in + b * BS, out + b * BS);
+        }
+    }
+
+    uint8_t IV[BS];
+    uint8_t LB[BS];
+    Core core_;
+};

@@ -1,0 +1,11 @@
+// The one error type of the engines: a message text and nothing else. Form handlers catch it at the
+// event boundary and show the text; the command-line tool prints it.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const std::string& Msg) : std::runtime_error(Msg) {}
+};
