@@ -1,9 +1,10 @@
+#include "UnVerMail.h"  // the module's own name must reach callers as well as "mail/UnVerMail.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 
-#include "UnVerMail.h"  // the module's own name must reach callers as well as "mail/UnVerMail.h"
 #include "mail/UnVerMail.h"
 
 namespace {
