@@ -88,7 +88,8 @@ struct BlowfishCore {
 
 private:
     uint32_t F(uint32_t x) const {
-        return ((SBox[0][x >> 24] + SBox[1][(x >> 16) & 0xFF]) ^ SBox[2][(x >> 8) & 0xFF]) + SBox[3][x & 0xFF];
+        return ((SBox[0][x >> 24] + SBox[1][(x >> 16) & 0xFF]) ^ SBox[2][(x >> 8) & 0xFF]) +
+               SBox[3][x & 0xFF];
     }
 };
 

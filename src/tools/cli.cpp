@@ -51,10 +51,12 @@ void RestoreTerminalAndRaise(int Signal) {
 class NoEcho {
 public:
     NoEcho() {
-        if (tcgetattr(STDIN_FILENO, &SavedTerminal) != 0) throw ToolError("cannot read the terminal settings");
+        if (tcgetattr(STDIN_FILENO, &SavedTerminal) != 0)
+            throw ToolError("cannot read the terminal settings");
         termios Quiet = SavedTerminal;
         Quiet.c_lflag &= ~tcflag_t(ECHO);
-        for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) Previous.push_back(std::signal(s, RestoreTerminalAndRaise));
+        for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+            Previous.push_back(std::signal(s, RestoreTerminalAndRaise));
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &Quiet);
     }
     ~NoEcho() {

@@ -77,11 +77,10 @@ const Command ListCommand{
     "Lists the ciphers and hashes, sorted by name as the workbench shows them, with their sizes and IDs.\n",
     "", RunList};
 
-const Command HashCommand{
-    "hash", "[--algorithm NAME] [--size BITS] FILE...",
-    "Prints one line per FILE: \"$\" and the digest in upper-case hexadecimal.\n"
-    "  --algorithm NAME  a hash of qmxcrypt list, in any letter case (default Haval)\n"
-    "  --size BITS       the digest size, for a hash that has more than one\n",
-    "--algorithm= --size=", RunHash};
+const Command HashCommand{"hash", "[--algorithm NAME] [--size BITS] FILE...",
+                          "Prints one line per FILE: \"$\" and the digest in upper-case hexadecimal.\n"
+                          "  --algorithm NAME  a hash of qmxcrypt list, in any letter case (default Haval)\n"
+                          "  --size BITS       the digest size, for a hash that has more than one\n",
+                          "--algorithm= --size=", RunHash};
 
 }  // namespace qmxcrypt

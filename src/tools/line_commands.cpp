@@ -8,7 +8,8 @@ namespace qmxcrypt {
 
 namespace {
 
-int RunLines(const Args& A, void (*Operation)(TDCP_blockcipher&, const std::string&, std::vector<std::string>&)) {
+int RunLines(const Args& A,
+             void (*Operation)(TDCP_blockcipher&, const std::string&, std::vector<std::string>&)) {
     const auto& Files = A.Positional(0, 2);
     const Algorithms Algs;
     TDCP_blockcipher& Cipher = Algs.Cipher(A.Value("--algorithm").value_or(DefaultCipher));

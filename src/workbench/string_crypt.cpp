@@ -3,7 +3,8 @@
 #include "engines/base64.h"
 #include "workbench/cipher_stream.h"
 
-void EncryptStrings(TDCP_blockcipher& Cipher, const std::string& Passphrase, std::vector<std::string>& Lines) {
+void EncryptStrings(TDCP_blockcipher& Cipher, const std::string& Passphrase,
+                    std::vector<std::string>& Lines) {
     Cipher.InitStr(Passphrase);
     for (auto& Line : Lines) {
         ApplyInPlace(Cipher, &TDCP_blockcipher::EncryptCFB, Line);
@@ -13,7 +14,8 @@ void EncryptStrings(TDCP_blockcipher& Cipher, const std::string& Passphrase, std
     Cipher.Burn();
 }
 
-void DecryptStrings(TDCP_blockcipher& Cipher, const std::string& Passphrase, std::vector<std::string>& Lines) {
+void DecryptStrings(TDCP_blockcipher& Cipher, const std::string& Passphrase,
+                    std::vector<std::string>& Lines) {
     Cipher.InitStr(Passphrase);
     for (auto& Line : Lines) {
         std::string Bytes = B64Decode(Line);

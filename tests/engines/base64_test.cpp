@@ -1,6 +1,7 @@
+#include "engines/base64.h"
+
 #include <gtest/gtest.h>
 
-#include "engines/base64.h"
 #include "engines/exception.h"
 #include "support/vectors.h"
 
@@ -9,8 +10,13 @@ using namespace qmxtest;
 TEST(Base64, Rfc4648Vectors) {
     const struct {
         const char *Plain, *Text;
-    } Cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-                 {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}};
+    } Cases[] = {{"", ""},
+                 {"f", "Zg=="},
+                 {"fo", "Zm8="},
+                 {"foo", "Zm9v"},
+                 {"foob", "Zm9vYg=="},
+                 {"fooba", "Zm9vYmE="},
+                 {"foobar", "Zm9vYmFy"}};
     for (const auto& c : Cases) {
         EXPECT_EQ(B64Encode(c.Plain), c.Text) << '"' << c.Plain << '"';
         EXPECT_EQ(B64Decode(c.Text), c.Plain) << '"' << c.Text << '"';
@@ -34,16 +40,14 @@ TEST(Base64, DecoderIsLenientAboutAnythingButLength) {
         const char* Text;
         const char* Hex;
     } Cases[] = {
-        {"Zg=A", "66"},              // "=" third: one byte, the fourth place not looked at
-        {"Zh==", "66"},              // low bits before "==" are dropped
-        {"Zm9=", "666F"},            // ... and before "="
-        {"====", "FF"},              // "=" counts 63 where it is not padding
-        {"////", "FFFFFF"},          // "/" counts 63 like any stranger
-        {"----", "FFFFFF"},
-        {"Z=9vZm9v", "67FF6F666F6F"},  // "=" in a group that is not the last
-        {"==AA", "FFF000"},          // "=" in the first two places of the last group
-        {"A=AA", "03F000"},
-        {"Zm9\n", "666F7F"},         // a line break is just another 63
+        {"Zg=A", "66"},      // "=" third: one byte, the fourth place not looked at
+        {"Zh==", "66"},      // low bits before "==" are dropped
+        {"Zm9=", "666F"},    // ... and before "="
+        {"====", "FF"},      // "=" counts 63 where it is not padding
+        {"////", "FFFFFF"},  // "/" counts 63 like any stranger
+        {"----", "FFFFFF"}, {"Z=9vZm9v", "67FF6F666F6F"},  // "=" in a group that is not the last
+        {"==AA", "FFF000"},                                // "=" in the first two places of the last group
+        {"A=AA", "03F000"}, {"Zm9\n", "666F7F"},           // a line break is just another 63
     };
     for (const auto& c : Cases) EXPECT_EQ(ToHex(B64Decode(c.Text)), c.Hex) << c.Text;
 }

@@ -1,9 +1,10 @@
+#include "engines/base.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engines/base.h"
 #include "engines/blowfish.h"
 #include "engines/component.h"
 

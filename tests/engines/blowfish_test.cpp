@@ -1,9 +1,10 @@
+#include "engines/blowfish.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "engines/algorithms.h"
-#include "engines/blowfish.h"
 #include "engines/exception.h"
 #include "support/vectors.h"
 

@@ -177,9 +177,9 @@ TEST_F(CipherFrame, BurnWipesWithOnesAndLeavesTheCipherUninitialised) {
     // Every data operation refuses; Reset and Burn do not.
     uint8_t Buf[16] = {};
     const std::vector<std::function<void()>> Ops = {
-        [&] { Cipher.EncryptECB(Buf, Buf); },        [&] { Cipher.DecryptECB(Buf, Buf); },
-        [&] { Cipher.EncryptCBC(Buf, Buf, 16); },    [&] { Cipher.DecryptCBC(Buf, Buf, 16); },
-        [&] { Cipher.EncryptCFB(Buf, Buf, 16); },    [&] { Cipher.DecryptCFB(Buf, Buf, 16); },
+        [&] { Cipher.EncryptECB(Buf, Buf); },          [&] { Cipher.DecryptECB(Buf, Buf); },
+        [&] { Cipher.EncryptCBC(Buf, Buf, 16); },      [&] { Cipher.DecryptCBC(Buf, Buf, 16); },
+        [&] { Cipher.EncryptCFB(Buf, Buf, 16); },      [&] { Cipher.DecryptCFB(Buf, Buf, 16); },
         [&] { Cipher.EncryptECBBlocks(Buf, Buf, 2); }, [&] { Cipher.DecryptECBBlocks(Buf, Buf, 2); },
     };
     for (std::size_t i = 0; i < Ops.size(); ++i) {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "workbench/lines.h"
+
+#include <gtest/gtest.h>
 
 using Lines = std::vector<std::string>;
 
@@ -12,7 +12,7 @@ TEST(SplitLines, EveryKindOfBreak) {
         {"", {}},
         {"a", {"a"}},
         {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
-        {"a\n", {"a"}},              // a final break adds no empty line
+        {"a\n", {"a"}},  // a final break adds no empty line
         {"a\r\n", {"a"}},
         {"\n", {""}},
         {"a\n\nb\n\n", {"a", "", "b", ""}},

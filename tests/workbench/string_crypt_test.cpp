@@ -1,3 +1,5 @@
+#include "workbench/string_crypt.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include "engines/base64.h"
 #include "engines/blowfish.h"
 #include "engines/exception.h"
-#include "workbench/string_crypt.h"
 
 using Lines = std::vector<std::string>;
 
@@ -30,7 +31,8 @@ protected:
 }  // namespace
 
 TEST_F(StringCrypt, RoundTripOfAnyBytesAndLengths) {
-    const Lines Plain{"Nome: Scuola Media", "", std::string("\0\x01\xFF\xE9", 4), std::string(5000, 'L'), "x"};
+    const Lines Plain{"Nome: Scuola Media", "", std::string("\0\x01\xFF\xE9", 4), std::string(5000, 'L'),
+                      "x"};
     const Lines Text = Encrypt(Plain);
     ASSERT_EQ(Text.size(), Plain.size());
     EXPECT_EQ(Text[3].size(), 6668u) << "a line beyond 4096 bytes is encrypted whole";
@@ -42,9 +44,7 @@ TEST_F(StringCrypt, RoundTripOfAnyBytesAndLengths) {
 }
 
 TEST_F(StringCrypt, Base64LengthFollowsTheLineLength) {
-    const struct {
-        const char *Line, *Padding;
-    } Cases[] = {{"a", "=="}, {"bc", "="}, {"def", ""}};
+    const struct { const char *Line, *Padding; } Cases[] = {{"a", "=="}, {"bc", "="}, {"def", ""}};
     for (const auto& c : Cases) {
         const std::string Text = Encrypt({c.Line})[0];
         EXPECT_EQ(Text.size(), 4u) << c.Line;
