@@ -78,7 +78,6 @@ void PromptPassphrase(Secret& Passphrase) {
         char c;
         ssize_t n;
         while ((n = read(STDIN_FILENO, &c, 1)) == 1 && c != '\n' && c != '\r') Passphrase.push_back(c);
-        c = 0;
         if (n < 0) throw ToolError("cannot read the passphrase: " + SystemError());
     }
     std::fputs("\n", stderr);
