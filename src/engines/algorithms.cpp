@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engines/blowfish.h"
 #include "engines/sha1.h"
 
 namespace {
@@ -23,6 +24,7 @@ bool SameText(const std::string& a, const std::string& b) {
 
 void CreateAlgorithmComponents(TComponent& AOwner) {
     // Ciphers first, then hashes, in the order of the form.
+    Named(new TDCP_blowfish(&AOwner), "DCP_blowfish1");
     Named(new TDCP_sha1(&AOwner), "DCP_sha11");
 }
 
