@@ -4,21 +4,64 @@
 
 namespace {
 
-// The three round functions of RFC 2144 section 2.2; Km and Kr are the round's two subkeys.
-inline uint32_t F1(uint32_t D, uint32_t Km, uint32_t Kr) {
-    const uint32_t I = std::rotl(Km + D, int(Kr));
-    return ((cast_sbox1[I >> 24] ^ cast_sbox2[(I >> 16) & 0xFF]) - cast_sbox3[(I >> 8) & 0xFF]) +
-           cast_sbox4[I & 0xFF];
+// The round function of type 1, 2 or 3 (RFC 2144 section 2.2) on the half D with subkeys Km, Kr.
+template <int Type>
+inline uint32_t F(uint32_t D, uint32_t Km, uint32_t Kr) {
+    const uint32_t I = std::rotl(Type == 1 ? Km + D : Type == 2 ? (Km ^ D) : Km - D, int(Kr));
+    const uint32_t a = cast_sbox1[I >> 24], b = cast_sbox2[(I >> 16) & 0xFF];
+    const uint32_t c = cast_sbox3[(I >> 8) & 0xFF], d = cast_sbox4[I & 0xFF];
+    if constexpr (Type == 1) return ((a ^ b) - c) + d;
+    if constexpr (Type == 2) return ((a - b) + c) ^ d;
+    return ((a + b) ^ c) - d;
 }
-inline uint32_t F2(uint32_t D, uint32_t Km, uint32_t Kr) {
-    const uint32_t I = std::rotl(Km ^ D, int(Kr));
-    return ((cast_sbox1[I >> 24] - cast_sbox2[(I >> 16) & 0xFF]) + cast_sbox3[(I >> 8) & 0xFF]) ^
-           cast_sbox4[I & 0xFF];
+
+// Round I (0-based, type I mod 3 + 1) on N independent blocks. Even rounds change the halves A from
+// B, odd rounds B from A, so the halves swap roles instead of places. Decryption runs the rounds
+// backwards with A and B exchanged.
+template <int I, int N>
+inline void Round(uint32_t (&A)[N], uint32_t (&B)[N], const uint32_t* Km, const uint32_t* Kr) {
+    for (int j = 0; j < N; ++j) {
+        if constexpr (I % 2 == 0)
+            A[j] ^= F<I % 3 + 1>(B[j], Km[I], Kr[I]);
+        else
+            B[j] ^= F<I % 3 + 1>(A[j], Km[I], Kr[I]);
+    }
 }
-inline uint32_t F3(uint32_t D, uint32_t Km, uint32_t Kr) {
-    const uint32_t I = std::rotl(Km - D, int(Kr));
-    return ((cast_sbox1[I >> 24] + cast_sbox2[(I >> 16) & 0xFF]) ^ cast_sbox3[(I >> 8) & 0xFF]) -
-           cast_sbox4[I & 0xFF];
+
+// The rounds I..., in the order given. K holds Km1..Km16 followed by Kr1..Kr16.
+template <int... I, int N>
+inline void Apply(uint32_t (&A)[N], uint32_t (&B)[N], const uint32_t* K) {
+    (Round<I>(A, B, K, K + 16), ...);
+}
+
+template <int N>
+inline void EncryptN(const uint32_t* K, int32_t Rounds, const uint8_t* In, uint8_t* Out) {
+    uint32_t L[N], R[N];
+    for (int j = 0; j < N; ++j) {
+        L[j] = qmx::load32_be(In + 8 * j);
+        R[j] = qmx::load32_be(In + 8 * j + 4);
+    }
+    Apply<0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11>(L, R, K);
+    if (Rounds > 12) Apply<12, 13, 14, 15>(L, R, K);
+    for (int j = 0; j < N; ++j) {
+        qmx::store32_be(Out + 8 * j, R[j]);
+        qmx::store32_be(Out + 8 * j + 4, L[j]);
+    }
+}
+
+template <int N>
+inline void DecryptN(const uint32_t* K, int32_t Rounds, const uint8_t* In, uint8_t* Out) {
+    uint32_t L[N], R[N];
+    for (int j = 0; j < N; ++j) {
+        L[j] = qmx::load32_be(In + 8 * j);
+        R[j] = qmx::load32_be(In + 8 * j + 4);
+    }
+    if (Rounds > 12) Apply<15, 14, 13, 12>(R, L, K);
+    Apply<11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0>(R, L, K);
+    for (int j = 0; j < N; ++j) {
+        qmx::store32_be(Out + 8 * j, R[j]);
+        qmx::store32_be(Out + 8 * j + 4, L[j]);
+    }
 }
 
 // The key schedule's boxes S5..S8.
@@ -88,45 +131,18 @@ void Cast128Core::SetKey(const uint8_t* Key, int32_t Bits) {
     qmx::wipe_object(z, 0);
 }
 
-// clang-format off: two rounds a line show the alternation of the three round types.
-void Cast128Core::Encrypt(const uint8_t* In, uint8_t* Out) const {
-    const uint32_t* Km = KeyData;
-    const uint32_t* Kr = KeyData + 16;
-    uint32_t L = qmx::load32_be(In), R = qmx::load32_be(In + 4);
-    // Each line is two rounds; the halves swap roles instead of places.
-    L ^= F1(R, Km[0], Kr[0]);    R ^= F2(L, Km[1], Kr[1]);
-    L ^= F3(R, Km[2], Kr[2]);    R ^= F1(L, Km[3], Kr[3]);
-    L ^= F2(R, Km[4], Kr[4]);    R ^= F3(L, Km[5], Kr[5]);
-    L ^= F1(R, Km[6], Kr[6]);    R ^= F2(L, Km[7], Kr[7]);
-    L ^= F3(R, Km[8], Kr[8]);    R ^= F1(L, Km[9], Kr[9]);
-    L ^= F2(R, Km[10], Kr[10]);  R ^= F3(L, Km[11], Kr[11]);
-    if (Rounds > 12) {
-        L ^= F1(R, Km[12], Kr[12]);  R ^= F2(L, Km[13], Kr[13]);
-        L ^= F3(R, Km[14], Kr[14]);  R ^= F1(L, Km[15], Kr[15]);
-    }
-    qmx::store32_be(Out, R);
-    qmx::store32_be(Out + 4, L);
-}
+void Cast128Core::Encrypt(const uint8_t* In, uint8_t* Out) const { EncryptN<1>(KeyData, Rounds, In, Out); }
+void Cast128Core::Decrypt(const uint8_t* In, uint8_t* Out) const { DecryptN<1>(KeyData, Rounds, In, Out); }
 
-void Cast128Core::Decrypt(const uint8_t* In, uint8_t* Out) const {
-    const uint32_t* Km = KeyData;
-    const uint32_t* Kr = KeyData + 16;
-    uint32_t L = qmx::load32_be(In), R = qmx::load32_be(In + 4);
-    if (Rounds > 12) {
-        L ^= F1(R, Km[15], Kr[15]);  R ^= F3(L, Km[14], Kr[14]);
-        L ^= F2(R, Km[13], Kr[13]);  R ^= F1(L, Km[12], Kr[12]);
-    }
-    L ^= F3(R, Km[11], Kr[11]);  R ^= F2(L, Km[10], Kr[10]);
-    L ^= F1(R, Km[9], Kr[9]);    R ^= F3(L, Km[8], Kr[8]);
-    L ^= F2(R, Km[7], Kr[7]);    R ^= F1(L, Km[6], Kr[6]);
-    L ^= F3(R, Km[5], Kr[5]);    R ^= F2(L, Km[4], Kr[4]);
-    L ^= F1(R, Km[3], Kr[3]);    R ^= F3(L, Km[2], Kr[2]);
-    L ^= F2(R, Km[1], Kr[1]);    R ^= F1(L, Km[0], Kr[0]);
-    qmx::store32_be(Out, R);
-    qmx::store32_be(Out + 4, L);
+// Two blocks at a time: their rounds interleave, so the look-ups of one overlap those of the other.
+void Cast128Core::EncryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const {
+    for (; Count >= 2; Count -= 2, In += 16, Out += 16) EncryptN<2>(KeyData, Rounds, In, Out);
+    if (Count) EncryptN<1>(KeyData, Rounds, In, Out);
 }
-
-// clang-format on
+void Cast128Core::DecryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const {
+    for (; Count >= 2; Count -= 2, In += 16, Out += 16) DecryptN<2>(KeyData, Rounds, In, Out);
+    if (Count) DecryptN<1>(KeyData, Rounds, In, Out);
+}
 
 void Cast128Core::Burn() { qmx::wipe_object(KeyData, 0xFF); }
 

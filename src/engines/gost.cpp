@@ -7,10 +7,38 @@ inline uint32_t F(uint32_t x) {
     return t[0][x & 0xFF] ^ t[1][(x >> 8) & 0xFF] ^ t[2][(x >> 16) & 0xFF] ^ t[3][x >> 24];
 }
 
-// Two rounds, with subkeys a then b.
-inline void Rounds(uint32_t& n1, uint32_t& n2, uint32_t a, uint32_t b) {
-    n2 ^= F(n1 + a);
-    n1 ^= F(n2 + b);
+// The 32 subkey uses: encryption takes K0..K7 three times, then K7..K0; decryption K0..K7 once, then
+// K7..K0 three times.
+using KeyOrder = uint8_t[32];
+constexpr KeyOrder EncryptOrder = {0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7,
+                                   0, 1, 2, 3, 4, 5, 6, 7, 7, 6, 5, 4, 3, 2, 1, 0};
+constexpr KeyOrder DecryptOrder = {0, 1, 2, 3, 4, 5, 6, 7, 7, 6, 5, 4, 3, 2, 1, 0,
+                                   7, 6, 5, 4, 3, 2, 1, 0, 7, 6, 5, 4, 3, 2, 1, 0};
+
+// N independent blocks; each has the two little-endian words n1, n2, which leave in swapped order.
+// The blocks' rounds interleave, so their look-ups overlap instead of waiting on one chain.
+template <int N>
+inline void Crypt(const uint32_t* K, const KeyOrder& Order, const uint8_t* In, uint8_t* Out) {
+    uint32_t n1[N], n2[N];
+    for (int j = 0; j < N; ++j) {
+        n1[j] = qmx::load32_le(In + 8 * j);
+        n2[j] = qmx::load32_le(In + 8 * j + 4);
+    }
+    for (int i = 0; i < 32; i += 2) {
+        for (int j = 0; j < N; ++j) n2[j] ^= F(n1[j] + K[Order[i]]);
+        for (int j = 0; j < N; ++j) n1[j] ^= F(n2[j] + K[Order[i + 1]]);
+    }
+    for (int j = 0; j < N; ++j) {
+        qmx::store32_le(Out + 8 * j, n2[j]);
+        qmx::store32_le(Out + 8 * j + 4, n1[j]);
+    }
+}
+
+// Count blocks, two at a time.
+void CryptBlocks(const uint32_t* K, const KeyOrder& Order, const uint8_t* In, uint8_t* Out,
+                 std::size_t Count) {
+    for (; Count >= 2; Count -= 2, In += 16, Out += 16) Crypt<2>(K, Order, In, Out);
+    if (Count) Crypt<1>(K, Order, In, Out);
 }
 
 }  // namespace
@@ -22,40 +50,14 @@ void GostCore::SetKey(const uint8_t* Key, int32_t Bits) {
     qmx::wipe_object(k, 0);
 }
 
-// Subkeys K0..K7 three times, then K7..K0.
-void GostCore::Encrypt(const uint8_t* In, uint8_t* Out) const {
-    const uint32_t* K = KeyData;
-    uint32_t n1 = qmx::load32_le(In), n2 = qmx::load32_le(In + 4);
-    for (int i = 0; i < 3; ++i) {
-        Rounds(n1, n2, K[0], K[1]);
-        Rounds(n1, n2, K[2], K[3]);
-        Rounds(n1, n2, K[4], K[5]);
-        Rounds(n1, n2, K[6], K[7]);
-    }
-    Rounds(n1, n2, K[7], K[6]);
-    Rounds(n1, n2, K[5], K[4]);
-    Rounds(n1, n2, K[3], K[2]);
-    Rounds(n1, n2, K[1], K[0]);
-    qmx::store32_le(Out, n2);
-    qmx::store32_le(Out + 4, n1);
-}
+void GostCore::Encrypt(const uint8_t* In, uint8_t* Out) const { Crypt<1>(KeyData, EncryptOrder, In, Out); }
+void GostCore::Decrypt(const uint8_t* In, uint8_t* Out) const { Crypt<1>(KeyData, DecryptOrder, In, Out); }
 
-// Subkeys K0..K7 once, then K7..K0 three times.
-void GostCore::Decrypt(const uint8_t* In, uint8_t* Out) const {
-    const uint32_t* K = KeyData;
-    uint32_t n1 = qmx::load32_le(In), n2 = qmx::load32_le(In + 4);
-    Rounds(n1, n2, K[0], K[1]);
-    Rounds(n1, n2, K[2], K[3]);
-    Rounds(n1, n2, K[4], K[5]);
-    Rounds(n1, n2, K[6], K[7]);
-    for (int i = 0; i < 3; ++i) {
-        Rounds(n1, n2, K[7], K[6]);
-        Rounds(n1, n2, K[5], K[4]);
-        Rounds(n1, n2, K[3], K[2]);
-        Rounds(n1, n2, K[1], K[0]);
-    }
-    qmx::store32_le(Out, n2);
-    qmx::store32_le(Out + 4, n1);
+void GostCore::EncryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const {
+    CryptBlocks(KeyData, EncryptOrder, In, Out, Count);
+}
+void GostCore::DecryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const {
+    CryptBlocks(KeyData, DecryptOrder, In, Out, Count);
 }
 
 void GostCore::Burn() { qmx::wipe_object(KeyData, 0xFF); }

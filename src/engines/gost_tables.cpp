@@ -11,7 +11,8 @@ constexpr GostCore::Table MakeSTable() {
     GostCore::Table t{};
     for (int i = 0; i < 4; ++i)
         for (int x = 0; x < 256; ++x) {
-            const uint32_t b = uint32_t(GostCore::SBox[2 * i + 1][x >> 4] << 4 | GostCore::SBox[2 * i][x & 15]);
+            const uint32_t b =
+                uint32_t(GostCore::SBox[2 * i + 1][x >> 4] << 4 | GostCore::SBox[2 * i][x & 15]);
             t[i][x] = std::rotl(b << (8 * i), 11);
         }
     return t;

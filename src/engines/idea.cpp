@@ -2,35 +2,50 @@
 
 namespace {
 
-// The eight rounds and the output transformation, with the subkey list K (EK or DK).
+// The eight rounds and the output transformation on N independent blocks, with the subkey list K
+// (EK or DK); the blocks' steps interleave so that their multiplications overlap.
+template <int N>
 inline void Crypt(const uint8_t* In, uint8_t* Out, const uint16_t* K) {
-    uint16_t X1 = qmx::load16_be(In), X2 = qmx::load16_be(In + 2);
-    uint16_t X3 = qmx::load16_be(In + 4), X4 = qmx::load16_be(In + 6);
+    uint16_t X1[N], X2[N], X3[N], X4[N];
+    for (int j = 0; j < N; ++j, In += 8) {
+        X1[j] = qmx::load16_be(In);
+        X2[j] = qmx::load16_be(In + 2);
+        X3[j] = qmx::load16_be(In + 4);
+        X4[j] = qmx::load16_be(In + 6);
+    }
     for (int r = 0; r < 8; ++r, K += 6) {
-        IdeaCore::Mul(X1, K[0]);
-        X2 = uint16_t(X2 + K[1]);
-        X3 = uint16_t(X3 + K[2]);
-        IdeaCore::Mul(X4, K[3]);
-        uint16_t T0 = X1 ^ X3;
-        IdeaCore::Mul(T0, K[4]);
-        uint16_t T1 = uint16_t(T0 + (X2 ^ X4));
-        IdeaCore::Mul(T1, K[5]);
-        T0 = uint16_t(T0 + T1);
-        X1 ^= T1;
-        X4 ^= T0;
-        const uint16_t NewX2 = X3 ^ T1;  // the middle words cross
-        X3 = X2 ^ T0;
-        X2 = NewX2;
+        for (int j = 0; j < N; ++j) {
+            IdeaCore::Mul(X1[j], K[0]);
+            X2[j] = uint16_t(X2[j] + K[1]);
+            X3[j] = uint16_t(X3[j] + K[2]);
+            IdeaCore::Mul(X4[j], K[3]);
+            uint16_t T0 = X1[j] ^ X3[j];
+            IdeaCore::Mul(T0, K[4]);
+            uint16_t T1 = uint16_t(T0 + (X2[j] ^ X4[j]));
+            IdeaCore::Mul(T1, K[5]);
+            T0 = uint16_t(T0 + T1);
+            X1[j] ^= T1;
+            X4[j] ^= T0;
+            const uint16_t NewX2 = X3[j] ^ T1;  // the middle words cross
+            X3[j] = X2[j] ^ T0;
+            X2[j] = NewX2;
+        }
     }
     // Output transformation, undoing the last crossing.
-    IdeaCore::Mul(X1, K[0]);
-    X3 = uint16_t(X3 + K[1]);
-    X2 = uint16_t(X2 + K[2]);
-    IdeaCore::Mul(X4, K[3]);
-    qmx::store16_be(Out, X1);
-    qmx::store16_be(Out + 2, X3);
-    qmx::store16_be(Out + 4, X2);
-    qmx::store16_be(Out + 6, X4);
+    for (int j = 0; j < N; ++j, Out += 8) {
+        IdeaCore::Mul(X1[j], K[0]);
+        IdeaCore::Mul(X4[j], K[3]);
+        qmx::store16_be(Out, X1[j]);
+        qmx::store16_be(Out + 2, uint16_t(X3[j] + K[1]));
+        qmx::store16_be(Out + 4, uint16_t(X2[j] + K[2]));
+        qmx::store16_be(Out + 6, X4[j]);
+    }
+}
+
+// Count blocks, two at a time.
+void CryptBlocks(const uint8_t* In, uint8_t* Out, const uint16_t* K, std::size_t Count) {
+    for (; Count >= 2; Count -= 2, In += 16, Out += 16) Crypt<2>(In, Out, K);
+    if (Count) Crypt<1>(In, Out, K);
 }
 
 }  // namespace
@@ -88,8 +103,14 @@ void IdeaCore::SetKey(const uint8_t* Key, int32_t Bits) {
     InvertKey(EK, DK);
 }
 
-void IdeaCore::Encrypt(const uint8_t* In, uint8_t* Out) const { Crypt(In, Out, EK); }
-void IdeaCore::Decrypt(const uint8_t* In, uint8_t* Out) const { Crypt(In, Out, DK); }
+void IdeaCore::Encrypt(const uint8_t* In, uint8_t* Out) const { Crypt<1>(In, Out, EK); }
+void IdeaCore::Decrypt(const uint8_t* In, uint8_t* Out) const { Crypt<1>(In, Out, DK); }
+void IdeaCore::EncryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const {
+    CryptBlocks(In, Out, EK, Count);
+}
+void IdeaCore::DecryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const {
+    CryptBlocks(In, Out, DK, Count);
+}
 
 void IdeaCore::Burn() {
     qmx::wipe_object(EK, 0xFF);

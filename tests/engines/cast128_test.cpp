@@ -1,8 +1,9 @@
+#include "engines/cast128.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "engines/cast128.h"
 #include "support/vectors.h"
 
 using namespace qmxtest;
@@ -25,9 +26,7 @@ TEST(Cast128, MaintenanceTestOfRfc2144) {
 }
 
 TEST(Cast128, RoundCountFollowsKeyLength) {
-    const struct {
-        int32_t Bits, Rounds;
-    } cases[] = {{8, 12}, {40, 12}, {80, 12}, {88, 16}, {128, 16}};
+    const struct { int32_t Bits, Rounds; } cases[] = {{8, 12}, {40, 12}, {80, 12}, {88, 16}, {128, 16}};
     const uint8_t key[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     TDCP_cast128 c;
     for (const auto& k : cases) {
@@ -50,6 +49,7 @@ TEST(Cast128, IdentityTablesAndBurn) {
     EXPECT_TRUE(std::all_of(c.core().KeyData + 16, c.core().KeyData + 32, [](uint32_t w) { return w < 32; }));
     c.Burn();
     EXPECT_FALSE(c.Initialized());
-    EXPECT_TRUE(std::all_of(c.core().KeyData, c.core().KeyData + 32, [](uint32_t w) { return w == 0xFFFFFFFF; }));
+    EXPECT_TRUE(
+        std::all_of(c.core().KeyData, c.core().KeyData + 32, [](uint32_t w) { return w == 0xFFFFFFFF; }));
     EXPECT_EQ(c.core().Rounds, 12);
 }

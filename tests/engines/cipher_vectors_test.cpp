@@ -57,7 +57,8 @@ TEST(CipherVectors, PublishedVectors) {
         for (const auto& v : vectors) {
             SCOPED_TRACE(std::string(row.Vectors) + " key " + v.at("Key"));
             auto c = row.Make();
-            const std::string key = FromHex(v.at("Key")), in = FromHex(v.at("In")), out = FromHex(v.at("Out"));
+            const std::string key = FromHex(v.at("Key")), in = FromHex(v.at("In")),
+                              out = FromHex(v.at("Out"));
             c->Init(key.data(), int32_t(key.size() * 8), nullptr);
             for (bool inPlace : {false, true}) {
                 EXPECT_EQ(ToHex(Ecb(*c, true, in, inPlace)), v.at("Out"));
@@ -83,10 +84,21 @@ TEST(CipherVectors, RoundTripsInPlaceAndApart) {
                 EXPECT_EQ(Ecb(*c, false, y, false), x);
                 EXPECT_EQ(Ecb(*c, false, y, true), x);
             }
+            // Many blocks in one call (an odd count) give what one block at a time gives.
+            const std::string many = Bytes(std::size_t(7 * bs), 3);
+            std::string oneByOne, bulk(many.size(), '\0');
+            for (int b = 0; b < 7; ++b)
+                oneByOne += Ecb(*c, true, many.substr(std::size_t(b * bs), std::size_t(bs)), false);
+            c->EncryptECBBlocks(many.data(), bulk.data(), 7);
+            EXPECT_EQ(bulk, oneByOne);
+            c->DecryptECBBlocks(bulk.data(), bulk.data(), 7);
+            EXPECT_EQ(bulk, many);
+
             // The chaining modes over whole blocks and a tail, in place, back to the plaintext.
             const std::string plain = Bytes(std::size_t(5 * bs + 3), 7);
-            for (auto [enc, dec] : {std::pair{&TDCP_blockcipher::EncryptCBC, &TDCP_blockcipher::DecryptCBC},
-                                    std::pair{&TDCP_blockcipher::EncryptCFB, &TDCP_blockcipher::DecryptCFB}}) {
+            for (auto [enc, dec] :
+                 {std::pair{&TDCP_blockcipher::EncryptCBC, &TDCP_blockcipher::DecryptCBC},
+                  std::pair{&TDCP_blockcipher::EncryptCFB, &TDCP_blockcipher::DecryptCFB}}) {
                 std::string work = plain;
                 c->Reset();
                 (c.get()->*enc)(work.data(), work.data(), int32_t(work.size()));

@@ -1,9 +1,9 @@
+#include "engines/gost.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bit>
-
-#include "engines/gost.h"
 
 namespace {
 
@@ -20,7 +20,8 @@ TEST(Gost, LookupTablesMatchTheSBoxes) {
     EXPECT_EQ(GostCore::sTable[0][0], 0x00072000u);  // byte 0xE4 rotated left by 11
     for (uint32_t x : {0u, 1u, 0xFFFFFFFFu, 0x12345678u, 0x80000001u, 0xDEADBEEFu}) {
         const auto& t = GostCore::sTable;
-        EXPECT_EQ(t[0][x & 0xFF] ^ t[1][(x >> 8) & 0xFF] ^ t[2][(x >> 16) & 0xFF] ^ t[3][x >> 24], NibbleWise(x))
+        EXPECT_EQ(t[0][x & 0xFF] ^ t[1][(x >> 8) & 0xFF] ^ t[2][(x >> 16) & 0xFF] ^ t[3][x >> 24],
+                  NibbleWise(x))
             << std::hex << x;
     }
 }
@@ -44,5 +45,6 @@ TEST(Gost, IdentityAndBurn) {
     c.Init(key, 256, nullptr);
     c.Burn();
     EXPECT_FALSE(c.Initialized());
-    EXPECT_TRUE(std::all_of(c.core().KeyData, c.core().KeyData + 8, [](uint32_t w) { return w == 0xFFFFFFFF; }));
+    EXPECT_TRUE(
+        std::all_of(c.core().KeyData, c.core().KeyData + 8, [](uint32_t w) { return w == 0xFFFFFFFF; }));
 }

@@ -1,10 +1,11 @@
+#include "engines/idea.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 
-#include "engines/idea.h"
 #include "support/vectors.h"
 
 using namespace qmxtest;
@@ -59,16 +60,15 @@ TEST(Idea, MultiplicationModulo65537) {
         uint16_t x, y, product;
     } muls[] = {
         // 0 stands for 2^16 = -1; 65535 is -2; 256 * 256 = 2^16 comes out as 0.
-        {0, 0, 1}, {0, 1, 0}, {0, 2, 65535}, {1, 1, 1}, {2, 3, 6}, {65535, 65535, 4}, {256, 256, 0}, {32769, 2, 1},
+        {0, 0, 1}, {0, 1, 0},         {0, 2, 65535}, {1, 1, 1},
+        {2, 3, 6}, {65535, 65535, 4}, {256, 256, 0}, {32769, 2, 1},
     };
     for (const auto& m : muls) {
         uint16_t x = m.x;
         IdeaCore::Mul(x, m.y);
         EXPECT_EQ(x, m.product) << m.x << " * " << m.y;
     }
-    const struct {
-        uint16_t x, inverse;
-    } invs[] = {{0, 0}, {1, 1}, {2, 32769}, {65535, 32768}};
+    const struct { uint16_t x, inverse; } invs[] = {{0, 0}, {1, 1}, {2, 32769}, {65535, 32768}};
     for (const auto& i : invs) EXPECT_EQ(IdeaCore::MulInv(i.x), i.inverse) << i.x;
     for (uint32_t x = 2; x < 65536; x += 97) {
         uint16_t p = uint16_t(x);
