@@ -4,6 +4,9 @@
 #include <cctype>
 
 #include "engines/blowfish.h"
+#include "engines/cast128.h"
+#include "engines/gost.h"
+#include "engines/idea.h"
 #include "engines/sha1.h"
 
 namespace {
@@ -25,6 +28,9 @@ bool SameText(const std::string& a, const std::string& b) {
 void CreateAlgorithmComponents(TComponent& AOwner) {
     // Ciphers first, then hashes, in the order of the form.
     Named(new TDCP_blowfish(&AOwner), "DCP_blowfish1");
+    Named(new TDCP_cast128(&AOwner), "DCP_cast1281");
+    Named(new TDCP_gost(&AOwner), "DCP_gost1");
+    Named(new TDCP_idea(&AOwner), "DCP_idea1");
     Named(new TDCP_sha1(&AOwner), "DCP_sha11");
 }
 
