@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engines/misty1.h"
+#include "engines/rijndael.h"
 #include "engines/sha1.h"
+#include "engines/twofish.h"
 
 namespace {
 
@@ -23,6 +26,9 @@ bool SameText(const std::string& a, const std::string& b) {
 
 void CreateAlgorithmComponents(TComponent& AOwner) {
     // Ciphers first, then hashes, in the order of the form.
+    Named(new TDCP_rijndael(&AOwner), "DCP_rijndael1");
+    Named(new TDCP_twofish(&AOwner), "DCP_twofish1");
+    Named(new TDCP_misty1(&AOwner), "DCP_misty11");
     Named(new TDCP_sha1(&AOwner), "DCP_sha11");
 }
 
