@@ -36,10 +36,18 @@ void BM_Bulk(benchmark::State& state) {
     const std::size_t blocks = MiB / std::size_t(c.BlockSize() / 8);
     for (auto _ : state) {
         switch (Operation) {
-            case Op::EncryptECB: c.EncryptECBBlocks(data.data(), data.data(), blocks); break;
-            case Op::DecryptECB: c.DecryptECBBlocks(data.data(), data.data(), blocks); break;
-            case Op::EncryptCBC: c.EncryptCBC(data.data(), data.data(), int32_t(MiB)); break;
-            case Op::DecryptCBC: c.DecryptCBC(data.data(), data.data(), int32_t(MiB)); break;
+            case Op::EncryptECB:
+                c.EncryptECBBlocks(data.data(), data.data(), blocks);
+                break;
+            case Op::DecryptECB:
+                c.DecryptECBBlocks(data.data(), data.data(), blocks);
+                break;
+            case Op::EncryptCBC:
+                c.EncryptCBC(data.data(), data.data(), int32_t(MiB));
+                break;
+            case Op::DecryptCBC:
+                c.DecryptCBC(data.data(), data.data(), int32_t(MiB));
+                break;
         }
         benchmark::DoNotOptimize(data.data());
     }
@@ -50,10 +58,10 @@ BENCHMARK(BM_KeySetup<TDCP_rijndael>)->Arg(128)->Arg(160)->Arg(256);
 BENCHMARK(BM_KeySetup<TDCP_twofish>)->Arg(128)->Arg(160)->Arg(256);
 BENCHMARK(BM_KeySetup<TDCP_misty1>)->Arg(128);
 
-#define QMX_BULK(Cipher)                                 \
-    BENCHMARK(BM_Bulk<Cipher, Op::EncryptECB>);          \
-    BENCHMARK(BM_Bulk<Cipher, Op::DecryptECB>);          \
-    BENCHMARK(BM_Bulk<Cipher, Op::EncryptCBC>);          \
+#define QMX_BULK(Cipher)                        \
+    BENCHMARK(BM_Bulk<Cipher, Op::EncryptECB>); \
+    BENCHMARK(BM_Bulk<Cipher, Op::DecryptECB>); \
+    BENCHMARK(BM_Bulk<Cipher, Op::EncryptCBC>); \
     BENCHMARK(BM_Bulk<Cipher, Op::DecryptCBC>)
 QMX_BULK(TDCP_rijndael);
 QMX_BULK(TDCP_twofish);

@@ -144,7 +144,8 @@ void RijndaelCore::Encrypt(const uint8_t* In, uint8_t* Out) const {
         a2 = T1[b0(t2)] ^ T2[b1(t3)] ^ T3[b2(t0)] ^ T4[b3(t1)];
         a3 = T1[b0(t3)] ^ T2[b1(t0)] ^ T3[b2(t1)] ^ T4[b3(t2)];
     }
-    const uint32_t t0 = a0 ^ rk[R - 1][0], t1 = a1 ^ rk[R - 1][1], t2 = a2 ^ rk[R - 1][2], t3 = a3 ^ rk[R - 1][3];
+    const uint32_t t0 = a0 ^ rk[R - 1][0], t1 = a1 ^ rk[R - 1][1], t2 = a2 ^ rk[R - 1][2],
+                   t3 = a3 ^ rk[R - 1][3];
     auto last = [](uint32_t x0, uint32_t x1, uint32_t x2, uint32_t x3) {
         return uint32_t(S[b0(x0)]) | uint32_t(S[b1(x1)]) << 8 | uint32_t(S[b2(x2)]) << 16 |
                uint32_t(S[b3(x3)]) << 24;

@@ -160,8 +160,7 @@ TEST_P(BlockModes, Cfb8StreamsAcrossCalls) {
     EXPECT_EQ(ToHex(whole), ToHex(plain));
 }
 
-INSTANTIATE_TEST_SUITE_P(, BlockModes, ::testing::ValuesIn(Ciphers), [](const auto& info) {
-    return std::string(info.param.Name);
-});
+INSTANTIATE_TEST_SUITE_P(, BlockModes, ::testing::ValuesIn(Ciphers),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

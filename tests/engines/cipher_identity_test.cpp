@@ -42,7 +42,8 @@ TEST(CipherIdentity, ValuesStandAndComponentsAreRegistered) {
         EXPECT_FALSE(cipher->Initialized());
 
         std::string upper = c.Algorithm;
-        std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char ch) { return char(std::toupper(ch)); });
+        std::transform(upper.begin(), upper.end(), upper.begin(),
+                       [](unsigned char ch) { return char(std::toupper(ch)); });
         TDCP_blockcipher* found = FindCipher(owner, upper);
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->Name, c.ComponentName);

@@ -40,7 +40,8 @@ std::string ReverseHalves(std::string b) {
 }
 
 // Key, In, Out: both directions, and in place.
-void CheckKnownAnswer(TDCP_blockcipher& c, const std::string& Key, const std::string& In, const std::string& Out) {
+void CheckKnownAnswer(TDCP_blockcipher& c, const std::string& Key, const std::string& In,
+                      const std::string& Out) {
     EXPECT_EQ(ToHex(Encrypt(c, Key, In)), ToHex(Out));
     std::string back(Out.size(), '\0');
     c.DecryptECB(Out.data(), back.data());
@@ -54,7 +55,8 @@ void CheckKnownAnswer(TDCP_blockcipher& c, const std::string& Key, const std::st
 
 // The designers' iterated tables: from an all-zero key and block, Out = E(Key, In); the next key is
 // the first KeyBytes bytes of In || Key and the next In is Out.
-void CheckIterated(TDCP_blockcipher& c, std::size_t KeyBytes, const std::string& Step1, const std::string& Step49) {
+void CheckIterated(TDCP_blockcipher& c, std::size_t KeyBytes, const std::string& Step1,
+                   const std::string& Step49) {
     const std::size_t BS = std::size_t(c.BlockSize() / 8);
     std::string key(KeyBytes, '\0'), in(BS, '\0');
     for (int step = 1; step <= 49; ++step) {

@@ -1,9 +1,9 @@
+#include "engines/misty1.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
-
-#include "engines/misty1.h"
 
 TEST(Misty1, SubstitutionTables) {
     using namespace misty1;

@@ -1,6 +1,7 @@
+#include "engines/rijndael.h"
+
 #include <gtest/gtest.h>
 
-#include "engines/rijndael.h"
 #include "support/vectors.h"
 
 using namespace qmxtest;

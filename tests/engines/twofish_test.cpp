@@ -1,9 +1,9 @@
+#include "engines/twofish.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iterator>
-
-#include "engines/twofish.h"
 
 namespace {
 
@@ -30,10 +30,13 @@ TEST(Twofish, PermutationsAndMdsTable) {
     for (int row = 0; row < 2; ++row) {
         bool seen[256] = {};
         for (int x = 0; x < 256; ++x) seen[p8x8[row][x]] = true;
-        EXPECT_EQ(std::count(std::begin(seen), std::end(seen), true), 256) << "q" << row << " is a permutation";
+        EXPECT_EQ(std::count(std::begin(seen), std::end(seen), true), 256)
+            << "q" << row << " is a permutation";
     }
     // The MDS matrix of the designers' paper, row by row.
-    const uint8_t M[4][4] = {{0x01, 0xEF, 0x5B, 0x5B}, {0x5B, 0xEF, 0xEF, 0x01}, {0xEF, 0x5B, 0x01, 0xEF},
+    const uint8_t M[4][4] = {{0x01, 0xEF, 0x5B, 0x5B},
+                             {0x5B, 0xEF, 0xEF, 0x01},
+                             {0xEF, 0x5B, 0x01, 0xEF},
                              {0xEF, 0x01, 0xEF, 0x5B}};
     for (int p = 0; p < 4; ++p) {
         const uint8_t* q = p8x8[p % 2 == 0 ? 1 : 0];
