@@ -7,7 +7,10 @@
 #include "engines/cast128.h"
 #include "engines/gost.h"
 #include "engines/idea.h"
+#include "engines/misty1.h"
+#include "engines/rijndael.h"
 #include "engines/sha1.h"
+#include "engines/twofish.h"
 
 namespace {
 
@@ -30,6 +33,9 @@ void CreateAlgorithmComponents(TComponent& AOwner) {
     Named(new TDCP_blowfish(&AOwner), "DCP_blowfish1");
     Named(new TDCP_cast128(&AOwner), "DCP_cast1281");
     Named(new TDCP_gost(&AOwner), "DCP_gost1");
+    Named(new TDCP_rijndael(&AOwner), "DCP_rijndael1");
+    Named(new TDCP_twofish(&AOwner), "DCP_twofish1");
+    Named(new TDCP_misty1(&AOwner), "DCP_misty11");
     Named(new TDCP_idea(&AOwner), "DCP_idea1");
     Named(new TDCP_sha1(&AOwner), "DCP_sha11");
 }
