@@ -354,7 +354,13 @@ Socket TNMFTP::StartTransfer(const std::string& Command, Reply& First) {
     First = ReadReply();
     if (First.Code >= 301) Refused(First);  // a transfer command is refused from 301 on
     if (First.Code >= 200) return Socket();
-    if (!Passive) Data = AcceptOne(Listener, Deadline(DataTimeout), OnTick);
+    if (!Passive) {
+        // Anyone may connect to the port we named; only a connection from the server carries the file.
+        const std::string Server = PeerAddress(fControl).Numeric();
+        const auto Until = Deadline(DataTimeout);
+        do Data = AcceptOne(Listener, Until, OnTick);
+        while (PeerAddress(Data).Numeric() != Server);
+    }
     return Data;
 }
 

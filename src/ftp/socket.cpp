@@ -83,7 +83,6 @@ std::vector<Address> Resolve(const std::string& Host, int Port) {
     addrinfo Hints{};
     Hints.ai_family = AF_UNSPEC;
     Hints.ai_socktype = SOCK_STREAM;
-    Hints.ai_flags = AI_ADDRCONFIG;
     addrinfo* List = nullptr;
     const int Rc = ::getaddrinfo(Host.c_str(), std::to_string(Port).c_str(), &Hints, &List);
     if (Rc != 0) throw FtpError("Host not found: " + Host + " (" + ::gai_strerror(Rc) + ")");

@@ -97,7 +97,8 @@ protected:
         Client.Password = ThrowAwayPassword;
         std::filesystem::create_directory(Home());
         std::filesystem::create_directory(Local());
-        Server = std::make_unique<qmxtest::FtpServerProcess>(Home(), Client.UserID, ThrowAwayPassword);
+        Server = std::make_unique<qmxtest::FtpServerProcess>(Home(), Client.UserID, ThrowAwayPassword,
+                                                             Client.Host);
         Client.Port = Server->Port();
     }
     void TearDown() override {
@@ -118,6 +119,7 @@ protected:
 };
 
 TEST_F(ServerTest, LogsOnAndOff) {
+    Client.Host = "localhost";  // resolved by name; an address where nothing listens is skipped
     Client.Connect();
     EXPECT_TRUE(Client.Connected());
     Client.Connect();  // already open: nothing happens
@@ -153,10 +155,23 @@ TEST_F(ServerTest, LogOnRunsTheConnectHandlerAndAnErrorThereClosesTheConnection)
     EXPECT_EQ(Log.Take(), (Events{"Failure 0", "Disconnect"}));
 }
 
-class TransferTest : public ServerTest, public ::testing::WithParamInterface<bool> {};
+struct DataConnection {
+    bool Passive;
+    const char* Address;
+};
+
+class TransferTest : public ServerTest, public ::testing::WithParamInterface<DataConnection> {
+protected:
+    void SetUp() override {
+        if (std::string(GetParam().Address) == "::1" && !qmxtest::HasIpv6Loopback())
+            GTEST_SKIP() << "no IPv6 loopback on this machine";
+        Client.Host = GetParam().Address;
+        Client.Passive = GetParam().Passive;
+        ServerTest::SetUp();
+    }
+};
 
 TEST_P(TransferTest, AppendsAndDownloads) {
-    Client.Passive = GetParam();
     LogOn();
     // Every byte value, line ends of both kinds, and more than one network chunk.
     std::string Content;
@@ -190,8 +205,15 @@ TEST_P(TransferTest, AppendsAndDownloads) {
     EXPECT_EQ(Log.Take(), (Events{"TransactionStart", "TransactionStop", "Success 8"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(DataConnections, TransferTest, ::testing::Values(false, true),
-                         [](const auto& Info) { return Info.param ? "Passive" : "Active"; });
+// PORT and PASV over IPv4, EPRT and EPSV over IPv6.
+INSTANTIATE_TEST_SUITE_P(DataConnections, TransferTest,
+                         ::testing::Values(DataConnection{false, "127.0.0.1"},
+                                           DataConnection{true, "127.0.0.1"}, DataConnection{false, "::1"},
+                                           DataConnection{true, "::1"}),
+                         [](const auto& Info) {
+                             return std::string(Info.param.Passive ? "Passive" : "Active") +
+                                    (Info.param.Address[0] == ':' ? "Ipv6" : "Ipv4");
+                         });
 
 TEST_F(ServerTest, FailedDownloadLeavesTheLocalFileAlone) {
     LogOn();

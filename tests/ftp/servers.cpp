@@ -54,7 +54,7 @@ TempDir::~TempDir() {
 }
 
 FtpServerProcess::FtpServerProcess(const std::filesystem::path& Home, const std::string& User,
-                                   const std::string& Password) {
+                                   const std::string& Password, const std::string& Address) {
     int In[2], Out[2];
     if (::pipe2(In, O_CLOEXEC) < 0 || ::pipe2(Out, O_CLOEXEC) < 0) throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t Actions;
@@ -63,7 +63,7 @@ FtpServerProcess::FtpServerProcess(const std::filesystem::path& Home, const std:
     posix_spawn_file_actions_adddup2(&Actions, Out[1], 1);
     const std::string Script = QMX_FTP_SERVER_SCRIPT, Folder = Home.string();
     char* Argv[] = {const_cast<char*>(kPython), const_cast<char*>(Script.c_str()),
-                    const_cast<char*>(Folder.c_str()), nullptr};
+                    const_cast<char*>(Folder.c_str()), const_cast<char*>(Address.c_str()), nullptr};
     const int Rc = ::posix_spawn(&fPid, kPython, &Actions, nullptr, Argv, environ);
     posix_spawn_file_actions_destroy(&Actions);
     ::close(In[0]);
@@ -141,6 +141,16 @@ void ScriptedServer::Serve(std::vector<std::string> Replies, bool Flood) {
             if (Buffer[i] == '\n') SendNext();
     }
     ::close(Fd);
+}
+
+bool HasIpv6Loopback() {
+    const int Fd = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in6 A{};
+    A.sin6_family = AF_INET6;
+    A.sin6_addr = in6addr_loopback;
+    const bool Ok = Fd >= 0 && ::bind(Fd, reinterpret_cast<sockaddr*>(&A), sizeof A) == 0;
+    if (Fd >= 0) ::close(Fd);
+    return Ok;
 }
 
 int ClosedPort() {

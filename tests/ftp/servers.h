@@ -23,10 +23,11 @@ private:
     std::filesystem::path fPath;
 };
 
-// pyftpdlib serving Home to one user on 127.0.0.1. The destructor terminates it and waits for it.
+// pyftpdlib serving Home to one user on a loopback address. The destructor terminates it and waits for it.
 class FtpServerProcess {
 public:
-    FtpServerProcess(const std::filesystem::path& Home, const std::string& User, const std::string& Password);
+    FtpServerProcess(const std::filesystem::path& Home, const std::string& User, const std::string& Password,
+                     const std::string& Address = "127.0.0.1");
     ~FtpServerProcess();
     FtpServerProcess(const FtpServerProcess&) = delete;
     FtpServerProcess& operator=(const FtpServerProcess&) = delete;
@@ -56,6 +57,9 @@ private:
     std::atomic<bool> fStop{false};
     std::thread fThread;
 };
+
+// Whether this machine has the IPv6 loopback address.
+bool HasIpv6Loopback();
 
 // A loopback port on which nothing listens.
 int ClosedPort();
