@@ -115,6 +115,7 @@ void TNMFTP::Tick() {
 // ---- control connection -------------------------------------------------------------------------------
 
 void TNMFTP::Send(const std::string& Line) {
+    if (fAbort) throw ConnectionFault("Aborted");
     std::string Buffer = Line + "\r\n";
     WipeOnExit Wipe{Buffer};  // the line may be "PASS ..."
     SendAll(fControl, Buffer.data(), Buffer.size(), Deadline(ReplyTimeout), [this] { Tick(); });
@@ -129,10 +130,8 @@ Reply TNMFTP::ReadReply() {
         if (N == 0) throw ConnectionFault("Connection closed by the server");
         try {
             fParser.Feed({Buffer, N});
-        } catch (const ConnectionFault&) {
-            throw;
         } catch (const FtpError& E) {
-            throw ConnectionFault(E.what());
+            throw ConnectionFault(E.what());  // after a malformed reply the exchange is out of step
         }
     }
 }
@@ -162,6 +161,7 @@ void TNMFTP::Connect() {
     bool LogOnRefused = false;
     {
         BusyScope Busy(*this);
+        if (Port < 1 || Port > 65535) throw FtpError("Invalid port " + std::to_string(Port));
         const std::vector<Address> Addresses = Resolve(Host, Port);  // an unknown host raises no event
         try {
             CheckArgument(UserID);

@@ -57,7 +57,8 @@ public:
     std::string UserID;
     std::string Password;
     int Port = 21;
-    // Passive data connections (PASV) for clients behind NAT; off: the server connects to us (PORT).
+    // Passive data connections (PASV; EPSV over IPv6) for clients behind NAT. Off: the server connects to
+    // us (PORT; EPRT over IPv6), and only a connection from the server's address is taken.
     bool Passive = false;
 
     // Time-outs: opening a connection (control or data), waiting for a reply, data without progress.
