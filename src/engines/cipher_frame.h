@@ -8,8 +8,10 @@
 //   void Decrypt(const uint8_t* In, uint8_t* Out) const;
 //   void Burn();                                 // fill the key material with 0xFF
 // and optionally EncryptBlocks/DecryptBlocks(const uint8_t* In, uint8_t* Out, size_t Count) for
-// interleaved multi-block work. The frame calls the core directly, so the block functions inline
-// into the mode loops; only the operations of TDCP_blockcipher are virtual.
+// interleaved multi-block work, and TryEncryptCBC/TryDecryptCBC(In, Out, Count, Chain) for a core that
+// chains whole CBC blocks faster itself on some processors (returning false to leave them to the frame). The
+// frame calls the core directly, so the block functions inline into the mode loops; only the operations of
+// TDCP_blockcipher are virtual.
 #pragma once
 
 #include <cstddef>
@@ -86,12 +88,18 @@ public:
         auto out = static_cast<uint8_t*>(OutData);
         uint8_t T[BS];
         const std::size_t Blocks = std::size_t(Size) / BS;
-        for (std::size_t b = 0; b < Blocks; ++b, in += BS, out += BS) {
-            for (int32_t i = 0; i < BS; ++i) T[i] = in[i] ^ LB[i];
-            core_.Encrypt(T, T);
-            std::memcpy(out, T, BS);
-            std::memcpy(LB, T, BS);
+        if (!TryEncryptCBC(in, out, Blocks)) {
+            // The chaining block stays in T from one block to the next; LB is written once at the end.
+            std::memcpy(T, LB, BS);
+            for (std::size_t b = 0; b < Blocks; ++b) {
+                XorWords(T, in + b * BS);
+                core_.Encrypt(T, T);
+                std::memcpy(out + b * BS, T, BS);
+            }
+            if (Blocks > 0) std::memcpy(LB, T, BS);
         }
+        in += Blocks * BS;
+        out += Blocks * BS;
         PartialTail(in, out, Size % BS, T);
         qmx::wipe(T, BS, 0xFF);
     }
@@ -103,6 +111,11 @@ public:
         auto out = static_cast<uint8_t*>(OutData);
         uint8_t T[BS];
         std::size_t Blocks = std::size_t(Size) / BS;
+        if (TryDecryptCBC(in, out, Blocks)) {
+            in += Blocks * BS;
+            out += Blocks * BS;
+            Blocks = 0;
+        }
         // Decrypt a batch of independent blocks first, then chain: the XOR needs each block's
         // predecessor ciphertext, kept aside in C because the work may be in place.
         constexpr std::size_t Batch = 16;
@@ -185,15 +198,31 @@ private:
         }
     }
 
+    // A core may run whole CBC blocks itself (a processor-specific path); true when it did.
+    bool TryEncryptCBC(const uint8_t* in, uint8_t* out, std::size_t Blocks) {
+        if constexpr (requires(Core & c) { c.TryEncryptCBC(in, out, Blocks, LB); }) {
+            return Blocks > 0 && core_.TryEncryptCBC(in, out, Blocks, LB);
+        } else {
+            return false;
+        }
+    }
+    bool TryDecryptCBC(const uint8_t* in, uint8_t* out, std::size_t Blocks) {
+        if constexpr (requires(Core & c) { c.TryDecryptCBC(in, out, Blocks, LB); }) {
+            return Blocks > 0 && core_.TryDecryptCBC(in, out, Blocks, LB);
+        } else {
+            return false;
+        }
+    }
+
     void EncryptBlocks(const uint8_t* in, uint8_t* out, std::size_t Count) {
-        if constexpr (requires(Core& c) { c.EncryptBlocks(in, out, Count); }) {
+        if constexpr (requires(Core & c) { c.EncryptBlocks(in, out, Count); }) {
             core_.EncryptBlocks(in, out, Count);
         } else {
             for (std::size_t b = 0; b < Count; ++b) core_.Encrypt(in + b * BS, out + b * BS);
         }
     }
     void DecryptBlocks(const uint8_t* in, uint8_t* out, std::size_t Count) {
-        if constexpr (requires(Core& c) { c.DecryptBlocks(in, out, Count); }) {
+        if constexpr (requires(Core & c) { c.DecryptBlocks(in, out, Count); }) {
             core_.DecryptBlocks(in, out, Count);
         } else {
             for (std::size_t b = 0; b < Count; ++b) core_.Decrypt(in + b * BS, out + b * BS);
