@@ -81,7 +81,7 @@ public:
         DecryptBlocks(static_cast<const uint8_t*>(InData), static_cast<uint8_t*>(OutData), Count);
     }
 
-    void EncryptCBC(const void* InData, void* OutData, int32_t Size) override {
+    [[gnu::flatten]] void EncryptCBC(const void* InData, void* OutData, int32_t Size) override {
         CheckInitialized();
         if (Size <= 0) return;
         auto in = static_cast<const uint8_t*>(InData);
@@ -188,13 +188,13 @@ private:
 
     // o ^= p over one block, eight bytes at a time: a byte loop here stalls on the block just stored.
     static void XorWords(uint8_t* o, const uint8_t* p) {
-        static_assert(BS % 8 == 0);
-        for (int32_t i = 0; i < BS; i += 8) {
-            uint64_t x, y;
-            std::memcpy(&x, o + i, 8);
-            std::memcpy(&y, p + i, 8);
+        static_assert(BS % 4 == 0);
+        for (int32_t i = 0; i < BS; i += 4) {
+            uint32_t x, y;
+            std::memcpy(&x, o + i, 4);
+            std::memcpy(&y, p + i, 4);
             x ^= y;
-            std::memcpy(o + i, &x, 8);
+            std::memcpy(o + i, &x, 4);
         }
     }
 
