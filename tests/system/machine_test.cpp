@@ -56,7 +56,9 @@ TEST(Machine, ThisHostGivesWellFormedData) {
     TPosixMachineInfo machine;
     const std::string ip = machine.LocalIPv4();
     in_addr address{};
-    if (!ip.empty()) EXPECT_EQ(inet_pton(AF_INET, ip.c_str(), &address), 1) << ip;
+    if (!ip.empty()) {
+        EXPECT_EQ(inet_pton(AF_INET, ip.c_str(), &address), 1) << ip;
+    }
     const std::string guid = machine.HardwareProfileGuid();
     if (!guid.empty()) {
         EXPECT_EQ(guid.size(), 38u);
