@@ -32,7 +32,7 @@ public:
     std::deque<bool> Answers;  // for AskYesNo, in order; a question with no answer left fails the test
     std::vector<TAsked> Questions;
     std::vector<QString> Messages, Informations, Errors;
-    std::deque<std::optional<QString>> FileNames;
+    std::deque<QString> FileNames;  // an empty name stands for Cancel
 
     bool AskYesNo(QWidget*, const QString& Text, const QString& Caption) override {
         Questions.push_back({Text, Caption});
@@ -53,8 +53,11 @@ public:
 
 private:
     std::optional<QString> NextFileName() {
-        if (FileNames.empty()) return std::nullopt;
-        auto name = FileNames.front();
+        if (FileNames.empty() || FileNames.front().isEmpty()) {
+            if (!FileNames.empty()) FileNames.pop_front();
+            return std::nullopt;
+        }
+        std::optional<QString> name(std::in_place, FileNames.front());
         FileNames.pop_front();
         return name;
     }

@@ -190,7 +190,9 @@ TEST_F(Submission, RefusalsLeaveTheirMarks) {
         EXPECT_TRUE(f->Button1->isEnabled());
         EXPECT_FALSE(Exists("DatiKVZxQMX.txt"));
         EXPECT_TRUE(dialogs.Messages.empty());
-        if (&c == &cases[0]) EXPECT_EQ(f->EdMail2->text(), QString()) << "the repeat box is emptied";
+        if (&c == &cases[0]) {
+            EXPECT_EQ(f->EdMail2->text(), QString()) << "the repeat box is emptied";
+        }
     }
 }
 
