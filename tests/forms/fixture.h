@@ -95,6 +95,9 @@ class FormsTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(scratch.isValid());
+        dialogs = TScriptedDialogs();
+        clock = TFixedClock();
+        end = TRecordingEnd();
         previousFolder = QDir::currentPath();
         QDir::setCurrent(scratch.path());
         TRequestSettings settings;

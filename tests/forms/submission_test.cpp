@@ -205,7 +205,10 @@ TEST_F(Submission, WordFlagIsDroppedWhenTheProductNoLongerAsks) {
     ASSERT_TRUE(state().Fl_Word);
     ASSERT_FALSE(Exists("DatiKVZxQMX.txt"));
 
-    Consent(f->RadioBNumariaEsp);  // another product, outside the word-processor group
+    // Another product, outside the word-processor group; it withdraws the consent, so consent again.
+    f->RadioBNumariaEsp->click();
+    ASSERT_TRUE(f->CheckBoxLic->isChecked());
+    f->CheckBoxPriv->click();
     AnswerRight();
     dialogs.Answers = {false};  // "Chiudere?": either answer closes
     f->Button1->click();
