@@ -64,14 +64,25 @@ const char* const PrivacyText =
     "saisies ici dans le seul but de traiter cette demande. ESPAÑOL: Autorizo a QMX SOFTWARE a tratar los datos "
     "personales introducidos aquí con el único fin de atender esta solicitud.";
 
+// The small dialog font the places of the form are measured for: 11 pixels, in a narrow sans-serif
+// face where one is installed.
+QFont DialogFont(int PixelSize = 11, bool Bold = false) {
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans Condensed"),
+                      QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(PixelSize);
+    font.setBold(Bold);
+    return font;
+}
+
+constexpr int SmallPrint = 10;
+
 QLabel* MakeLabel(QWidget* Parent, const char* Name, const QString& Caption, int Left, int Top,
-                  const QColor& Colour = clNavy, int PointSize = 8, bool Bold = false) {
+                  const QColor& Colour = clNavy, int PixelSize = 11, bool Bold = false) {
     auto* label = new QLabel(Caption, Parent);
     label->setObjectName(QString::fromLatin1(Name));
-    QFont font = label->font();
-    font.setPointSize(PointSize);
-    font.setBold(Bold);
-    label->setFont(font);
+    label->setFont(DialogFont(PixelSize, Bold));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Colour);
     label->setPalette(palette);
@@ -135,9 +146,7 @@ QPixmap Logo() {
 TFormOr::TFormOr(TRequestApp& App) : fApp(App) {
     setObjectName(QStringLiteral("FormOr"));
     setWindowTitle(QStringLiteral(" QMX SOFTWARE - Modulo per richiesta fornitura gratuita riservato alle Scuole"));
-    QFont font = this->font();
-    font.setPointSize(8);
-    setFont(font);
+    setFont(DialogFont());
     resize(515, 673);
     BuildControls();
     ConnectHandlers();
@@ -156,10 +165,10 @@ void TFormOr::BuildControls() {
 
     Label10 = MakeLabel(this, "Label10",
                         QStringLiteral("WARNING: fill out this form on the target PC, where you will install the required software"),
-                        52, 1, clBlue, 7);
+                        52, 1, clBlue, SmallPrint);
     Label6 = MakeLabel(this, "Label6",
                        QString::fromUtf8("Compilare questa form sul PC di destinazione, dove verrà installato il software richiesto"),
-                       48, 12, clBlue, 7);
+                       48, 12, clBlue, SmallPrint);
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -204,7 +213,7 @@ void TFormOr::BuildControls() {
     EdMail2 = MakeEdit(this, "EdMail2", 152, 179, 329);
 
     Label1 = MakeLabel(this, "Label1", QStringLiteral("                   Select a product: - Seleziona un prodotto: "),
-                       16, 212, clNavy, 9, true);
+                       16, 212, clNavy, 13, true);
     RadioGroup1 = new QGroupBox(
         QStringLiteral(" Per ambienti operativi Windows: 9x/NT/ME/2000Prof/XP/Vista/Win7/Win8 a 32 e 64 bit  "), this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
@@ -218,7 +227,7 @@ void TFormOr::BuildControls() {
             QString::fromUtf8(product.Text) + QString(product.Blanks, QLatin1Char(' ')) + QString::fromLatin1(product.Size);
         auto* button = new QRadioButton(caption, this);
         button->setObjectName(QString::fromLatin1(product.Name));
-        button->setGeometry(32, 252 + 18 * int(i), 440, 17);
+        button->setGeometry(32, 252 + 18 * int(i), 447, 17);
         button->setEnabled(product.Enabled);
         QPalette palette = button->palette();
         palette.setColor(QPalette::WindowText, clBlue);
@@ -276,15 +285,15 @@ void TFormOr::BuildControls() {
 
     Label9 = MakeLabel(this, "Label9",
                        QStringLiteral("To proceed with the order is essential to correctly complete each field."), 96, 584,
-                       clBlue, 7);
+                       clBlue, SmallPrint);
     Label2 = MakeLabel(this, "Label2",
                        QString::fromUtf8("Per procedere all'ordine è indispensabile compilare correttamente ogni campo. "),
-                       80, 595, clBlue, 7);
+                       80, 595, clBlue, SmallPrint);
     Label11 = MakeLabel(this, "Label11", QStringLiteral("In case of difficulty in filling write to QMX SOFTWARE:  ") + techMail,
-                        72, 607, clNavy, 7);
+                        72, 607, clNavy, SmallPrint);
     Label12 = MakeLabel(this, "Label12",
                         QString::fromUtf8("In caso di difficoltà nella compilazione scrivere a QMX SOFTWARE:  ") + techMail,
-                        48, 618, clNavy, 7);
+                        48, 618, clNavy, SmallPrint);
 }
 
 void TFormOr::ConnectHandlers() {
