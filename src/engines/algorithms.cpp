@@ -3,7 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engines/blowfish.h"
+#include "engines/cast128.h"
+#include "engines/gost.h"
+#include "engines/idea.h"
+#include "engines/misty1.h"
+#include "engines/rijndael.h"
 #include "engines/sha1.h"
+#include "engines/twofish.h"
 
 namespace {
 
@@ -23,6 +30,13 @@ bool SameText(const std::string& a, const std::string& b) {
 
 void CreateAlgorithmComponents(TComponent& AOwner) {
     // Ciphers first, then hashes, in the order of the form.
+    Named(new TDCP_blowfish(&AOwner), "DCP_blowfish1");
+    Named(new TDCP_cast128(&AOwner), "DCP_cast1281");
+    Named(new TDCP_gost(&AOwner), "DCP_gost1");
+    Named(new TDCP_rijndael(&AOwner), "DCP_rijndael1");
+    Named(new TDCP_twofish(&AOwner), "DCP_twofish1");
+    Named(new TDCP_misty1(&AOwner), "DCP_misty11");
+    Named(new TDCP_idea(&AOwner), "DCP_idea1");
     Named(new TDCP_sha1(&AOwner), "DCP_sha11");
 }
 
