@@ -6,6 +6,7 @@
 
 #include "engines/algorithms.h"
 #include "fixture.h"
+#include "forms/workbench_files.h"
 
 namespace {
 
@@ -62,17 +63,24 @@ TEST_F(Workbench, StringsEncryptAndDecryptInPlace) {
               (QStringList{QStringLiteral("first line"), QString(), QStringLiteral("abcde")}));
 }
 
-TEST_F(Workbench, FileCommandsReportInInformationBoxes) {
+TEST_F(Workbench, BrowseButtonsFillTheirBoxes) {
     TMainFrm& w = *forms->MainFrm;
-    std::ofstream(QDir(scratch.path()).filePath("plain.txt").toStdString(), std::ios::binary) << "abc";
     dialogs.FileNames = {QStringLiteral("plain.txt"), QStringLiteral("plain.qmx"), QString()};
     w.CInBrowseBtn->click();
     w.COutBrowseBtn->click();
+    w.HInFileBox->setText(QStringLiteral("kept"));
     w.HInBrowseBtn->click();  // cancelled: the box keeps its text
     EXPECT_EQ(w.CInFileBox->text(), QStringLiteral("plain.txt"));
     EXPECT_EQ(w.COutFileBox->text(), QStringLiteral("plain.qmx"));
-    EXPECT_EQ(w.HInFileBox->text(), QString());
+    EXPECT_EQ(w.HInFileBox->text(), QStringLiteral("kept"));
+}
 
+TEST_F(Workbench, FileCommandsReportInInformationBoxes) {
+    if (!FileEncryptionAvailable()) GTEST_SKIP() << "file encryption is not part of this build";
+    TMainFrm& w = *forms->MainFrm;
+    std::ofstream(QDir(scratch.path()).filePath("plain.txt").toStdString(), std::ios::binary) << "abc";
+    w.CInFileBox->setText(QStringLiteral("plain.txt"));
+    w.COutFileBox->setText(QStringLiteral("plain.qmx"));
     w.CPassphraseBox->setText(QStringLiteral("pw"));
     w.CEncryptBtn->click();
     EXPECT_EQ(ReadBytes("plain.qmx").size(), 3u + 32u);
@@ -89,7 +97,11 @@ TEST_F(Workbench, FileCommandsReportInInformationBoxes) {
                                     QStringLiteral("Incorrect passphrase"),
                                     QStringLiteral("The out filename must be different from the in filename")}));
     EXPECT_EQ(ReadBytes("back.txt"), "");
+}
 
+TEST_F(Workbench, HashCommandShowsTheDigestText) {
+    TMainFrm& w = *forms->MainFrm;
+    std::ofstream(QDir(scratch.path()).filePath("plain.txt").toStdString(), std::ios::binary) << "abc";
     const int sha1 = w.HAlgorithmCBx->findText(QStringLiteral("SHA1"));
     ASSERT_GE(sha1, 0);
     w.HAlgorithmCBx->setCurrentIndex(sha1);
