@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engines/haval.h"
+#include "engines/rmd160.h"
 #include "engines/sha1.h"
 
 namespace {
@@ -23,7 +25,9 @@ bool SameText(const std::string& a, const std::string& b) {
 
 void CreateAlgorithmComponents(TComponent& AOwner) {
     // Ciphers first, then hashes, in the order of the form.
+    Named(new TDCP_rmd160(&AOwner), "DCP_rmd1601");
     Named(new TDCP_sha1(&AOwner), "DCP_sha11");
+    Named(new TDCP_haval(&AOwner), "DCP_haval1")->SetHashSize(256);
 }
 
 std::vector<TDCP_blockcipher*> OwnedCiphers(const TComponent& Owner) {
