@@ -70,8 +70,8 @@ template <bool Right, std::size_t I>
 
 template <std::size_t... I>
 [[gnu::always_inline]] inline void Lines(Regs& l, Regs& r, const uint32_t* X, std::index_sequence<I...>) {
-    (Step<false, I>(l, X), ...);
-    (Step<true, I>(r, X), ...);
+    // The lines are independent: interleaving them gives the processor two chains to overlap.
+    ((Step<false, I>(l, X), Step<true, I>(r, X)), ...);
 }
 
 }  // namespace
