@@ -1,0 +1,11 @@
+// Hashing of a file: the digest of its bytes as "$" followed by HashSize div 8 bytes in upper-case
+// hexadecimal, read in 8192-byte chunks. The hash object is left burnt whatever happens.
+#pragma once
+
+#include <string>
+
+#include "engines/hash.h"
+#include "workbench/file_result.h"
+
+// On success the result's Text holds the hash text and its Message is empty.
+FileResult HashFile(TDCP_hash& Hash, const std::string& InName, const FileProgress& Progress = {});
