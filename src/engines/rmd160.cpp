@@ -6,6 +6,7 @@
 
 #include "engines/base.h"
 #include "engines/exception.h"
+#include "engines/hash_blocks.h"
 
 namespace {
 
@@ -127,32 +128,9 @@ void TDCP_rmd160::Compress(const uint8_t* Blocks, std::size_t Count) {
 void TDCP_rmd160::Update(const void* Buffer, int32_t Size) {
     if (!fInitialized) throw Exception("RMD160: Not initialized");
     if (Size <= 0) return;
-    const uint64_t Bits = (uint64_t(LenHi) << 32 | LenLo) + uint64_t(Size) * 8;
-    LenHi = uint32_t(Bits >> 32);
-    LenLo = uint32_t(Bits);
-
-    auto p = static_cast<const uint8_t*>(Buffer);
-    std::size_t Left = std::size_t(Size);
-    if (Index > 0) {
-        const std::size_t Room = 64 - std::size_t(Index);
-        if (Left < Room) {
-            std::memcpy(HashBuffer + Index, p, Left);
-            Index += int32_t(Left);
-            return;
-        }
-        std::memcpy(HashBuffer + Index, p, Room);
-        p += Room;
-        Left -= Room;
-        Compress(HashBuffer, 1);
-        qmx::wipe_object(HashBuffer, 0);
-        Index = 0;
-    }
-    // Whole blocks straight from the caller's buffer; the tail waits in HashBuffer.
-    Compress(p, Left / 64);
-    p += Left / 64 * 64;
-    Left %= 64;
-    std::memcpy(HashBuffer, p, Left);
-    Index = int32_t(Left);
+    qmx::AddBitCount(LenHi, LenLo, Size);
+    qmx::FeedBlocks(HashBuffer, Index, Buffer, std::size_t(Size),
+                    [this](const uint8_t* Blocks, std::size_t Count) { Compress(Blocks, Count); });
 }
 
 void TDCP_rmd160::Final(void* Digest) {

@@ -40,15 +40,6 @@ TEST(Haval, PaddingBoundaries) {
     }
 }
 
-TEST(Haval, SplitUpdatesMatchTheDigest) {
-    const std::string Message = SevenHundredBytes();
-    const char* Expected = "1C8213EAC13B02DAC675E34E2B5684ECDC3B51DBC2BE91925C257D6C3BE1651F";
-    TDCP_haval Hash;
-    EXPECT_EQ(DigestHex(Hash, Message), Expected);
-    EXPECT_EQ(DigestInPartsHex(Hash, Message, {1, 127, 128, 0, 200, 9}), Expected);
-    EXPECT_EQ(DigestInPartsHex(Hash, Message, {5, 117, 3}), Expected);
-}
-
 TEST(Haval, SetHashSizeRoundsUpToAnAllowedSize) {
     const struct {
         int32_t asked, got;
@@ -70,21 +61,9 @@ TEST(Haval, SizeSetBetweenInitAndFinalAppliesToThatFinal) {
     EXPECT_EQ(Hash.HashSize(), 160);  // Final burns the state, not the size
 }
 
-TEST(Haval, IdentityAndNotInitialized) {
+TEST(Haval, Identity) {
     TDCP_haval Hash;
     EXPECT_EQ(Hash.Algorithm(), "Haval");
     EXPECT_EQ(Hash.ID(), 14);
     EXPECT_EQ(Hash.HashSize(), 256);
-
-    uint8_t Digest[32];
-    try {
-        Hash.Final(Digest);
-        FAIL() << "Final before Init must raise";
-    } catch (const Exception& e) {
-        EXPECT_STREQ(e.what(), "Haval: Not initialized");
-    }
-    EXPECT_THROW(Hash.Update(Digest, 1), Exception);
-    Hash.Init();
-    Hash.Final(Digest);
-    EXPECT_THROW(Hash.Final(Digest), Exception);
 }

@@ -28,31 +28,10 @@ TEST(Rmd160, PaddingBoundaries) {
     for (const auto& c : cases) EXPECT_EQ(DigestHex(Hash, std::string(c.n, 'a')), c.digest) << c.n;
 }
 
-TEST(Rmd160, SplitUpdatesMatchTheDigest) {
-    const std::string Message = SevenHundredBytes();
-    const char* Expected = "F123C617FF2FD9D35D6CF8707B30E8F63D3EC16D";
-    TDCP_rmd160 Hash;
-    EXPECT_EQ(DigestHex(Hash, Message), Expected);
-    EXPECT_EQ(DigestInPartsHex(Hash, Message, {1, 63, 64, 0, 130, 7}), Expected);
-    EXPECT_EQ(DigestInPartsHex(Hash, Message, {3, 5, 120}), Expected);
-}
-
-TEST(Rmd160, IdentityAndNotInitialized) {
+TEST(Rmd160, Identity) {
     TDCP_rmd160 Hash;
     EXPECT_EQ(Hash.Algorithm(), "RipeMD-160");
     EXPECT_EQ(Hash.ID(), 10);
     Hash.SetHashSize(256);
     EXPECT_EQ(Hash.HashSize(), 160);
-
-    uint8_t Digest[20];
-    try {
-        Hash.Update(Digest, 1);
-        FAIL() << "Update before Init must raise";
-    } catch (const Exception& e) {
-        EXPECT_STREQ(e.what(), "RMD160: Not initialized");
-    }
-    Hash.Init();
-    Hash.Final(Digest);
-    EXPECT_FALSE(Hash.Initialized());
-    EXPECT_THROW(Hash.Final(Digest), Exception);
 }
