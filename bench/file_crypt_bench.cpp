@@ -1,7 +1,6 @@
 // File encryption through the workbench command against the raw CBC speed of the same cipher, for
 // every registered cipher: the gap is the cost of the chunked file I/O and the key setup.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,7 +25,8 @@ struct Files {
         Out = std::string(Dir) + "/out";
         std::vector<char> Data(1 << 20, 'x');
         std::ofstream f(In, std::ios::binary);
-        for (std::size_t i = 0; i < FileSize / Data.size(); ++i) f.write(Data.data(), std::streamsize(Data.size()));
+        for (std::size_t i = 0; i < FileSize / Data.size(); ++i)
+            f.write(Data.data(), std::streamsize(Data.size()));
     }
     ~Files() {
         std::remove(In.c_str());

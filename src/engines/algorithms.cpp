@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engines/blowfish.h"
+#include "engines/cast128.h"
+#include "engines/gost.h"
 #include "engines/haval.h"
+#include "engines/idea.h"
 #include "engines/rmd160.h"
 #include "engines/sha1.h"
 
@@ -25,6 +29,10 @@ bool SameText(const std::string& a, const std::string& b) {
 
 void CreateAlgorithmComponents(TComponent& AOwner) {
     // Ciphers first, then hashes, in the order of the form.
+    Named(new TDCP_blowfish(&AOwner), "DCP_blowfish1");
+    Named(new TDCP_cast128(&AOwner), "DCP_cast1281");
+    Named(new TDCP_gost(&AOwner), "DCP_gost1");
+    Named(new TDCP_idea(&AOwner), "DCP_idea1");
     Named(new TDCP_rmd160(&AOwner), "DCP_rmd1601");
     Named(new TDCP_sha1(&AOwner), "DCP_sha11");
     Named(new TDCP_haval(&AOwner), "DCP_haval1")->SetHashSize(256);

@@ -48,8 +48,11 @@ constexpr uint8_t WordOrder[5][32] = {
 
 // The input permutations phi(5, p) of the designers' paper: pass p calls F_p with the registers
 // x[Perm[p][0]], ..., x[Perm[p][6]] as its arguments (x6, ..., x0).
-constexpr uint8_t Perm[5][7] = {
-    {3, 4, 1, 0, 5, 2, 6}, {6, 2, 1, 0, 3, 4, 5}, {2, 6, 0, 4, 3, 1, 5}, {1, 5, 3, 2, 0, 4, 6}, {2, 5, 0, 6, 4, 3, 1}};
+constexpr uint8_t Perm[5][7] = {{3, 4, 1, 0, 5, 2, 6},
+                                {6, 2, 1, 0, 3, 4, 5},
+                                {2, 6, 0, 4, 3, 1, 5},
+                                {1, 5, 3, 2, 0, 4, 6},
+                                {2, 5, 0, 6, 4, 3, 1}};
 
 // The Boolean functions F1..F5, each written with few operations but equal to the paper's sum of
 // products.
@@ -57,10 +60,12 @@ template <int P>
 [[gnu::always_inline]] inline uint32_t F(uint32_t x6, uint32_t x5, uint32_t x4, uint32_t x3, uint32_t x2,
                                          uint32_t x1, uint32_t x0) {
     if constexpr (P == 0) return (x1 & (x0 ^ x4)) ^ (x2 & x5) ^ (x3 & x6) ^ x0;
-    if constexpr (P == 1) return (x2 & ((x1 & ~x3) ^ (x4 & x5) ^ x6 ^ x0)) ^ (x4 & (x1 ^ x5)) ^ (x3 & x5) ^ x0;
+    if constexpr (P == 1)
+        return (x2 & ((x1 & ~x3) ^ (x4 & x5) ^ x6 ^ x0)) ^ (x4 & (x1 ^ x5)) ^ (x3 & x5) ^ x0;
     if constexpr (P == 2) return (x3 & ((x1 & x2) ^ x6 ^ x0)) ^ (x1 & x4) ^ (x2 & x5) ^ x0;
     if constexpr (P == 3)
-        return (x4 & ((x5 & ~x2) ^ (x3 & ~x6) ^ x1 ^ x6 ^ x0)) ^ (x3 & ((x1 & x2) ^ x5 ^ x6)) ^ (x2 & x6) ^ x0;
+        return (x4 & ((x5 & ~x2) ^ (x3 & ~x6) ^ x1 ^ x6 ^ x0)) ^ (x3 & ((x1 & x2) ^ x5 ^ x6)) ^ (x2 & x6) ^
+               x0;
     if constexpr (P == 4) return (x0 & ((x1 & x2 & x3) ^ ~x5)) ^ (x1 & x4) ^ (x2 & x5) ^ (x3 & x6);
 }
 
@@ -159,53 +164,53 @@ void TDCP_haval::Final(void* Digest) {
     uint32_t* h = CurrentHash;
     uint32_t t;
     switch (fHashSize) {
-    case 128:
-        t = (h[7] & 0x000000FF) | (h[6] & 0xFF000000) | (h[5] & 0x00FF0000) | (h[4] & 0x0000FF00);
-        h[0] += RRot32(t, 8);
-        t = (h[7] & 0x0000FF00) | (h[6] & 0x000000FF) | (h[5] & 0xFF000000) | (h[4] & 0x00FF0000);
-        h[1] += RRot32(t, 16);
-        t = (h[7] & 0x00FF0000) | (h[6] & 0x0000FF00) | (h[5] & 0x000000FF) | (h[4] & 0xFF000000);
-        h[2] += RRot32(t, 24);
-        t = (h[7] & 0xFF000000) | (h[6] & 0x00FF0000) | (h[5] & 0x0000FF00) | (h[4] & 0x000000FF);
-        h[3] += t;
-        break;
-    case 160:
-        t = (h[7] & 0x3F) | (h[6] & (0x7Fu << 25)) | (h[5] & (0x3Fu << 19));
-        h[0] += RRot32(t, 19);
-        t = (h[7] & (0x3Fu << 6)) | (h[6] & 0x3F) | (h[5] & (0x7Fu << 25));
-        h[1] += RRot32(t, 25);
-        t = (h[7] & (0x7Fu << 12)) | (h[6] & (0x3Fu << 6)) | (h[5] & 0x3F);
-        h[2] += t;
-        t = (h[7] & (0x3Fu << 19)) | (h[6] & (0x7Fu << 12)) | (h[5] & (0x3Fu << 6));
-        h[3] += t >> 6;
-        t = (h[7] & (0x7Fu << 25)) | (h[6] & (0x3Fu << 19)) | (h[5] & (0x7Fu << 12));
-        h[4] += t >> 12;
-        break;
-    case 192:
-        t = (h[7] & 0x1F) | (h[6] & (0x3Fu << 26));
-        h[0] += RRot32(t, 26);
-        t = (h[7] & (0x1Fu << 5)) | (h[6] & 0x1F);
-        h[1] += t;
-        t = (h[7] & (0x3Fu << 10)) | (h[6] & (0x1Fu << 5));
-        h[2] += t >> 5;
-        t = (h[7] & (0x1Fu << 16)) | (h[6] & (0x3Fu << 10));
-        h[3] += t >> 10;
-        t = (h[7] & (0x1Fu << 21)) | (h[6] & (0x1Fu << 16));
-        h[4] += t >> 16;
-        t = (h[7] & (0x3Fu << 26)) | (h[6] & (0x1Fu << 21));
-        h[5] += t >> 21;
-        break;
-    case 224:
-        h[0] += (h[7] >> 27) & 0x1F;
-        h[1] += (h[7] >> 22) & 0x1F;
-        h[2] += (h[7] >> 18) & 0x0F;
-        h[3] += (h[7] >> 13) & 0x1F;
-        h[4] += (h[7] >> 9) & 0x0F;
-        h[5] += (h[7] >> 4) & 0x1F;
-        h[6] += h[7] & 0x0F;
-        break;
-    default:
-        break;
+        case 128:
+            t = (h[7] & 0x000000FF) | (h[6] & 0xFF000000) | (h[5] & 0x00FF0000) | (h[4] & 0x0000FF00);
+            h[0] += RRot32(t, 8);
+            t = (h[7] & 0x0000FF00) | (h[6] & 0x000000FF) | (h[5] & 0xFF000000) | (h[4] & 0x00FF0000);
+            h[1] += RRot32(t, 16);
+            t = (h[7] & 0x00FF0000) | (h[6] & 0x0000FF00) | (h[5] & 0x000000FF) | (h[4] & 0xFF000000);
+            h[2] += RRot32(t, 24);
+            t = (h[7] & 0xFF000000) | (h[6] & 0x00FF0000) | (h[5] & 0x0000FF00) | (h[4] & 0x000000FF);
+            h[3] += t;
+            break;
+        case 160:
+            t = (h[7] & 0x3F) | (h[6] & (0x7Fu << 25)) | (h[5] & (0x3Fu << 19));
+            h[0] += RRot32(t, 19);
+            t = (h[7] & (0x3Fu << 6)) | (h[6] & 0x3F) | (h[5] & (0x7Fu << 25));
+            h[1] += RRot32(t, 25);
+            t = (h[7] & (0x7Fu << 12)) | (h[6] & (0x3Fu << 6)) | (h[5] & 0x3F);
+            h[2] += t;
+            t = (h[7] & (0x3Fu << 19)) | (h[6] & (0x7Fu << 12)) | (h[5] & (0x3Fu << 6));
+            h[3] += t >> 6;
+            t = (h[7] & (0x7Fu << 25)) | (h[6] & (0x3Fu << 19)) | (h[5] & (0x7Fu << 12));
+            h[4] += t >> 12;
+            break;
+        case 192:
+            t = (h[7] & 0x1F) | (h[6] & (0x3Fu << 26));
+            h[0] += RRot32(t, 26);
+            t = (h[7] & (0x1Fu << 5)) | (h[6] & 0x1F);
+            h[1] += t;
+            t = (h[7] & (0x3Fu << 10)) | (h[6] & (0x1Fu << 5));
+            h[2] += t >> 5;
+            t = (h[7] & (0x1Fu << 16)) | (h[6] & (0x3Fu << 10));
+            h[3] += t >> 10;
+            t = (h[7] & (0x1Fu << 21)) | (h[6] & (0x1Fu << 16));
+            h[4] += t >> 16;
+            t = (h[7] & (0x3Fu << 26)) | (h[6] & (0x1Fu << 21));
+            h[5] += t >> 21;
+            break;
+        case 224:
+            h[0] += (h[7] >> 27) & 0x1F;
+            h[1] += (h[7] >> 22) & 0x1F;
+            h[2] += (h[7] >> 18) & 0x0F;
+            h[3] += (h[7] >> 13) & 0x1F;
+            h[4] += (h[7] >> 9) & 0x0F;
+            h[5] += (h[7] >> 4) & 0x1F;
+            h[6] += h[7] & 0x0F;
+            break;
+        default:
+            break;
     }
     auto out = static_cast<uint8_t*>(Digest);
     for (int i = 0; i < fHashSize / 32; ++i) qmx::store32_le(out + 4 * i, h[i]);

@@ -48,22 +48,25 @@ FileResult Refused(FileStatus Status, const char* Message, FileFocus Focus = Fil
 
 FileResult CryptFile(Direction Dir, TDCP_blockcipher& Cipher, const std::string& Passphrase,
                      const std::string& InName, const std::string& OutName, const FileProgress& Progress) {
-    if (InName.empty()) return Refused(FileStatus::NoInName, "Please enter an in filename", FileFocus::InFile);
-    if (OutName.empty()) return Refused(FileStatus::NoOutName, "Please enter an out filename", FileFocus::OutFile);
-    const FileResult SameFile = Refused(FileStatus::SameFile, "The out filename must be different from the in filename",
-                                        FileFocus::OutFileSelected);
+    if (InName.empty())
+        return Refused(FileStatus::NoInName, "Please enter an in filename", FileFocus::InFile);
+    if (OutName.empty())
+        return Refused(FileStatus::NoOutName, "Please enter an out filename", FileFocus::OutFile);
+    const FileResult SameFile =
+        Refused(FileStatus::SameFile, "The out filename must be different from the in filename",
+                FileFocus::OutFileSelected);
     if (OutName == InName) return SameFile;
 
     qmx::InFile In;
     if (!In.Open(InName)) return Refused(FileStatus::CannotOpenIn, "Unable to open the in file");
     qmx::OutFile Out;
     switch (Out.Open(OutName, In)) {
-    case qmx::OutFile::OpenResult::IsTheInFile:
-        return SameFile;
-    case qmx::OutFile::OpenResult::Failed:
-        return Refused(FileStatus::CannotOpenOut, "Unable to open then out file");
-    case qmx::OutFile::OpenResult::Opened:
-        break;
+        case qmx::OutFile::OpenResult::IsTheInFile:
+            return SameFile;
+        case qmx::OutFile::OpenResult::Failed:
+            return Refused(FileStatus::CannotOpenOut, "Unable to open then out file");
+        case qmx::OutFile::OpenResult::Opened:
+            break;
     }
 
     BurnOnExit Burn{Cipher};
@@ -103,7 +106,10 @@ FileResult CryptFile(Direction Dir, TDCP_blockcipher& Cipher, const std::string&
         Out.Discard();
         return {FileStatus::IoError, e.what(), FileFocus::None, {}};
     }
-    return {FileStatus::Done, Dir == Direction::Encrypt ? "File encrypted" : "File decrypted", FileFocus::None, {}};
+    return {FileStatus::Done,
+            Dir == Direction::Encrypt ? "File encrypted" : "File decrypted",
+            FileFocus::None,
+            {}};
 }
 
 }  // namespace

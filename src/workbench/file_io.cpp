@@ -11,7 +11,9 @@ namespace qmx {
 
 namespace {
 
-bool SameFile(const struct stat& st, const InFile& In) { return st.st_dev == In.Device() && st.st_ino == In.Inode(); }
+bool SameFile(const struct stat& st, const InFile& In) {
+    return st.st_dev == In.Device() && st.st_ino == In.Inode();
+}
 
 }  // namespace
 

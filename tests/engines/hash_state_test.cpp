@@ -21,10 +21,16 @@ struct HashCase {
 };
 
 const HashCase Cases[] = {
-    {[] { return std::make_unique<TDCP_rmd160>(); }, "RMD160: Not initialized",
-     "F123C617FF2FD9D35D6CF8707B30E8F63D3EC16D", {1, 63, 64, 0, 130, 7}, {3, 5, 120}},
-    {[] { return std::make_unique<TDCP_haval>(); }, "Haval: Not initialized",
-     "1C8213EAC13B02DAC675E34E2B5684ECDC3B51DBC2BE91925C257D6C3BE1651F", {1, 127, 128, 0, 200, 9}, {5, 117, 3}},
+    {[] { return std::make_unique<TDCP_rmd160>(); },
+     "RMD160: Not initialized",
+     "F123C617FF2FD9D35D6CF8707B30E8F63D3EC16D",
+     {1, 63, 64, 0, 130, 7},
+     {3, 5, 120}},
+    {[] { return std::make_unique<TDCP_haval>(); },
+     "Haval: Not initialized",
+     "1C8213EAC13B02DAC675E34E2B5684ECDC3B51DBC2BE91925C257D6C3BE1651F",
+     {1, 127, 128, 0, 200, 9},
+     {5, 117, 3}},
 };
 
 }  // namespace

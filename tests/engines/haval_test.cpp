@@ -1,7 +1,8 @@
+#include "engines/haval.h"
+
 #include <gtest/gtest.h>
 
 #include "engines/exception.h"
-#include "engines/haval.h"
 #include "hash_digest.h"
 #include "support/vectors.h"
 
@@ -43,8 +44,8 @@ TEST(Haval, PaddingBoundaries) {
 TEST(Haval, SetHashSizeRoundsUpToAnAllowedSize) {
     const struct {
         int32_t asked, got;
-    } cases[] = {{100, 128}, {128, 128}, {129, 160}, {161, 192}, {192, 192}, {200, 224},
-                 {225, 256}, {1000, 256}, {0, 128},   {-5, 128}};
+    } cases[] = {{100, 128}, {128, 128}, {129, 160},  {161, 192}, {192, 192},
+                 {200, 224}, {225, 256}, {1000, 256}, {0, 128},   {-5, 128}};
     for (const auto& c : cases) {
         TDCP_haval Hash;
         Hash.SetHashSize(c.asked);

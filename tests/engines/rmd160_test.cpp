@@ -1,7 +1,8 @@
+#include "engines/rmd160.h"
+
 #include <gtest/gtest.h>
 
 #include "engines/exception.h"
-#include "engines/rmd160.h"
 #include "hash_digest.h"
 #include "support/vectors.h"
 

@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "workbench/file_crypt.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +9,6 @@
 #include "engines/sha1.h"
 #include "file_fixture.h"
 #include "support/vectors.h"
-#include "workbench/file_crypt.h"
 
 using namespace qmxtest;
 
@@ -94,7 +94,8 @@ TEST_F(FileCrypt, KnownEncryptedFiles) {
         const char* encrypted;
     } cases[] = {
         {"Rijndael",
-         "4E597E9584797C545B69D093467D185309F568798D44094C46918CA4780F9443C5B2AE5747E6E45A63B7424414CA69DD2AD2"
+         "4E597E9584797C545B69D093467D185309F568798D44094C46918CA4780F9443C5B2AE5747E6E45A63B7424414CA69DD2AD"
+         "2"
          "7573288C6F06CA9F8E27602FD672939A8917F4586A1CA9117E"},
         {"Cast128",
          "69C55DD06468F1F62560DCFD9E3FEC14A1ABA210AD30B8E6F607E00324F4D5CDB4D43DF3B522248C3EDD2C849AF269D0FC"
@@ -150,13 +151,16 @@ TEST_F(FileCrypt, NamesAreCheckedBeforeAnythingIsOpened) {
     } cases[] = {
         {"", Path("out"), "Please enter an in filename", FileStatus::NoInName, FileFocus::InFile},
         {Path("in"), "", "Please enter an out filename", FileStatus::NoOutName, FileFocus::OutFile},
-        {Path("in"), Path("in"), "The out filename must be different from the in filename", FileStatus::SameFile,
-         FileFocus::OutFileSelected},
-        {Path("missing"), Path("out"), "Unable to open the in file", FileStatus::CannotOpenIn, FileFocus::None},
-        {Path("folder"), Path("out"), "Unable to open the in file", FileStatus::CannotOpenIn, FileFocus::None},
+        {Path("in"), Path("in"), "The out filename must be different from the in filename",
+         FileStatus::SameFile, FileFocus::OutFileSelected},
+        {Path("missing"), Path("out"), "Unable to open the in file", FileStatus::CannotOpenIn,
+         FileFocus::None},
+        {Path("folder"), Path("out"), "Unable to open the in file", FileStatus::CannotOpenIn,
+         FileFocus::None},
         {Path("in"), Path("no/such/out"), "Unable to open then out file", FileStatus::CannotOpenOut,
          FileFocus::None},
-        {Path("in"), Path("folder"), "Unable to open then out file", FileStatus::CannotOpenOut, FileFocus::None},
+        {Path("in"), Path("folder"), "Unable to open then out file", FileStatus::CannotOpenOut,
+         FileFocus::None},
     };
     for (const auto& c : cases) {
         for (auto Command : {EncryptFile, DecryptFile}) {
@@ -227,10 +231,12 @@ TEST_F(FileCrypt, ProgressCountsTheInFile) {
     std::vector<std::pair<uint64_t, uint64_t>> Calls;
     auto Record = [&](uint64_t Done, uint64_t Total) { Calls.emplace_back(Done, Total); };
     ASSERT_TRUE(EncryptFile(Cipher, "p", Path("in"), Path("enc"), Record).Ok());
-    const std::vector<std::pair<uint64_t, uint64_t>> Encrypting = {{8192, 16385}, {16384, 16385}, {16385, 16385}};
+    const std::vector<std::pair<uint64_t, uint64_t>> Encrypting = {
+        {8192, 16385}, {16384, 16385}, {16385, 16385}};
     EXPECT_EQ(Calls, Encrypting);
     Calls.clear();
     ASSERT_TRUE(DecryptFile(Cipher, "p", Path("enc"), Path("dec"), Record).Ok());
-    const std::vector<std::pair<uint64_t, uint64_t>> Decrypting = {{8224, 16417}, {16416, 16417}, {16417, 16417}};
+    const std::vector<std::pair<uint64_t, uint64_t>> Decrypting = {
+        {8224, 16417}, {16416, 16417}, {16417, 16417}};
     EXPECT_EQ(Calls, Decrypting);
 }

@@ -43,7 +43,8 @@ struct ToyCore {
         std::memcpy(t, In, BS);
         for (int r = 3; r >= 0; --r)
             for (int i = BS - 1; i >= 0; --i)
-                t[i] = uint8_t((uint8_t((t[i] - r) * 205) - t[(i + BS - 1) % BS]) ^ Key[i]);  // 205 = 1/5 mod 256
+                t[i] = uint8_t((uint8_t((t[i] - r) * 205) - t[(i + BS - 1) % BS]) ^
+                               Key[i]);  // 205 = 1/5 mod 256
         std::memcpy(Out, t, BS);
     }
     void Burn() { std::memset(Key, 0xFF, BS); }

@@ -1,3 +1,5 @@
+#include "workbench/file_hash.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -5,7 +7,6 @@
 
 #include "file_fixture.h"
 #include "support/vectors.h"
-#include "workbench/file_hash.h"
 
 using namespace qmxtest;
 
@@ -26,26 +27,29 @@ protected:
 
 TEST_F(FileHash, KnownFiles) {
     // Empty file: the digests of the empty message. 8192 bytes of 'a': read as one full chunk and an
-    // empty one; digests from other implementations.
+    // empty one; 8193: a full chunk and one byte. Digests from other implementations.
     const struct {
-        std::size_t n;
+        std::string data;
         const char* hash;
         const char* text;
     } cases[] = {
-        {0, "SHA1", "$DA39A3EE5E6B4B0D3255BFEF95601890AFD80709"},
-        {0, "RipeMD-160", "$9C1185A5C5E9FC54612808977EE8F548B2258D31"},
-        {0, "Haval", "$BE417BB4DD5CFB76C7126F4F8EEB1553A449039307B1A3CD451DBFDC0FBBE330"},
-        {8192, "SHA1", "$2727756CFEE3FBFE24BF5650123FD7743D7B3465"},
-        {8192, "RipeMD-160", "$04344D4918D832280463907AFDF860B35DC8786C"},
-        {8192, "Haval", "$290671E97EC93F69C1B0B3F4C9113E135D3E980FB2DF2AD3B5D3C12312D911AE"},
+        {"", "SHA1", "$DA39A3EE5E6B4B0D3255BFEF95601890AFD80709"},
+        {"abc", "SHA1", "$A9993E364706816ABA3E25717850C26C9CD0D89D"},
+        {std::string(8193, 'a'), "SHA1", "$3F5034A3C8446BC1F2F20EA05B5442C20B770161"},
+        {"", "RipeMD-160", "$9C1185A5C5E9FC54612808977EE8F548B2258D31"},
+        {"", "Haval", "$BE417BB4DD5CFB76C7126F4F8EEB1553A449039307B1A3CD451DBFDC0FBBE330"},
+        {std::string(8192, 'a'), "SHA1", "$2727756CFEE3FBFE24BF5650123FD7743D7B3465"},
+        {std::string(8192, 'a'), "RipeMD-160", "$04344D4918D832280463907AFDF860B35DC8786C"},
+        {std::string(8192, 'a'), "Haval",
+         "$290671E97EC93F69C1B0B3F4C9113E135D3E980FB2DF2AD3B5D3C12312D911AE"},
     };
     for (const auto& c : cases) {
-        Write(Path("in"), std::string(c.n, 'a'));
+        Write(Path("in"), c.data);
         TDCP_hash& h = Hash(c.hash);
         const FileResult r = HashFile(h, Path("in"));
         EXPECT_EQ(r.Status, FileStatus::Done);
         EXPECT_EQ(r.Message, "");
-        EXPECT_EQ(r.Text, c.text) << c.n << " " << c.hash;
+        EXPECT_EQ(r.Text, c.text) << c.data.size() << " bytes, " << c.hash;
         EXPECT_FALSE(h.Initialized());
     }
 }

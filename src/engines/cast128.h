@@ -1,0 +1,35 @@
+// CAST-128 of RFC 2144: 64-bit block, keys of 8 to 128 bits in whole bytes, zero-padded on the right
+// to 16 bytes; 12 rounds for keys of 80 bits or less, 16 above. Words are big-endian.
+#pragma once
+
+#include <cstdint>
+
+#include "engines/cipher_frame.h"
+
+// The eight S-boxes of RFC 2144 Appendix A (cast128_tables.cpp).
+extern const uint32_t cast_sbox1[256], cast_sbox2[256], cast_sbox3[256], cast_sbox4[256];
+extern const uint32_t cast_sbox5[256], cast_sbox6[256], cast_sbox7[256], cast_sbox8[256];
+
+struct Cast128Core {
+    static constexpr const char* Name = "Cast128";
+    static constexpr int32_t Id = 7, BlockBits = 64, MaxKeyBits = 128;
+
+    // Words 0..15: masking subkeys Km1..Km16; words 16..31: rotation subkeys Kr1..Kr16 (low 5 bits).
+    uint32_t KeyData[32];
+    int32_t Rounds = 0;  // 12 or 16 once keyed; Burn leaves it alone
+
+    void SetKey(const uint8_t* Key, int32_t Bits);
+    void Encrypt(const uint8_t* In, uint8_t* Out) const;
+    void Decrypt(const uint8_t* In, uint8_t* Out) const;
+    // Count whole blocks, two at a time (ECB and the decryption side of CBC).
+    void EncryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const;
+    void DecryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const;
+    void Burn();
+};
+
+extern template class TDCP_cipherframe<Cast128Core>;
+
+class TDCP_cast128 final : public TDCP_cipherframe<Cast128Core> {
+public:
+    using TDCP_cipherframe::TDCP_cipherframe;
+};

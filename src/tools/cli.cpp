@@ -1,0 +1,239 @@
+#include "cli.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "engines/base.h"
+
+namespace qmxcrypt {
+
+namespace {
+
+std::string SystemError() { return std::strerror(errno); }
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Hex pairs into Out; false on an odd length or a stray character.
+template <class Sink>
+bool DecodeHex(const char* Hex, std::size_t Size, Sink& Out) {
+    if (Size % 2 != 0) return false;
+    for (std::size_t i = 0; i < Size; i += 2) {
+        const int Hi = HexDigit(Hex[i]), Lo = HexDigit(Hex[i + 1]);
+        if (Hi < 0 || Lo < 0) return false;
+        Out.push_back(char(Hi << 4 | Lo));
+    }
+    return true;
+}
+
+// Echo is switched off while the passphrase is typed and restored on every way out, an interrupt
+// included.
+termios SavedTerminal;
+
+void RestoreTerminalAndRaise(int Signal) {
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &SavedTerminal);
+    std::signal(Signal, SIG_DFL);
+    std::raise(Signal);
+}
+
+class NoEcho {
+public:
+    NoEcho() {
+        if (tcgetattr(STDIN_FILENO, &SavedTerminal) != 0)
+            throw ToolError("cannot read the terminal settings");
+        termios Quiet = SavedTerminal;
+        Quiet.c_lflag &= ~tcflag_t(ECHO);
+        for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+            Previous.push_back(std::signal(s, RestoreTerminalAndRaise));
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &Quiet);
+    }
+    ~NoEcho() {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &SavedTerminal);
+        int i = 0;
+        for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(s, Previous[i++]);
+    }
+
+private:
+    std::vector<void (*)(int)> Previous;
+};
+
+void PromptPassphrase(Secret& Passphrase) {
+    std::fputs("Passphrase: ", stderr);
+    std::fflush(stderr);
+    {
+        NoEcho Quiet;
+        // Byte by byte from the descriptor, so no stdio buffer keeps a copy.
+        char c;
+        ssize_t n;
+        while ((n = read(STDIN_FILENO, &c, 1)) == 1 && c != '\n' && c != '\r') Passphrase.push_back(c);
+        if (n < 0) throw ToolError("cannot read the passphrase: " + SystemError());
+    }
+    std::fputs("\n", stderr);
+}
+
+void ReadPassphraseFile(const std::string& Path, Secret& Passphrase) {
+    std::FILE* f = std::fopen(Path.c_str(), "rb");
+    if (!f) throw ToolError("cannot open the passphrase file " + Path + ": " + SystemError());
+    std::setvbuf(f, nullptr, _IONBF, 0);  // no stdio buffer holding a copy
+    int c;
+    while ((c = std::fgetc(f)) != EOF && c != '\n' && c != '\r') Passphrase.push_back(char(c));
+    const bool Failed = std::ferror(f);
+    std::fclose(f);
+    if (Failed) throw ToolError("cannot read the passphrase file " + Path);
+}
+
+std::string ReadAllFrom(std::FILE* f, const std::string& Name) {
+    std::string Data;
+    char Chunk[65536];
+    std::size_t n;
+    while ((n = std::fread(Chunk, 1, sizeof Chunk, f)) > 0) Data.append(Chunk, n);
+    if (std::ferror(f)) throw ToolError("cannot read " + Name + ": " + SystemError());
+    return Data;
+}
+
+}  // namespace
+
+Args::Args(const Command& Cmd, int argc, char** argv) {
+    std::map<std::string, bool> Known;  // option -> takes a value
+    std::istringstream Spec(Cmd.Options);
+    for (std::string Option; Spec >> Option;) {
+        const bool TakesValue = Option.back() == '=';
+        if (TakesValue) Option.pop_back();
+        Known[Option] = TakesValue;
+    }
+    bool OptionsEnded = false;
+    for (int i = 0; i < argc; ++i) {
+        const std::string Arg = argv[i];
+        if (OptionsEnded || Arg == "-" || Arg.empty() || Arg[0] != '-') {
+            Positionals.push_back(Arg);
+            continue;
+        }
+        if (Arg == "--") {
+            OptionsEnded = true;
+            continue;
+        }
+        const auto Eq = Arg.find('=');
+        const std::string Name = Arg.substr(0, Eq);
+        const auto It = Known.find(Name);
+        if (It == Known.end()) throw UsageError("unknown option " + Name);
+        if (Values.count(Name)) throw UsageError("option " + Name + " given twice");
+        if (!It->second) {
+            if (Eq != std::string::npos) throw UsageError("option " + Name + " takes no value");
+            Values[Name] = "";
+        } else if (Eq != std::string::npos) {
+            Values[Name] = Arg.substr(Eq + 1);
+        } else if (i + 1 < argc) {
+            Values[Name] = argv[++i];
+        } else {
+            throw UsageError("option " + Name + " needs a value");
+        }
+    }
+}
+
+std::optional<std::string> Args::Value(const std::string& Option) const {
+    const auto It = Values.find(Option);
+    if (It == Values.end()) return std::nullopt;
+    return It->second;
+}
+
+const std::vector<std::string>& Args::Positional(std::size_t Min, std::size_t Max) const {
+    if (Positionals.size() < Min) throw UsageError("missing argument");
+    if (Positionals.size() > Max) throw UsageError("unexpected argument " + Positionals[Max]);
+    return Positionals;
+}
+
+Secret::~Secret() { qmx::wipe(Bytes.data(), Bytes.size(), 0); }
+
+void Secret::push_back(char c) {
+    if (Bytes.size() == Bytes.capacity()) {
+        std::string Bigger;
+        Bigger.reserve(std::max<std::size_t>(64, 2 * Bytes.capacity()));
+        Bigger.append(Bytes);
+        qmx::wipe(Bytes.data(), Bytes.size(), 0);
+        Bytes.swap(Bigger);
+    }
+    Bytes.push_back(c);
+}
+
+void ReadPassphrase(const Args& A, Secret& Passphrase) {
+    if (const auto Path = A.Value("--passphrase-file")) {
+        ReadPassphraseFile(*Path, Passphrase);
+    } else if (const char* Env = std::getenv("QMX_PASSPHRASE")) {
+        for (const char* p = Env; *p; ++p) Passphrase.push_back(*p);
+    } else if (isatty(STDIN_FILENO)) {
+        PromptPassphrase(Passphrase);
+    } else {
+        throw UsageError("no passphrase: set QMX_PASSPHRASE or give --passphrase-file FILE");
+    }
+}
+
+void ReadKeyHex(Secret& Key) {
+    const char* Hex = std::getenv("QMX_KEY_HEX");
+    if (!Hex) throw UsageError("no key: set QMX_KEY_HEX to the key in hexadecimal");
+    if (!DecodeHex(Hex, std::strlen(Hex), Key)) throw UsageError("QMX_KEY_HEX is not hexadecimal bytes");
+}
+
+std::string FromHex(const std::string& Hex, const std::string& Name) {
+    std::string Bytes;
+    if (!DecodeHex(Hex.data(), Hex.size(), Bytes)) throw UsageError(Name + " is not hexadecimal bytes");
+    return Bytes;
+}
+
+TDCP_blockcipher& Algorithms::Cipher(const std::string& Name) const {
+    if (auto c = FindCipher(Owner, Name)) return *c;
+    throw ToolError("unknown algorithm \"" + Name + "\" (qmxcrypt list shows the ciphers)");
+}
+
+TDCP_hash& Algorithms::Hash(const std::string& Name) const {
+    if (auto h = FindHash(Owner, Name)) return *h;
+    throw ToolError("unknown algorithm \"" + Name + "\" (qmxcrypt list shows the hashes)");
+}
+
+std::string ReadInput(const std::optional<std::string>& Path) {
+    if (!Path || *Path == "-") return ReadAllFrom(stdin, "stdin");
+    std::FILE* f = std::fopen(Path->c_str(), "rb");
+    if (!f) throw ToolError("cannot open " + *Path + ": " + SystemError());
+    try {
+        std::string Data = ReadAllFrom(f, *Path);
+        std::fclose(f);
+        return Data;
+    } catch (...) {
+        std::fclose(f);
+        throw;
+    }
+}
+
+void WriteOutput(const std::optional<std::string>& Path, const std::string& Data) {
+    if (!Path || *Path == "-") {
+        if (std::fwrite(Data.data(), 1, Data.size(), stdout) != Data.size() || std::fflush(stdout) != 0)
+            throw ToolError("cannot write stdout: " + SystemError());
+        return;
+    }
+    std::FILE* f = std::fopen(Path->c_str(), "wb");
+    if (!f) throw ToolError("cannot create " + *Path + ": " + SystemError());
+    const bool Written = std::fwrite(Data.data(), 1, Data.size(), f) == Data.size();
+    if (std::fclose(f) != 0 || !Written) {
+        const std::string Reason = SystemError();
+        std::remove(Path->c_str());  // no half result left behind
+        throw ToolError("cannot write " + *Path + ": " + Reason);
+    }
+}
+
+std::optional<std::string> OptionalAt(const std::vector<std::string>& Items, std::size_t n) {
+    if (n < Items.size()) return Items[n];
+    return std::nullopt;
+}
+
+}  // namespace qmxcrypt

@@ -1,0 +1,105 @@
+// What the commands of qmxcrypt share: the command table entry, parsed arguments, errors, secrets,
+// algorithm look-up and input/output.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engines/algorithms.h"
+#include "engines/component.h"
+
+namespace qmxcrypt {
+
+class Args;
+
+struct Command {
+    const char* Name;
+    const char* Synopsis;  // arguments after the command name, for the usage lines
+    const char* Help;      // the rest of the --help text
+    // Options the command accepts, blank-separated; a trailing "=" marks one that takes a value.
+    const char* Options;
+    int (*Run)(const Args&);
+};
+
+// Wrong use of the command line; printed with a pointer to --help.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Any other failure of the tool itself (files, environment); printed as it is.
+class ToolError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Args {
+public:
+    // Parses argv after the command name against the command's option list.
+    Args(const Command& Cmd, int argc, char** argv);
+
+    bool Has(const std::string& Option) const { return Values.count(Option) != 0; }
+    std::optional<std::string> Value(const std::string& Option) const;
+    const std::vector<std::string>& Positional() const { return Positionals; }
+    // The positional arguments, checked to be between Min and Max in number.
+    const std::vector<std::string>& Positional(std::size_t Min, std::size_t Max) const;
+
+private:
+    std::map<std::string, std::string> Values;
+    std::vector<std::string> Positionals;
+};
+
+// A passphrase or key: its bytes are wiped whenever they are released, growth included.
+class Secret {
+public:
+    Secret() = default;
+    Secret(const Secret&) = delete;
+    Secret& operator=(const Secret&) = delete;
+    ~Secret();
+
+    void push_back(char c);
+    const std::string& str() const { return Bytes; }
+
+private:
+    std::string Bytes;
+};
+
+// The passphrase: the first line of --passphrase-file, else QMX_PASSPHRASE, else a prompt without echo
+// when stdin is a terminal. Taken as the bytes they are.
+void ReadPassphrase(const Args& A, Secret& Passphrase);
+
+// The key bytes from the hexadecimal text in QMX_KEY_HEX.
+void ReadKeyHex(Secret& Key);
+
+// Hexadecimal text (either case) to bytes; Name is used in the error message.
+std::string FromHex(const std::string& Hex, const std::string& Name);
+
+// The workbench's algorithm objects, looked up by Algorithm name in any letter case.
+class Algorithms {
+public:
+    Algorithms() { CreateAlgorithmComponents(Owner); }
+    TDCP_blockcipher& Cipher(const std::string& Name) const;
+    TDCP_hash& Hash(const std::string& Name) const;
+    const TComponent& Components() const { return Owner; }
+
+private:
+    TComponent Owner{nullptr};
+};
+
+// The workbench's first items: the defaults of --algorithm.
+inline constexpr const char* DefaultCipher = "Blowfish";
+inline constexpr const char* DefaultHash = "Haval";
+
+// The whole of a file, or of stdin for "-" or no name.
+std::string ReadInput(const std::optional<std::string>& Path);
+// Writes Data to the file, or to stdout for "-" or no name; failures raise ToolError. Commands call it
+// once, after all their work has succeeded, so OUT never holds half a result.
+void WriteOutput(const std::optional<std::string>& Path, const std::string& Data);
+
+// The n-th positional argument if present.
+std::optional<std::string> OptionalAt(const std::vector<std::string>& Items, std::size_t n);
+
+}  // namespace qmxcrypt

@@ -1,0 +1,91 @@
+// Commands that describe and hash: list, hash.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "commands.h"
+#include "progress.h"
+#include "workbench/file_hash.h"
+
+namespace qmxcrypt {
+
+namespace {
+
+// The workbench's lists are sorted by name; so is this one.
+template <class T>
+std::vector<T*> SortedByName(std::vector<T*> Items) {
+    const auto Lower = [](const std::string& s) {
+        std::string l = s;
+        for (char& c : l) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return l;
+    };
+    std::sort(Items.begin(), Items.end(),
+              [&](const T* a, const T* b) { return Lower(a->Algorithm()) < Lower(b->Algorithm()); });
+    return Items;
+}
+
+int RunList(const Args& A) {
+    A.Positional(0, 0);
+    const Algorithms Algs;
+    std::string Out;
+    char Line[160];
+    for (const auto* c : SortedByName(OwnedCiphers(Algs.Components()))) {
+        std::snprintf(Line, sizeof Line, "cipher  %-11s block %d bits, key up to %d bits, ID %d\n",
+                      c->Algorithm().c_str(), c->BlockSize(), c->MaxKeySize(), c->ID());
+        Out += Line;
+    }
+    for (const auto* h : SortedByName(OwnedHashes(Algs.Components()))) {
+        std::snprintf(Line, sizeof Line, "hash    %-11s digest %d bits, ID %d\n", h->Algorithm().c_str(),
+                      h->HashSize(), h->ID());
+        Out += Line;
+    }
+    WriteOutput(std::nullopt, Out);
+    return 0;
+}
+
+int RunHash(const Args& A) {
+    const auto& Files = A.Positional(1, std::size_t(-1));
+    const Algorithms Algs;
+    const std::string Name = A.Value("--algorithm").value_or(DefaultHash);
+    TDCP_hash& Hash = Algs.Hash(Name);
+    if (const auto Size = A.Value("--size")) {
+        int32_t Bits = 0;
+        try {
+            std::size_t End = 0;
+            Bits = int32_t(std::stol(*Size, &End));
+            if (End != Size->size()) throw std::invalid_argument("trailing characters");
+        } catch (const std::logic_error&) {
+            throw UsageError("--size " + *Size + " is not a number of bits");
+        }
+        Hash.SetHashSize(Bits);
+        if (Hash.HashSize() != Bits) throw UsageError(Hash.Algorithm() + " has no digest size " + *Size);
+    }
+    std::string Out;
+    for (const auto& Path : Files) {
+        FileResult Result;
+        {
+            ProgressLine Progress("hashing " + Path);
+            Result = HashFile(Hash, Path, Progress.Callback());
+        }
+        if (Result.Status == FileStatus::CannotOpenIn) throw ToolError("cannot open " + Path);
+        if (!Result.Ok()) throw ToolError(Result.Message);
+        Out += Result.Text + "\n";
+    }
+    WriteOutput(std::nullopt, Out);
+    return 0;
+}
+
+}  // namespace
+
+const Command ListCommand{
+    "list", "",
+    "Lists the ciphers and hashes, sorted by name as the workbench shows them, with their sizes and IDs.\n",
+    "", RunList};
+
+const Command HashCommand{"hash", "[--algorithm NAME] [--size BITS] FILE...",
+                          "Prints one line per FILE: \"$\" and the digest in upper-case hexadecimal.\n"
+                          "  --algorithm NAME  a hash of qmxcrypt list, in any letter case (default Haval)\n"
+                          "  --size BITS       the digest size, for a hash that has more than one\n",
+                          "--algorithm= --size=", RunHash};
+
+}  // namespace qmxcrypt

@@ -1,0 +1,68 @@
+// qmxcrypt: finds the command, answers --help, and turns every failure into one line on stderr and
+// exit status 2.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "commands.h"
+
+namespace {
+
+using namespace qmxcrypt;
+
+const Command* const Table[] = {
+    &ListCommand,        &RawCommand,         &EncryptLinesCommand, &DecryptLinesCommand,
+    &ReadRequestCommand, &EncryptFileCommand, &DecryptFileCommand,  &HashCommand,
+};
+
+std::string UsageLine(const Command& c) {
+    std::string Line = std::string("qmxcrypt ") + c.Name;
+    if (*c.Synopsis) Line += std::string(" ") + c.Synopsis;
+    return Line;
+}
+
+void PrintUsage(std::FILE* To) {
+    std::fputs("usage:\n", To);
+    for (const Command* c : Table) std::fprintf(To, "  %s\n", UsageLine(*c).c_str());
+    std::fputs("qmxcrypt COMMAND --help tells more about a command.\n", To);
+}
+
+bool AsksForHelp(int argc, char** argv) {
+    for (int i = 0; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
+        if (std::strcmp(argv[i], "--help") == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        PrintUsage(stderr);
+        return 2;
+    }
+    const std::string Name = argv[1];
+    if (Name == "--help" || Name == "help") {
+        PrintUsage(stdout);
+        return 0;
+    }
+    const Command* Cmd = nullptr;
+    for (const Command* c : Table)
+        if (Name == c->Name) Cmd = c;
+    if (!Cmd) {
+        std::fprintf(stderr, "qmxcrypt: unknown command \"%s\" (qmxcrypt --help lists them)\n", Name.c_str());
+        return 2;
+    }
+    if (AsksForHelp(argc - 2, argv + 2)) {
+        std::printf("usage: %s\n%s", UsageLine(*Cmd).c_str(), Cmd->Help);
+        return 0;
+    }
+    try {
+        return Cmd->Run(Args(*Cmd, argc - 2, argv + 2));
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "qmxcrypt %s: %s (see qmxcrypt %s --help)\n", Cmd->Name, e.what(), Cmd->Name);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "qmxcrypt %s: %s\n", Cmd->Name, e.what());
+    }
+    return 2;
+}
