@@ -8,8 +8,11 @@
 #include "engines/gost.h"
 #include "engines/haval.h"
 #include "engines/idea.h"
+#include "engines/misty1.h"
+#include "engines/rijndael.h"
 #include "engines/rmd160.h"
 #include "engines/sha1.h"
+#include "engines/twofish.h"
 
 namespace {
 
@@ -32,6 +35,9 @@ void CreateAlgorithmComponents(TComponent& AOwner) {
     Named(new TDCP_blowfish(&AOwner), "DCP_blowfish1");
     Named(new TDCP_cast128(&AOwner), "DCP_cast1281");
     Named(new TDCP_gost(&AOwner), "DCP_gost1");
+    Named(new TDCP_rijndael(&AOwner), "DCP_rijndael1");
+    Named(new TDCP_twofish(&AOwner), "DCP_twofish1");
+    Named(new TDCP_misty1(&AOwner), "DCP_misty11");
     Named(new TDCP_idea(&AOwner), "DCP_idea1");
     Named(new TDCP_rmd160(&AOwner), "DCP_rmd1601");
     Named(new TDCP_sha1(&AOwner), "DCP_sha11");

@@ -113,7 +113,7 @@ public:
             DecryptBlocks(C, out, n);
             for (std::size_t b = 0; b < n; ++b) {
                 const uint8_t* prev = b == 0 ? LB : C + (b - 1) * BS;
-                for (int32_t i = 0; i < BS; ++i) out[b * BS + i] ^= prev[i];
+                XorWords(out + b * BS, prev);
             }
             std::memcpy(LB, C + (n - 1) * BS, BS);
             in += n * BS;
@@ -171,6 +171,18 @@ private:
         if (Len == 0) return;
         core_.Encrypt(LB, T);
         for (int32_t i = 0; i < Len; ++i) out[i] = in[i] ^ T[i];
+    }
+
+    // o ^= p over one block, eight bytes at a time: a byte loop here stalls on the block just stored.
+    static void XorWords(uint8_t* o, const uint8_t* p) {
+        static_assert(BS % 8 == 0);
+        for (int32_t i = 0; i < BS; i += 8) {
+            uint64_t x, y;
+            std::memcpy(&x, o + i, 8);
+            std::memcpy(&y, p + i, 8);
+            x ^= y;
+            std::memcpy(o + i, &x, 8);
+        }
     }
 
     void EncryptBlocks(const uint8_t* in, uint8_t* out, std::size_t Count) {

@@ -9,6 +9,9 @@
 #include "engines/exception.h"
 #include "engines/gost.h"
 #include "engines/idea.h"
+#include "engines/misty1.h"
+#include "engines/rijndael.h"
+#include "engines/twofish.h"
 
 namespace {
 
@@ -44,6 +47,32 @@ const KeySizeCase Cases[] = {
     {"IDEA", [] { return std::make_unique<TDCP_idea>(); }, 136, "IDEA: Invalid key size - 136"},
     {"IDEA", [] { return std::make_unique<TDCP_idea>(); }, 0, "IDEA: Invalid key size - 0"},
     {"IDEA", [] { return std::make_unique<TDCP_idea>(); }, 12, "IDEA: Invalid key size - 12"},
+    // Rijndael: 1..32 bytes; the round count steps at 17 and 25 bytes.
+    {"Rijndael", [] { return std::make_unique<TDCP_rijndael>(); }, 8, nullptr},
+    {"Rijndael", [] { return std::make_unique<TDCP_rijndael>(); }, 128, nullptr},
+    {"Rijndael", [] { return std::make_unique<TDCP_rijndael>(); }, 136, nullptr},
+    {"Rijndael", [] { return std::make_unique<TDCP_rijndael>(); }, 160, nullptr},
+    {"Rijndael", [] { return std::make_unique<TDCP_rijndael>(); }, 200, nullptr},
+    {"Rijndael", [] { return std::make_unique<TDCP_rijndael>(); }, 256, nullptr},
+    {"Rijndael", [] { return std::make_unique<TDCP_rijndael>(); }, 264, "Rijndael: Invalid key size - 264"},
+    {"Rijndael", [] { return std::make_unique<TDCP_rijndael>(); }, 0, "Rijndael: Invalid key size - 0"},
+    {"Rijndael", [] { return std::make_unique<TDCP_rijndael>(); }, 12, "Rijndael: Invalid key size - 12"},
+    {"Rijndael", [] { return std::make_unique<TDCP_rijndael>(); }, -8, "Rijndael: Invalid key size - -8"},
+    // Twofish: 1..32 bytes, padded to 128, 192 or 256 bits.
+    {"Twofish", [] { return std::make_unique<TDCP_twofish>(); }, 8, nullptr},
+    {"Twofish", [] { return std::make_unique<TDCP_twofish>(); }, 136, nullptr},
+    {"Twofish", [] { return std::make_unique<TDCP_twofish>(); }, 160, nullptr},
+    {"Twofish", [] { return std::make_unique<TDCP_twofish>(); }, 200, nullptr},
+    {"Twofish", [] { return std::make_unique<TDCP_twofish>(); }, 256, nullptr},
+    {"Twofish", [] { return std::make_unique<TDCP_twofish>(); }, 264, "Twofish: Invalid key size - 264"},
+    {"Twofish", [] { return std::make_unique<TDCP_twofish>(); }, 0, "Twofish: Invalid key size - 0"},
+    {"Twofish", [] { return std::make_unique<TDCP_twofish>(); }, 4, "Twofish: Invalid key size - 4"},
+    // Misty1: 1..16 bytes.
+    {"Misty1", [] { return std::make_unique<TDCP_misty1>(); }, 8, nullptr},
+    {"Misty1", [] { return std::make_unique<TDCP_misty1>(); }, 128, nullptr},
+    {"Misty1", [] { return std::make_unique<TDCP_misty1>(); }, 136, "Misty1: Invalid key size - 136"},
+    {"Misty1", [] { return std::make_unique<TDCP_misty1>(); }, 0, "Misty1: Invalid key size - 0"},
+    {"Misty1", [] { return std::make_unique<TDCP_misty1>(); }, 12, "Misty1: Invalid key size - 12"},
 };
 
 // A key buffer longer than any size in the table; Fill varies the bytes past the key proper.

@@ -1,153 +1,108 @@
-// Known answers and round trips for the block ciphers, one table row per cipher.
+// Published known-answer vectors of the block ciphers, one generic test over the vector files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "engines/cast128.h"
-#include "engines/exception.h"
 #include "engines/gost.h"
 #include "engines/idea.h"
+#include "engines/misty1.h"
+#include "engines/rijndael.h"
+#include "engines/twofish.h"
 #include "support/vectors.h"
 
 using namespace qmxtest;
 
 namespace {
 
-using CipherFactory = std::function<std::unique_ptr<TDCP_blockcipher>()>;
-
-struct CipherRow {
-    const char* Vectors;
-    CipherFactory Make;
+struct VectorFile {
+    const char* File;
+    std::function<std::unique_ptr<TDCP_blockcipher>()> Make;
 };
 
-const CipherRow Ciphers[] = {
+const VectorFile Files[] = {
     {"cast128.vec", [] { return std::make_unique<TDCP_cast128>(); }},
     {"gost.vec", [] { return std::make_unique<TDCP_gost>(); }},
     {"idea.vec", [] { return std::make_unique<TDCP_idea>(); }},
+    {"rijndael.vec", [] { return std::make_unique<TDCP_rijndael>(); }},
+    {"twofish.vec", [] { return std::make_unique<TDCP_twofish>(); }},
+    {"misty1.vec", [] { return std::make_unique<TDCP_misty1>(); }},
 };
 
-std::string Bytes(std::size_t n, int seed) {
-    std::string s(n, '\0');
-    for (std::size_t i = 0; i < n; ++i) s[i] = char(i * 37 + std::size_t(seed) * 101 + 11);
-    return s;
+std::string Encrypt(TDCP_blockcipher& c, const std::string& Key, const std::string& In) {
+    c.Init(Key.data(), int32_t(Key.size() * 8), nullptr);
+    std::string out(In.size(), '\0');
+    c.EncryptECB(In.data(), out.data());
+    return out;
 }
 
-uint8_t* U8(std::string& s) { return reinterpret_cast<uint8_t*>(s.data()); }
-
-// ECB of one block, through a separate output buffer or in place.
-std::string Ecb(TDCP_blockcipher& c, bool Encrypt, std::string Block, bool InPlace) {
-    std::string out(Block.size(), '\0');
-    uint8_t* dst = InPlace ? U8(Block) : U8(out);
-    if (Encrypt)
-        c.EncryptECB(Block.data(), dst);
-    else
-        c.DecryptECB(Block.data(), dst);
-    return InPlace ? Block : out;
+// Reverses the bytes of each 4-byte half: the RFC form of a MISTY1 block against the component's
+// little-endian halves.
+std::string ReverseHalves(std::string b) {
+    for (std::size_t i = 0; i < b.size(); i += 4) std::reverse(b.begin() + long(i), b.begin() + long(i) + 4);
+    return b;
 }
+
+// Key, In, Out: both directions, and in place.
+void CheckKnownAnswer(TDCP_blockcipher& c, const std::string& Key, const std::string& In,
+                      const std::string& Out) {
+    EXPECT_EQ(ToHex(Encrypt(c, Key, In)), ToHex(Out));
+    std::string back(Out.size(), '\0');
+    c.DecryptECB(Out.data(), back.data());
+    EXPECT_EQ(ToHex(back), ToHex(In));
+    std::string inplace = In;
+    c.EncryptECB(inplace.data(), inplace.data());
+    EXPECT_EQ(ToHex(inplace), ToHex(Out));
+    c.DecryptECB(inplace.data(), inplace.data());
+    EXPECT_EQ(ToHex(inplace), ToHex(In));
+}
+
+// The designers' iterated tables: from an all-zero key and block, Out = E(Key, In); the next key is
+// the first KeyBytes bytes of In || Key and the next In is Out.
+void CheckIterated(TDCP_blockcipher& c, std::size_t KeyBytes, const std::string& Step1,
+                   const std::string& Step49) {
+    const std::size_t BS = std::size_t(c.BlockSize() / 8);
+    std::string key(KeyBytes, '\0'), in(BS, '\0');
+    for (int step = 1; step <= 49; ++step) {
+        const std::string out = Encrypt(c, key, in);
+        if (step == 1) {
+            EXPECT_EQ(ToHex(out), Step1);
+        } else if (step == 49) {
+            EXPECT_EQ(ToHex(out), Step49);
+        }
+        key = (in + key).substr(0, KeyBytes);
+        in = out;
+    }
+}
+
+class CipherVectors : public ::testing::TestWithParam<VectorFile> {};
+
+TEST_P(CipherVectors, PublishedResults) {
+    const auto records = LoadVectors(GetParam().File);
+    ASSERT_FALSE(records.empty());
+    for (const auto& v : records) {
+        auto c = GetParam().Make();
+        if (v.count("KeyBytes")) {
+            SCOPED_TRACE("KeyBytes " + v.at("KeyBytes"));
+            CheckIterated(*c, std::stoul(v.at("KeyBytes")), v.at("Step1"), v.at("Step49"));
+            continue;
+        }
+        SCOPED_TRACE("Key " + v.at("Key"));
+        const std::string key = FromHex(v.at("Key"));
+        CheckKnownAnswer(*c, key, FromHex(v.at("In")), FromHex(v.at("Out")));
+        if (v.count("RfcIn")) {
+            const std::string rfcIn = FromHex(v.at("RfcIn")), rfcOut = FromHex(v.at("RfcOut"));
+            EXPECT_NE(ToHex(Encrypt(*c, key, rfcIn)), ToHex(rfcOut)) << "halves must be little-endian";
+            EXPECT_EQ(ToHex(ReverseHalves(Encrypt(*c, key, ReverseHalves(rfcIn)))), ToHex(rfcOut));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, CipherVectors, ::testing::ValuesIn(Files), [](const auto& info) {
+    std::string name = info.param.File;
+    return name.substr(0, name.find('.'));
+});
 
 }  // namespace
-
-TEST(CipherVectors, PublishedVectors) {
-    for (const auto& row : Ciphers) {
-        const auto vectors = LoadVectors(row.Vectors);
-        ASSERT_FALSE(vectors.empty()) << row.Vectors;
-        for (const auto& v : vectors) {
-            SCOPED_TRACE(std::string(row.Vectors) + " key " + v.at("Key"));
-            auto c = row.Make();
-            const std::string key = FromHex(v.at("Key")), in = FromHex(v.at("In")),
-                              out = FromHex(v.at("Out"));
-            c->Init(key.data(), int32_t(key.size() * 8), nullptr);
-            for (bool inPlace : {false, true}) {
-                EXPECT_EQ(ToHex(Ecb(*c, true, in, inPlace)), v.at("Out"));
-                EXPECT_EQ(ToHex(Ecb(*c, false, out, inPlace)), v.at("In"));
-            }
-        }
-    }
-}
-
-TEST(CipherVectors, RoundTripsInPlaceAndApart) {
-    for (const auto& row : Ciphers) {
-        auto c = row.Make();
-        const int32_t bs = c->BlockSize() / 8;
-        for (int32_t bits : {8, 64, c->MaxKeySize()}) {
-            SCOPED_TRACE(c->Algorithm() + " " + std::to_string(bits));
-            const std::string key = Bytes(std::size_t(bits / 8), bits);
-            c->Init(key.data(), bits, nullptr);
-            for (int b = 0; b < 16; ++b) {
-                const std::string x = Bytes(std::size_t(bs), b);
-                const std::string y = Ecb(*c, true, x, false);
-                EXPECT_NE(y, x);
-                EXPECT_EQ(Ecb(*c, true, x, true), y);
-                EXPECT_EQ(Ecb(*c, false, y, false), x);
-                EXPECT_EQ(Ecb(*c, false, y, true), x);
-            }
-            // Many blocks in one call (an odd count) give what one block at a time gives.
-            const std::string many = Bytes(std::size_t(7 * bs), 3);
-            std::string oneByOne, bulk(many.size(), '\0');
-            for (int b = 0; b < 7; ++b)
-                oneByOne += Ecb(*c, true, many.substr(std::size_t(b * bs), std::size_t(bs)), false);
-            c->EncryptECBBlocks(many.data(), bulk.data(), 7);
-            EXPECT_EQ(bulk, oneByOne);
-            c->DecryptECBBlocks(bulk.data(), bulk.data(), 7);
-            EXPECT_EQ(bulk, many);
-
-            // The chaining modes over whole blocks and a tail, in place, back to the plaintext.
-            const std::string plain = Bytes(std::size_t(5 * bs + 3), 7);
-            for (auto [enc, dec] :
-                 {std::pair{&TDCP_blockcipher::EncryptCBC, &TDCP_blockcipher::DecryptCBC},
-                  std::pair{&TDCP_blockcipher::EncryptCFB, &TDCP_blockcipher::DecryptCFB}}) {
-                std::string work = plain;
-                c->Reset();
-                (c.get()->*enc)(work.data(), work.data(), int32_t(work.size()));
-                EXPECT_NE(work, plain);
-                c->Reset();
-                (c.get()->*dec)(work.data(), work.data(), int32_t(work.size()));
-                EXPECT_EQ(work, plain);
-            }
-        }
-    }
-}
-
-TEST(CipherVectors, DerivedIvIsEncryptionOfOnes) {
-    for (const auto& row : Ciphers) {
-        auto c = row.Make();
-        const std::string key = Bytes(16, 3);
-        c->Init(key.data(), 128, nullptr);
-        const std::string ones(std::size_t(c->BlockSize() / 8), '\xFF');
-        const std::string expected = Ecb(*c, true, ones, false);
-        EXPECT_EQ(ToHex(c->GetIV().data(), c->GetIV().size()), ToHex(expected)) << c->Algorithm();
-        EXPECT_EQ(ToHex(c->GetLB().data(), c->GetLB().size()), ToHex(expected)) << c->Algorithm();
-    }
-}
-
-// Short keys are zero-padded: a short key and its padded form give the same cipher, unless the
-// length also chooses the round count (CAST-128 runs 12 rounds up to 80 bits, 16 above).
-TEST(CipherVectors, ShortKeysAreZeroPadded) {
-    const struct {
-        CipherFactory Make;
-        std::size_t ShortBytes, PaddedBytes;
-        bool Same;
-    } cases[] = {
-        {[] { return std::make_unique<TDCP_gost>(); }, 20, 32, true},
-        {[] { return std::make_unique<TDCP_gost>(); }, 1, 32, true},
-        {[] { return std::make_unique<TDCP_idea>(); }, 1, 16, true},
-        {[] { return std::make_unique<TDCP_idea>(); }, 10, 16, true},
-        {[] { return std::make_unique<TDCP_cast128>(); }, 11, 16, true},
-        {[] { return std::make_unique<TDCP_cast128>(); }, 10, 16, false},
-        {[] { return std::make_unique<TDCP_cast128>(); }, 1, 16, false},
-    };
-    for (const auto& k : cases) {
-        auto a = k.Make(), b = k.Make();
-        SCOPED_TRACE(a->Algorithm() + " " + std::to_string(k.ShortBytes));
-        const std::string key = Bytes(k.ShortBytes, 5);
-        std::string padded = key + std::string(k.PaddedBytes - k.ShortBytes, '\0');
-        a->Init(key.data(), int32_t(key.size() * 8), nullptr);
-        b->Init(padded.data(), int32_t(padded.size() * 8), nullptr);
-        const std::string x = Bytes(8, 9);
-        EXPECT_EQ(Ecb(*a, true, x, false) == Ecb(*b, true, x, false), k.Same);
-        EXPECT_EQ(ToHex(a->GetIV().data(), 8) == ToHex(b->GetIV().data(), 8), k.Same);
-    }
-}

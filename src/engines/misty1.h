@@ -1,0 +1,45 @@
+// MISTY1 of RFC 2994 (64-bit block, 8 rounds, 128-bit key), with this system's own byte order: the
+// two 32-bit halves of a data block are read and written little-endian where the RFC uses big-endian,
+// so Encrypt(P) = R(RFC-MISTY1(R(P))) with R reversing the bytes of each half. Stored files depend on
+// that order. Key bytes are big-endian as in the RFC; shorter keys are zero-padded to 16 bytes.
+#pragma once
+
+#include <cstdint>
+
+#include "engines/cipher_frame.h"
+
+namespace misty1 {
+
+extern const uint8_t S7TABLE[128];   // 7-bit values
+extern const uint32_t S9TABLE[512];  // 9-bit values
+
+}  // namespace misty1
+
+struct Misty1Core {
+    static constexpr const char* Name = "Misty1";
+    static constexpr int32_t Id = 11, BlockBits = 64, MaxKeyBits = 128;
+
+    // The expanded key EK of RFC 2994, one 16-bit value per word: EK[0..7] = K1..K8,
+    // EK[8..15] = K'1..K'8. Words 16..31 are never read.
+    uint32_t KeyData[32];
+
+    void SetKey(const uint8_t* Key, int32_t Bits);
+    void Encrypt(const uint8_t* In, uint8_t* Out) const;
+    void Decrypt(const uint8_t* In, uint8_t* Out) const;
+    void Burn();
+
+    // The functions of RFC 2994; k selects the round's subkeys as there. FI uses the low 16 bits of
+    // its arguments only.
+    static uint32_t FI(uint32_t FI_IN, uint32_t FI_KEY);
+    uint32_t FO(uint32_t FO_IN, int k) const;
+    uint32_t FL(uint32_t FL_IN, int k) const;
+    uint32_t FLINV(uint32_t FL_IN, int k) const;
+};
+
+// The frame's members are compiled once, in misty1.cpp, where the block functions inline into them.
+extern template class TDCP_cipherframe<Misty1Core>;
+
+class TDCP_misty1 final : public TDCP_cipherframe<Misty1Core> {
+public:
+    using TDCP_cipherframe::TDCP_cipherframe;
+};

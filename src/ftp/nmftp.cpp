@@ -1,0 +1,450 @@
+#include "ftp/nmftp.h"
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+
+#include "engines/base.h"
+
+using namespace qmx::ftp;
+
+namespace {
+
+constexpr std::size_t kChunk = 16384;  // bytes moved between two progress events
+
+// A line break in a name would end the command early and smuggle in a second one.
+void CheckArgument(const std::string& Arg) {
+    if (Arg.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+        throw FtpError("Invalid character in a name or setting sent to the server");
+}
+
+std::string WithArgument(const char* Verb, const std::string& Arg) {
+    return Arg.empty() ? std::string(Verb) : std::string(Verb) + " " + Arg;
+}
+
+[[noreturn]] void Refused(const Reply& R) { throw FtpError(R.Text(), R.Code); }
+
+// Wipes a string holding a secret when the scope ends, on every way out.
+struct WipeOnExit {
+    std::string& Secret;
+    ~WipeOnExit() { qmx::wipe(Secret.data(), Secret.size(), 0); }
+};
+
+// The file a download is written to: a new file beside the target, which takes the target's name only
+// when the whole file has arrived, so a failed download leaves an existing local file as it was.
+class PartFile {
+public:
+    explicit PartFile(const std::string& Target) : fTarget(Target) {
+        for (int Attempt = 0; fFd < 0; ++Attempt) {
+            fPath = Target + ".part" + std::to_string(::getpid()) + "-" + std::to_string(Attempt);
+            fFd = ::open(fPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fFd < 0 && (errno != EEXIST || Attempt >= 100))
+                throw FtpError("Cannot create local file \"" + Target + "\": " + std::strerror(errno));
+        }
+    }
+    ~PartFile() {
+        if (fFd >= 0) ::close(fFd);
+        if (!fPath.empty()) ::unlink(fPath.c_str());
+    }
+    PartFile(const PartFile&) = delete;
+    PartFile& operator=(const PartFile&) = delete;
+
+    void Write(const char* Data, std::size_t Size) {
+        while (Size > 0) {
+            const ssize_t N = ::write(fFd, Data, Size);
+            if (N < 0 && errno == EINTR) continue;
+            if (N <= 0)
+                throw FtpError("Cannot write local file \"" + fTarget + "\": " + std::strerror(errno));
+            Data += N;
+            Size -= std::size_t(N);
+        }
+    }
+    void Commit() {
+        const int Rc = ::close(fFd);
+        fFd = -1;
+        if (Rc < 0 || ::rename(fPath.c_str(), fTarget.c_str()) < 0)
+            throw FtpError("Cannot write local file \"" + fTarget + "\": " + std::strerror(errno));
+        fPath.clear();
+    }
+
+private:
+    std::string fTarget;
+    std::string fPath;
+    int fFd = -1;
+};
+
+}  // namespace
+
+// Marks the client busy for the I/O of one operation, so that an operation started from an event or the
+// idle callback cannot interleave its commands with the running one.
+class TNMFTP::BusyScope {
+public:
+    explicit BusyScope(TNMFTP& Client) : fClient(Client) {
+        if (fClient.fBusy) throw FtpError("Busy");
+        fClient.fBusy = true;
+        fClient.fAbort = false;
+    }
+    ~BusyScope() { fClient.fBusy = false; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    TNMFTP& fClient;
+};
+
+TNMFTP::TNMFTP(TComponent* AOwner) : TComponent(AOwner) {}
+
+TNMFTP::~TNMFTP() {
+    if (fControl.IsOpen()) ::send(fControl.Fd(), "QUIT\r\n", 6, MSG_NOSIGNAL | MSG_DONTWAIT);
+    qmx::wipe(Password.data(), Password.size(), 0);
+}
+
+Clock::time_point TNMFTP::Deadline(std::chrono::milliseconds Timeout) const { return Clock::now() + Timeout; }
+
+void TNMFTP::Tick() {
+    if (IdleCallback) IdleCallback();
+    if (fAbort) throw ConnectionFault("Aborted");
+}
+
+// ---- control connection -------------------------------------------------------------------------------
+
+void TNMFTP::Send(const std::string& Line) {
+    if (fAbort) throw ConnectionFault("Aborted");
+    std::string Buffer = Line + "\r\n";
+    WipeOnExit Wipe{Buffer};  // the line may be "PASS ..."
+    SendAll(fControl, Buffer.data(), Buffer.size(), Deadline(ReplyTimeout), [this] { Tick(); });
+}
+
+Reply TNMFTP::ReadReply() {
+    const auto Until = Deadline(ReplyTimeout);
+    for (;;) {
+        if (auto R = fParser.Next()) return std::move(*R);
+        char Buffer[4096];
+        const std::size_t N = ReceiveSome(fControl, Buffer, sizeof Buffer, Until, [this] { Tick(); });
+        if (N == 0) throw ConnectionFault("Connection closed by the server");
+        try {
+            fParser.Feed({Buffer, N});
+        } catch (const FtpError& E) {
+            throw ConnectionFault(E.what());  // after a malformed reply the exchange is out of step
+        }
+    }
+}
+
+Reply TNMFTP::ReadFinalReply() {
+    Reply R = ReadReply();
+    while (R.Code < 200) R = ReadReply();  // preliminary replies announce the real one
+    return R;
+}
+
+Reply TNMFTP::Exchange(const std::string& Line) {
+    Send(Line);
+    return ReadFinalReply();
+}
+
+void TNMFTP::CloseConnection() {
+    fControl.Close();
+    fParser.Reset();
+    fConnected = false;
+}
+
+// ---- connection ---------------------------------------------------------------------------------------
+
+void TNMFTP::Connect() {
+    if (fConnected) return;
+    std::exception_ptr Error;
+    bool LogOnRefused = false;
+    {
+        BusyScope Busy(*this);
+        if (Port < 1 || Port > 65535) throw FtpError("Invalid port " + std::to_string(Port));
+        const std::vector<Address> Addresses = Resolve(Host, Port);  // an unknown host raises no event
+        try {
+            CheckArgument(UserID);
+            CheckArgument(Password);
+            fParser.Reset();
+            fControl = ConnectTo(Addresses, Deadline(ConnectTimeout), [this] { Tick(); });
+            Reply R = ReadFinalReply();  // the greeting
+            if (R.Code >= 300) Refused(R);
+            R = Exchange(WithArgument("USER", UserID));
+            if (R.Code == 331) {
+                if (Password.empty() && OnAuthenticationNeeded) {
+                    bool Handled = false;
+                    OnAuthenticationNeeded(Handled);
+                    CheckArgument(Password);
+                }
+                std::string Command = WithArgument("PASS", Password);
+                WipeOnExit Wipe{Command};
+                R = Exchange(Command);
+            }
+            if (R.Code >= 300) {
+                LogOnRefused = true;
+                Refused(R);
+            }
+        } catch (...) {
+            Error = std::current_exception();
+            CloseConnection();
+        }
+    }
+    if (Error) {
+        if (LogOnRefused && OnAuthenticationFailed) {
+            bool Handled = false;
+            OnAuthenticationFailed(Handled);
+            if (Handled) return;
+        }
+        if (OnConnectionFailed) OnConnectionFailed();
+        std::rethrow_exception(Error);
+    }
+    fConnected = true;
+    try {
+        if (OnConnect) OnConnect();
+    } catch (...) {
+        Disconnect();
+        throw;
+    }
+}
+
+void TNMFTP::Disconnect() {
+    if (fBusy) {
+        fAbort = true;  // the running operation closes the connection when it next waits
+        return;
+    }
+    if (!fConnected) return;
+    std::exception_ptr Error;
+    {
+        BusyScope Busy(*this);
+        try {
+            Exchange("QUIT");
+        } catch (const FtpError&) {
+            // the connection ends either way
+        } catch (...) {
+            Error = std::current_exception();
+        }
+        CloseConnection();
+    }
+    if (OnDisconnect) OnDisconnect();
+    if (Error) std::rethrow_exception(Error);
+}
+
+bool TNMFTP::RequireConnection() {
+    if (fConnected) return true;
+    bool Handled = false;
+    if (OnConnectionRequired) OnConnectionRequired(Handled);
+    if (fConnected) return true;
+    if (Handled) return false;
+    throw FtpError("Not Connected");
+}
+
+// Runs the I/O of one command and reports its outcome under Code.
+template <class Body>
+void TNMFTP::RunCommand(TCmdType Code, Body&& Run) {
+    if (!RequireConnection()) return;
+    std::exception_ptr Error;
+    int ReplyCode = 0;
+    bool Foreign = false;
+    bool Lost = false;
+    {
+        BusyScope Busy(*this);
+        try {
+            Run();
+        } catch (const ConnectionFault&) {
+            Error = std::current_exception();
+            Lost = true;
+        } catch (const FtpError& E) {
+            Error = std::current_exception();
+            ReplyCode = E.ReplyCode();
+            Lost = ReplyCode == 421;  // the server is closing the connection
+        } catch (...) {
+            // An event handler or the idle callback failed in the middle of an exchange.
+            Error = std::current_exception();
+            Foreign = Lost = true;
+        }
+        if (fAbort) Lost = true;
+        if (Lost) CloseConnection();
+    }
+    if (Lost && OnDisconnect) OnDisconnect();
+    if (!Error) {
+        if (OnSuccess) OnSuccess(Code);
+        return;
+    }
+    if (Foreign) std::rethrow_exception(Error);
+    if (ReplyCode >= 500 && ReplyCode <= 502 && OnUnSupportedFunction) OnUnSupportedFunction(Code);
+    bool Handled = false;
+    if (OnFailure) OnFailure(Handled, Code);
+    if (!Handled) std::rethrow_exception(Error);
+}
+
+// ---- folder and general commands ----------------------------------------------------------------------
+
+void TNMFTP::SimpleCommand(TCmdType Code, const char* Verb, const std::string& Argument) {
+    RunCommand(Code, [&] {
+        CheckArgument(Argument);
+        const Reply R = Exchange(WithArgument(Verb, Argument));
+        if (R.Code >= 400) Refused(R);
+    });
+}
+
+void TNMFTP::ChangeDir(const std::string& DirName) { SimpleCommand(cmdChangeDir, "CWD", DirName); }
+void TNMFTP::MakeDirectory(const std::string& DirName) { SimpleCommand(cmdMakeDir, "MKD", DirName); }
+void TNMFTP::RemoveDir(const std::string& DirName) { SimpleCommand(cmdRemoveDir, "RMD", DirName); }
+
+std::string TNMFTP::CurrentDir() {
+    std::string Dir;
+    RunCommand(cmdCurrentDir, [&] {
+        const Reply R = Exchange("PWD");
+        if (R.Code >= 400) Refused(R);
+        Dir = QuotedName(R.Lines.front());
+    });
+    return Dir;
+}
+
+void TNMFTP::Mode(int TheMode) {
+    static const char* const Types[] = {"A", "I", "L 8"};
+    if (TheMode < MODE_ASCII || TheMode > MODE_BYTE)
+        throw FtpError("Invalid transfer mode " + std::to_string(TheMode));
+    SimpleCommand(cmdDoCommand, "TYPE", Types[TheMode - MODE_ASCII]);
+}
+
+void TNMFTP::Allocate(int64_t FileSize) {
+    if (FileSize < 0) throw FtpError("Invalid size to allocate " + std::to_string(FileSize));
+    SimpleCommand(cmdDoCommand, "ALLO", std::to_string(FileSize));
+}
+
+// ---- transfers ----------------------------------------------------------------------------------------
+
+// Opens the way for a data connection, sends the transfer command and returns the data connection once
+// the server has accepted the command. First is the server's first answer to the command; when that is
+// already its final one (2xx), there is no data connection.
+Socket TNMFTP::StartTransfer(const std::string& Command, Reply& First) {
+    Socket Listener, Data;
+    const auto OnTick = [this] { Tick(); };
+    if (Passive) {
+        // Connect to the address of the control connection, whatever address the reply names: a server
+        // must not be able to send us to another host.
+        Address Server = PeerAddress(fControl);
+        const bool V6 = Server.Family() == AF_INET6;
+        const Reply R = Exchange(V6 ? "EPSV" : "PASV");
+        if (R.Code >= 400) Refused(R);
+        const std::optional<int> Port =
+            V6 ? ExtendedPassivePort(R.Lines.front()) : PassivePort(R.Lines.front());
+        if (!Port)
+            throw ConnectionFault("Invalid reply to " + std::string(V6 ? "EPSV" : "PASV") + ": " + R.Text());
+        Server.SetPort(*Port);
+        Data = ConnectTo({Server}, Deadline(ConnectTimeout), OnTick);
+    } else {
+        Listener = ListenOn(LocalAddress(fControl));
+        const Address Local = LocalAddress(Listener);
+        std::string Line;
+        if (Local.Family() == AF_INET6) {
+            Line = "EPRT |2|" + Local.Numeric() + "|" + std::to_string(Local.Port()) + "|";
+        } else {
+            Line = "PORT " + Local.Numeric() + "," + std::to_string(Local.Port() >> 8) + "," +
+                   std::to_string(Local.Port() & 0xff);
+            for (char& c : Line)
+                if (c == '.') c = ',';
+        }
+        const Reply R = Exchange(Line);
+        if (R.Code >= 400) Refused(R);
+    }
+    Send(Command);
+    First = ReadReply();
+    if (First.Code >= 301) Refused(First);  // a transfer command is refused from 301 on
+    if (First.Code >= 200) return Socket();
+    if (!Passive) {
+        // Anyone may connect to the port we named; only a connection from the server carries the file.
+        const std::string Server = PeerAddress(fControl).Numeric();
+        const auto Until = Deadline(DataTimeout);
+        do Data = AcceptOne(Listener, Until, OnTick);
+        while (PeerAddress(Data).Numeric() != Server);
+    }
+    return Data;
+}
+
+// The server's verdict on a transfer whose data part has ended; Fault is what went wrong on the data
+// connection, if anything. A refusal by the server explains more than the broken data connection does.
+void TNMFTP::FinishTransfer(const std::exception_ptr& Fault) {
+    const Reply R = ReadFinalReply();
+    if (Fault) {
+        try {
+            std::rethrow_exception(Fault);  // a local file error goes on as it is
+        } catch (const ConnectionFault& E) {
+            if (R.Code >= 301) Refused(R);
+            throw FtpError(E.what());  // the control connection is still in step
+        }
+    }
+    if (R.Code >= 301) Refused(R);
+    if (OnTransactionStop) OnTransactionStop();
+}
+
+void TNMFTP::UploadAppend(const std::string& LocalFile, const std::string& RemoteFile) {
+    RunCommand(cmdAppend, [&] {
+        const std::string Remote =
+            RemoteFile.empty() ? std::filesystem::path(LocalFile).filename().string() : RemoteFile;
+        CheckArgument(Remote);
+        std::ifstream In(LocalFile, std::ios::binary);
+        std::error_code Ec;
+        const auto Size = std::filesystem::file_size(LocalFile, Ec);
+        if (!In || Ec) throw FtpError("Cannot open local file \"" + LocalFile + "\"");
+        fBytesSent = fBytesRecvd = 0;
+        fBytesTotal = int64_t(Size);
+
+        Reply First;
+        Socket Data = StartTransfer("APPE " + Remote, First);
+        if (!Data.IsOpen()) return;
+        if (OnTransactionStart) OnTransactionStart();
+        std::exception_ptr Fault;
+        try {
+            char Buffer[kChunk];
+            while (In.read(Buffer, sizeof Buffer) || In.gcount() > 0) {
+                SendAll(Data, Buffer, std::size_t(In.gcount()), Deadline(DataTimeout), [this] { Tick(); });
+                fBytesSent += In.gcount();
+                if (OnPacketSent) OnPacketSent();
+                Tick();
+            }
+            if (In.bad()) throw FtpError("Cannot read local file \"" + LocalFile + "\"");
+        } catch (const FtpError&) {
+            if (fAbort) throw;
+            Fault = std::current_exception();
+        }
+        Data.Close();  // tells the server the file is complete
+        FinishTransfer(Fault);
+    });
+}
+
+void TNMFTP::Download(const std::string& RemoteFile, const std::string& LocalFile) {
+    RunCommand(cmdDownload, [&] {
+        CheckArgument(RemoteFile);
+        PartFile Out(LocalFile.empty() ? RemoteFile : LocalFile);
+        fBytesSent = fBytesRecvd = fBytesTotal = 0;
+        // The size is there only to show progress; a server without SIZE is no failure.
+        const Reply Size = Exchange(WithArgument("SIZE", RemoteFile));
+        if (Size.Code == 213) fBytesTotal = std::strtoll(Size.Lines.front().c_str() + 3, nullptr, 10);
+
+        Reply First;
+        Socket Data = StartTransfer("RETR " + RemoteFile, First);
+        if (Data.IsOpen()) {
+            if (OnTransactionStart) OnTransactionStart();
+            std::exception_ptr Fault;
+            try {
+                char Buffer[kChunk];
+                while (const std::size_t N = ReceiveSome(Data, Buffer, sizeof Buffer, Deadline(DataTimeout),
+                                                         [this] { Tick(); })) {
+                    Out.Write(Buffer, N);
+                    fBytesRecvd += int64_t(N);
+                    if (OnPacketRecvd) OnPacketRecvd();
+                    Tick();
+                }
+            } catch (const FtpError&) {
+                if (fAbort) throw;
+                Fault = std::current_exception();
+            }
+            Data.Close();
+            FinishTransfer(Fault);
+        }
+        Out.Commit();
+    });
+}
