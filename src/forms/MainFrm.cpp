@@ -15,7 +15,8 @@
 #include "engines/exception.h"
 #include "forms/controls.h"
 #include "forms/seams.h"
-#include "forms/workbench_files.h"
+#include "workbench/file_crypt.h"
+#include "workbench/file_hash.h"
 #include "workbench/string_crypt.h"
 
 namespace {
@@ -198,18 +199,17 @@ void TMainFrm::HInBrowseBtnClick() {
 namespace {
 
 // Shows what a file command reports and moves the focus where it asks.
-void Report(TDialogs& Dialogs, QWidget* Form, const TFileCommandResult& Result, QLineEdit* InBox, QLineEdit* OutBox) {
-    using Focus = TFileCommandResult::Focus;
-    switch (Result.FocusOn) {
-        case Focus::InFile: InBox->setFocus(); break;
-        case Focus::OutFile: OutBox->setFocus(); break;
-        case Focus::OutFileSelected:
+void Report(TDialogs& Dialogs, QWidget* Form, const FileResult& Result, QLineEdit* InBox, QLineEdit* OutBox) {
+    switch (Result.Focus) {
+        case FileFocus::InFile: InBox->setFocus(); break;
+        case FileFocus::OutFile: OutBox->setFocus(); break;
+        case FileFocus::OutFileSelected:
             OutBox->setFocus();
             OutBox->selectAll();
             break;
-        case Focus::None: break;
+        case FileFocus::None: break;
     }
-    if (Result.IoError)
+    if (Result.Status == FileStatus::IoError)
         Dialogs.ShowError(Form, FromAnsi(Result.Message));
     else if (!Result.Message.empty())
         Dialogs.ShowInformation(Form, FromAnsi(Result.Message));
@@ -219,20 +219,20 @@ void Report(TDialogs& Dialogs, QWidget* Form, const TFileCommandResult& Result, 
 
 void TMainFrm::CEncryptBtnClick() {
     std::string passphrase = ToAnsi(CPassphraseBox->text());
-    const TFileCommandResult result = EncryptFileCommand(SelectedCipher(), passphrase, FileNameOf(CInFileBox), FileNameOf(COutFileBox));
+    const FileResult result = EncryptFile(SelectedCipher(), passphrase, FileNameOf(CInFileBox), FileNameOf(COutFileBox));
     qmx::wipe(passphrase.data(), passphrase.size(), 0);
     Report(fApp.Seams.Dialogs, this, result, CInFileBox, COutFileBox);
 }
 
 void TMainFrm::CDecryptBtnClick() {
     std::string passphrase = ToAnsi(CPassphraseBox->text());
-    const TFileCommandResult result = DecryptFileCommand(SelectedCipher(), passphrase, FileNameOf(CInFileBox), FileNameOf(COutFileBox));
+    const FileResult result = DecryptFile(SelectedCipher(), passphrase, FileNameOf(CInFileBox), FileNameOf(COutFileBox));
     qmx::wipe(passphrase.data(), passphrase.size(), 0);
     Report(fApp.Seams.Dialogs, this, result, CInFileBox, COutFileBox);
 }
 
 void TMainFrm::HHashBtnClick() {
-    const TFileCommandResult result = HashFileCommand(SelectedHash(), FileNameOf(HInFileBox));
-    if (result.Ok) HOutputBox->setText(FromAnsi(result.Text));
+    const FileResult result = HashFile(SelectedHash(), FileNameOf(HInFileBox));
+    if (result.Ok()) HOutputBox->setText(FromAnsi(result.Text));
     Report(fApp.Seams.Dialogs, this, result, HInFileBox, HInFileBox);
 }

@@ -6,7 +6,6 @@
 
 #include "engines/algorithms.h"
 #include "fixture.h"
-#include "forms/workbench_files.h"
 
 namespace {
 
@@ -20,15 +19,12 @@ QStringList Items(const QComboBox* List) {
 
 TEST_F(Workbench, ListsAreSortedWithTheFirstItemSelected) {
     TMainFrm& w = *forms->MainFrm;
-    QStringList ciphers;
-    for (TDCP_blockcipher* c : OwnedCiphers(w.Components())) ciphers << QString::fromStdString(c->Algorithm());
-    ciphers.sort(Qt::CaseInsensitive);
-    EXPECT_EQ(Items(w.CAlgorithmCBx), ciphers);
+    EXPECT_EQ(Items(w.CAlgorithmCBx), (QStringList{"Blowfish", "Cast128", "Gost", "IDEA", "Misty1", "Rijndael", "Twofish"}));
+    EXPECT_EQ(Items(w.HAlgorithmCBx), (QStringList{"Haval", "RipeMD-160", "SHA1"}));
     EXPECT_EQ(w.CAlgorithmCBx->currentText(), QStringLiteral("Blowfish"));
-    EXPECT_EQ(w.HAlgorithmCBx->currentIndex(), 0);
-    QStringList hashes = Items(w.HAlgorithmCBx);
-    hashes.sort(Qt::CaseInsensitive);
-    EXPECT_EQ(Items(w.HAlgorithmCBx), hashes);
+    EXPECT_EQ(w.HAlgorithmCBx->currentText(), QStringLiteral("Haval"));
+    // The objects attached are the form's own, scanned from its components.
+    EXPECT_EQ(OwnedCiphers(w.Components()).size(), 7u);
     // Each group is covered by its captioned panel.
     EXPECT_EQ(w.Panel1->text(), QStringLiteral("Panel1"));
     EXPECT_EQ(w.Panel1->geometry(), w.CryptGrp->rect());
@@ -76,7 +72,6 @@ TEST_F(Workbench, BrowseButtonsFillTheirBoxes) {
 }
 
 TEST_F(Workbench, FileCommandsReportInInformationBoxes) {
-    if (!FileEncryptionAvailable()) GTEST_SKIP() << "file encryption is not part of this build";
     TMainFrm& w = *forms->MainFrm;
     std::ofstream(QDir(scratch.path()).filePath("plain.txt").toStdString(), std::ios::binary) << "abc";
     w.CInFileBox->setText(QStringLiteral("plain.txt"));
