@@ -1,11 +1,11 @@
 #include "engines/sha1.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "engines/base.h"
 #include "engines/cpu.h"
 #include "engines/exception.h"
+#include "engines/hash_blocks.h"
 
 TDCP_sha1::TDCP_sha1(TComponent* AOwner) : TDCP_hash(AOwner) {
     Burn();
@@ -77,33 +77,12 @@ void TDCP_sha1::Compress(const uint8_t* Blocks, std::size_t Count) {
     }
 }
 
-// Whole blocks of the caller's data are compressed where they lie; only a partial block is copied
-// into HashBuffer, which is wiped as soon as it has been compressed.
 void TDCP_sha1::Update(const void* Buffer, int32_t Size) {
     if (!fInitialized) throw Exception("SHA1: Not initialized");
     if (Size <= 0) return;
-    const uint64_t Bits = (uint64_t(LenHi) << 32 | LenLo) + uint64_t(Size) * 8;
-    LenHi = uint32_t(Bits >> 32);
-    LenLo = uint32_t(Bits);
-
-    auto p = static_cast<const uint8_t*>(Buffer);
-    std::size_t Left = std::size_t(Size);
-    if (Index > 0) {
-        const std::size_t Take = std::min(Left, std::size_t(64 - Index));
-        std::memcpy(HashBuffer + Index, p, Take);
-        Index += int32_t(Take);
-        p += Take;
-        Left -= Take;
-        if (Index < 64) return;
-        Compress(HashBuffer, 1);
-        qmx::wipe_object(HashBuffer, 0);
-        Index = 0;
-    }
-    Compress(p, Left / 64);
-    p += Left / 64 * 64;
-    Left %= 64;
-    std::memcpy(HashBuffer, p, Left);
-    Index = int32_t(Left);
+    qmx::AddBitCount(LenHi, LenLo, Size);
+    qmx::FeedBlocks(HashBuffer, Index, Buffer, std::size_t(Size),
+                    [this](const uint8_t* Blocks, std::size_t Count) { Compress(Blocks, Count); });
 }
 
 void TDCP_sha1::Final(void* Digest) {
