@@ -10,9 +10,11 @@
 #include "engines/blowfish.h"
 #include "engines/cast128.h"
 #include "engines/gost.h"
+#include "engines/haval.h"
 #include "engines/idea.h"
 #include "engines/misty1.h"
 #include "engines/rijndael.h"
+#include "engines/rmd160.h"
 #include "engines/sha1.h"
 #include "engines/twofish.h"
 
@@ -85,6 +87,16 @@ const bool Registered = [] {
                 [&row, run = mode.Run](benchmark::State& s) { CipherBench(s, row, run); });
     benchmark::RegisterBenchmark("Peer/SHA-1/hash", [](benchmark::State& s) {
         HashBench(s, [] { return std::make_unique<TDCP_sha1>(); });
+    });
+    benchmark::RegisterBenchmark("Peer/RIPEMD-160/hash", [](benchmark::State& s) {
+        HashBench(s, [] { return std::make_unique<TDCP_rmd160>(); });
+    });
+    benchmark::RegisterBenchmark("Peer/HAVAL-256/5/hash", [](benchmark::State& s) {
+        HashBench(s, [] {
+            auto h = std::make_unique<TDCP_haval>();
+            h->SetHashSize(256);
+            return h;
+        });
     });
     return true;
 }();
