@@ -117,8 +117,9 @@ public:
             Blocks = 0;
         }
         // Decrypt a batch of independent blocks first, then chain: the XOR needs each block's
-        // predecessor ciphertext, kept aside in C because the work may be in place.
-        constexpr std::size_t Batch = 16;
+        // predecessor ciphertext, kept aside in C because the work may be in place. 24 blocks divide
+        // evenly among the cores' 2, 3, 4 or 8 interleaved lanes.
+        constexpr std::size_t Batch = 24;
         uint8_t C[Batch * BS];
         while (Blocks > 0) {
             const std::size_t n = Blocks < Batch ? Blocks : Batch;
