@@ -1,4 +1,5 @@
-// Processor features behind the engines' fast paths (AES-NI for Rijndael, SHA-NI for SHA-1).
+// Processor features behind the engines' fast paths (AES-NI for Rijndael, SHA-NI for SHA-1, SSE2 and
+// AVX2 for IDEA).
 //
 // The program is built for any x86-64; the instructions are used only where cpuid reports them, read
 // once. Each fast path has the portable table-driven code beside it, and tests and benchmarks can
@@ -11,10 +12,14 @@ namespace qmx::cpu {
 // forced. Cheap enough to ask once per call of a block or compression function.
 bool UseAesNi();
 bool UseShaNi();
+bool UseSse2();  // every x86-64 has it; the portable code still stands beside it
+bool UseAvx2();
 
 // What the processor offers, whatever is forced.
 bool HasAesNi();
 bool HasShaNi();
+bool HasSse2();
+bool HasAvx2();
 
 // true: every engine takes its portable code from now on; false: the detected features decide again.
 void ForcePortable(bool Portable);
