@@ -14,6 +14,7 @@
 #include <deque>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "forms/FormOr.h"
@@ -47,7 +48,18 @@ public:
     void ShowMessage(QWidget*, const QString& Text) override { Messages.push_back(Text); }
     void ShowInformation(QWidget*, const QString& Text) override { Informations.push_back(Text); }
     void ShowError(QWidget*, const QString& Text) override { Errors.push_back(Text); }
-    QString InputBox(QWidget*, const QString&, const QString&, const QString& Default) override { return Default; }
+    std::deque<std::optional<QString>> Inputs;  // for InputQuery, in order; nothing stands for Cancel
+    std::vector<TAsked> InputsAsked;             // caption and prompt of every input box
+    std::optional<QString> InputQuery(QWidget*, const QString& Caption, const QString& Prompt, const QString&) override {
+        InputsAsked.push_back({Prompt, Caption});
+        if (Inputs.empty()) {
+            ADD_FAILURE() << "unexpected input box: " << Caption.toStdString();
+            return std::nullopt;
+        }
+        std::optional<QString> answer = Inputs.front();
+        Inputs.pop_front();
+        return answer;
+    }
     std::optional<QString> OpenFileName(QWidget*, const QString&) override { return NextFileName(); }
     std::optional<QString> SaveFileName(QWidget*, const QString&) override { return NextFileName(); }
 
@@ -104,6 +116,7 @@ protected:
         settings.Passphrase = DemoPassphrase;
         settings.OrderMail = "ordini@qmx.example";
         settings.TechMail = "info@qmx.example";
+        Configure(settings);
         app = std::make_unique<TRequestApp>(TSeams{dialogs, clock, machine, end}, std::move(settings));
         forms = std::make_unique<TFormSet>(*app);
         f = forms->FormOr.get();
@@ -114,6 +127,9 @@ protected:
         app.reset();
         QDir::setCurrent(previousFolder);
     }
+
+    // Settings a fixture of its own adds before the forms are created.
+    virtual void Configure(TRequestSettings&) {}
 
     TRequestState& state() { return app->State; }
 
