@@ -15,11 +15,13 @@ namespace {
 // A value as text; an unquoted value with commas comes back from the INI reader as a list.
 QString Text(const QSettings& File, const char* Key) {
     const QVariant value = File.value(QString::fromLatin1(Key));
-    return value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char(',')) : value.toString();
+    return value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char(','))
+                                                    : value.toString();
 }
 
 QString Missing(const char* Key, const QString& Path) {
-    return QStringLiteral("The setting \"%1\" is missing or empty in the settings file %2.").arg(QLatin1String(Key), Path);
+    return QStringLiteral("The setting \"%1\" is missing or empty in the settings file %2.")
+        .arg(QLatin1String(Key), Path);
 }
 
 QString Invalid(const char* Key, const QString& Path, const char* Rule) {
@@ -38,8 +40,10 @@ bool LoadFtpOptions(const QSettings& File, const QString& Path, TRequestSettings
         }
     }
     if (const QString passive = Text(File, "ftp/passive").trimmed().toLower(); !passive.isEmpty()) {
-        const bool on = passive == QLatin1String("true") || passive == QLatin1String("yes") || passive == QLatin1String("1");
-        const bool off = passive == QLatin1String("false") || passive == QLatin1String("no") || passive == QLatin1String("0");
+        const bool on = passive == QLatin1String("true") || passive == QLatin1String("yes") ||
+                        passive == QLatin1String("1");
+        const bool off = passive == QLatin1String("false") || passive == QLatin1String("no") ||
+                         passive == QLatin1String("0");
         if (!on && !off) {
             Error = Invalid("ftp/passive", Path, "true or false");
             return false;
@@ -75,7 +79,8 @@ QString SettingsFilePath() {
 
 bool LoadSettings(const QString& Path, TRequestSettings& Settings, QString& Error) {
     if (!QFileInfo(Path).isFile()) {
-        Error = QStringLiteral("The settings file %1 does not exist (set QMXREG_CONFIG to its path).").arg(Path);
+        Error =
+            QStringLiteral("The settings file %1 does not exist (set QMXREG_CONFIG to its path).").arg(Path);
         return false;
     }
     QSettings file(Path, QSettings::IniFormat);
@@ -94,8 +99,9 @@ bool LoadSettings(const QString& Path, TRequestSettings& Settings, QString& Erro
     passphrase.fill(QLatin1Char(' '));
     if (!representable || bytes.size() != RequestPassphraseLength) {
         qmx::wipe(bytes.data(), bytes.size(), 0);
-        Error = QStringLiteral("The setting \"request/passphrase\" in the settings file %1 must be exactly 8 characters "
-                               "of the Windows-1252 code page.")
+        Error = QStringLiteral(
+                    "The setting \"request/passphrase\" in the settings file %1 must be exactly 8 characters "
+                    "of the Windows-1252 code page.")
                     .arg(Path);
         return false;
     }

@@ -17,12 +17,15 @@
 #include <optional>
 #include <sstream>
 
-#include "forms/FormOr.h"
 #include "forms/ForVerMail.h"
 #include "forms/FormFTP.h"
+#include "forms/FormOr.h"
 #include "forms/MainFrm.h"
 #include "forms/app_context.h"
 #include "forms/controls.h"
+
+// Qt's texts in test failures.
+inline void PrintTo(const QString& Text, std::ostream* Out) { *Out << '"' << Text.toStdString() << '"'; }
 
 struct TAsked {
     QString Text, Caption;
@@ -49,8 +52,9 @@ public:
     void ShowInformation(QWidget*, const QString& Text) override { Informations.push_back(Text); }
     void ShowError(QWidget*, const QString& Text) override { Errors.push_back(Text); }
     std::deque<std::optional<QString>> Inputs;  // for InputQuery, in order; nothing stands for Cancel
-    std::vector<TAsked> InputsAsked;             // caption and prompt of every input box
-    std::optional<QString> InputQuery(QWidget*, const QString& Caption, const QString& Prompt, const QString&) override {
+    std::vector<TAsked> InputsAsked;            // caption and prompt of every input box
+    std::optional<QString> InputQuery(QWidget*, const QString& Caption, const QString& Prompt,
+                                      const QString&) override {
         InputsAsked.push_back({Prompt, Caption});
         if (Inputs.empty()) {
             ADD_FAILURE() << "unexpected input box: " << Caption.toStdString();
@@ -159,10 +163,13 @@ protected:
 
     const char* QuestionAnswer();
 
-    bool Exists(const char* Name) const { return QFile::exists(QDir(scratch.path()).filePath(QString::fromLatin1(Name))); }
+    bool Exists(const char* Name) const {
+        return QFile::exists(QDir(scratch.path()).filePath(QString::fromLatin1(Name)));
+    }
 
     std::string ReadBytes(const char* Name) const {
-        std::ifstream in(QDir(scratch.path()).filePath(QString::fromLatin1(Name)).toStdString(), std::ios::binary);
+        std::ifstream in(QDir(scratch.path()).filePath(QString::fromLatin1(Name)).toStdString(),
+                         std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();
