@@ -60,9 +60,12 @@ public:
             ADD_FAILURE() << "unexpected input box: " << Caption.toStdString();
             return std::nullopt;
         }
-        std::optional<QString> answer = Inputs.front();
+        // Taken apart by hand: copying the optional whole trips a false -Wmaybe-uninitialized in g++ 12.
+        const bool cancelled = !Inputs.front().has_value();
+        const QString text = cancelled ? QString() : *Inputs.front();
         Inputs.pop_front();
-        return answer;
+        if (cancelled) return std::nullopt;
+        return text;
     }
     std::optional<QString> OpenFileName(QWidget*, const QString&) override { return NextFileName(); }
     std::optional<QString> SaveFileName(QWidget*, const QString&) override { return NextFileName(); }
