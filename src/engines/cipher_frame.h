@@ -8,8 +8,10 @@
 //   void Decrypt(const uint8_t* In, uint8_t* Out) const;
 //   void Burn();                                 // fill the key material with 0xFF
 // and optionally EncryptBlocks/DecryptBlocks(const uint8_t* In, uint8_t* Out, size_t Count) for
-// interleaved multi-block work. The frame calls the core directly, so the block functions inline
-// into the mode loops; only the operations of TDCP_blockcipher are virtual.
+// interleaved multi-block work, and TryEncryptCBC/TryDecryptCBC(In, Out, Count, Chain) for a core that
+// chains whole CBC blocks faster itself on some processors (returning false to leave them to the frame). The
+// frame calls the core directly, so the block functions inline into the mode loops; only the operations of
+// TDCP_blockcipher are virtual.
 #pragma once
 
 #include <cstddef>
@@ -79,19 +81,25 @@ public:
         DecryptBlocks(static_cast<const uint8_t*>(InData), static_cast<uint8_t*>(OutData), Count);
     }
 
-    void EncryptCBC(const void* InData, void* OutData, int32_t Size) override {
+    [[gnu::flatten]] void EncryptCBC(const void* InData, void* OutData, int32_t Size) override {
         CheckInitialized();
         if (Size <= 0) return;
         auto in = static_cast<const uint8_t*>(InData);
         auto out = static_cast<uint8_t*>(OutData);
         uint8_t T[BS];
         const std::size_t Blocks = std::size_t(Size) / BS;
-        for (std::size_t b = 0; b < Blocks; ++b, in += BS, out += BS) {
-            for (int32_t i = 0; i < BS; ++i) T[i] = in[i] ^ LB[i];
-            core_.Encrypt(T, T);
-            std::memcpy(out, T, BS);
-            std::memcpy(LB, T, BS);
+        if (!TryEncryptCBC(in, out, Blocks)) {
+            // The chaining block stays in T from one block to the next; LB is written once at the end.
+            std::memcpy(T, LB, BS);
+            for (std::size_t b = 0; b < Blocks; ++b) {
+                XorWords(T, in + b * BS);
+                core_.Encrypt(T, T);
+                std::memcpy(out + b * BS, T, BS);
+            }
+            if (Blocks > 0) std::memcpy(LB, T, BS);
         }
+        in += Blocks * BS;
+        out += Blocks * BS;
         PartialTail(in, out, Size % BS, T);
         qmx::wipe(T, BS, 0xFF);
     }
@@ -103,9 +111,15 @@ public:
         auto out = static_cast<uint8_t*>(OutData);
         uint8_t T[BS];
         std::size_t Blocks = std::size_t(Size) / BS;
+        if (TryDecryptCBC(in, out, Blocks)) {
+            in += Blocks * BS;
+            out += Blocks * BS;
+            Blocks = 0;
+        }
         // Decrypt a batch of independent blocks first, then chain: the XOR needs each block's
-        // predecessor ciphertext, kept aside in C because the work may be in place.
-        constexpr std::size_t Batch = 16;
+        // predecessor ciphertext, kept aside in C because the work may be in place. 24 blocks divide
+        // evenly among the cores' 2, 3, 4 or 8 interleaved lanes.
+        constexpr std::size_t Batch = 24;
         uint8_t C[Batch * BS];
         while (Blocks > 0) {
             const std::size_t n = Blocks < Batch ? Blocks : Batch;
@@ -175,25 +189,41 @@ private:
 
     // o ^= p over one block, eight bytes at a time: a byte loop here stalls on the block just stored.
     static void XorWords(uint8_t* o, const uint8_t* p) {
-        static_assert(BS % 8 == 0);
-        for (int32_t i = 0; i < BS; i += 8) {
-            uint64_t x, y;
-            std::memcpy(&x, o + i, 8);
-            std::memcpy(&y, p + i, 8);
+        static_assert(BS % 4 == 0);
+        for (int32_t i = 0; i < BS; i += 4) {
+            uint32_t x, y;
+            std::memcpy(&x, o + i, 4);
+            std::memcpy(&y, p + i, 4);
             x ^= y;
-            std::memcpy(o + i, &x, 8);
+            std::memcpy(o + i, &x, 4);
+        }
+    }
+
+    // A core may run whole CBC blocks itself (a processor-specific path); true when it did.
+    bool TryEncryptCBC(const uint8_t* in, uint8_t* out, std::size_t Blocks) {
+        if constexpr (requires(Core & c) { c.TryEncryptCBC(in, out, Blocks, LB); }) {
+            return Blocks > 0 && core_.TryEncryptCBC(in, out, Blocks, LB);
+        } else {
+            return false;
+        }
+    }
+    bool TryDecryptCBC(const uint8_t* in, uint8_t* out, std::size_t Blocks) {
+        if constexpr (requires(Core & c) { c.TryDecryptCBC(in, out, Blocks, LB); }) {
+            return Blocks > 0 && core_.TryDecryptCBC(in, out, Blocks, LB);
+        } else {
+            return false;
         }
     }
 
     void EncryptBlocks(const uint8_t* in, uint8_t* out, std::size_t Count) {
-        if constexpr (requires(Core& c) { c.EncryptBlocks(in, out, Count); }) {
+        if constexpr (requires(Core & c) { c.EncryptBlocks(in, out, Count); }) {
             core_.EncryptBlocks(in, out, Count);
         } else {
             for (std::size_t b = 0; b < Count; ++b) core_.Encrypt(in + b * BS, out + b * BS);
         }
     }
     void DecryptBlocks(const uint8_t* in, uint8_t* out, std::size_t Count) {
-        if constexpr (requires(Core& c) { c.DecryptBlocks(in, out, Count); }) {
+        if constexpr (requires(Core & c) { c.DecryptBlocks(in, out, Count); }) {
             core_.DecryptBlocks(in, out, Count);
         } else {
             for (std::size_t b = 0; b < Count; ++b) core_.Decrypt(in + b * BS, out + b * BS);

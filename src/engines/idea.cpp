@@ -1,5 +1,8 @@
 #include "engines/idea.h"
 
+#include "engines/cpu.h"
+#include "engines/idea_lanes.h"
+
 namespace {
 
 // The eight rounds and the output transformation on N independent blocks, with the subkey list K
@@ -42,8 +45,15 @@ inline void Crypt(const uint8_t* In, uint8_t* Out, const uint16_t* K) {
     }
 }
 
-// Count blocks, two at a time.
+// Count blocks: sixteen or eight at a time in vector registers where the processor allows, the rest
+// two at a time.
 void CryptBlocks(const uint8_t* In, uint8_t* Out, const uint16_t* K, std::size_t Count) {
+    std::size_t Done = 0;
+    if (qmx::cpu::UseAvx2()) Done = idea::simd::CryptAvx2(In, Out, K, Count);
+    if (qmx::cpu::UseSse2()) Done += idea::simd::CryptSse2(In + 8 * Done, Out + 8 * Done, K, Count - Done);
+    In += 8 * Done;
+    Out += 8 * Done;
+    Count -= Done;
     for (; Count >= 2; Count -= 2, In += 16, Out += 16) Crypt<2>(In, Out, K);
     if (Count) Crypt<1>(In, Out, K);
 }

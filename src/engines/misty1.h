@@ -4,6 +4,7 @@
 // that order. Key bytes are big-endian as in the RFC; shorter keys are zero-padded to 16 bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engines/cipher_frame.h"
@@ -26,6 +27,8 @@ struct Misty1Core {
     void SetKey(const uint8_t* Key, int32_t Bits);
     void Encrypt(const uint8_t* In, uint8_t* Out) const;
     void Decrypt(const uint8_t* In, uint8_t* Out) const;
+    void EncryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const;
+    void DecryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const;
     void Burn();
 
     // The functions of RFC 2994; k selects the round's subkeys as there. FI uses the low 16 bits of
@@ -34,6 +37,16 @@ struct Misty1Core {
     uint32_t FO(uint32_t FO_IN, int k) const;
     uint32_t FL(uint32_t FL_IN, int k) const;
     uint32_t FLINV(uint32_t FL_IN, int k) const;
+
+private:
+    // EK[i]; the cast says it has 16 bits, which spares the masks around FI's look-ups.
+    uint32_t EK(int i) const { return uint16_t(KeyData[i]); }
+
+    static constexpr std::size_t Lanes = 4;  // blocks interleaved by the bulk functions
+    template <std::size_t N>
+    void EncryptLanes(const uint8_t* In, uint8_t* Out) const;
+    template <std::size_t N>
+    void DecryptLanes(const uint8_t* In, uint8_t* Out) const;
 };
 
 // The frame's members are compiled once, in misty1.cpp, where the block functions inline into them.

@@ -1,5 +1,7 @@
 #include "engines/rijndael.h"
 
+#include "engines/cpu.h"
+
 template class TDCP_cipherframe<RijndaelCore>;
 
 namespace rijndael {
@@ -133,7 +135,7 @@ void RijndaelCore::SetKey(const uint8_t* Key, int32_t Bits) {
     for (int r = 1; r < numrounds; ++r) InvMixColumn(drk[r], 4);
 }
 
-void RijndaelCore::Encrypt(const uint8_t* In, uint8_t* Out) const {
+void RijndaelCore::EncryptPortable(const uint8_t* In, uint8_t* Out) const {
     uint32_t a0 = qmx::load32_le(In), a1 = qmx::load32_le(In + 4), a2 = qmx::load32_le(In + 8),
              a3 = qmx::load32_le(In + 12);
     const int R = numrounds;
@@ -156,7 +158,7 @@ void RijndaelCore::Encrypt(const uint8_t* In, uint8_t* Out) const {
     qmx::store32_le(Out + 12, last(t3, t0, t1, t2) ^ rk[R][3]);
 }
 
-void RijndaelCore::Decrypt(const uint8_t* In, uint8_t* Out) const {
+void RijndaelCore::DecryptPortable(const uint8_t* In, uint8_t* Out) const {
     uint32_t a0 = qmx::load32_le(In), a1 = qmx::load32_le(In + 4), a2 = qmx::load32_le(In + 8),
              a3 = qmx::load32_le(In + 12);
     for (int r = numrounds; r >= 2; --r) {
@@ -175,6 +177,28 @@ void RijndaelCore::Decrypt(const uint8_t* In, uint8_t* Out) const {
     qmx::store32_le(Out + 4, last(t1, t0, t3, t2) ^ drk[0][1]);
     qmx::store32_le(Out + 8, last(t2, t1, t0, t3) ^ drk[0][2]);
     qmx::store32_le(Out + 12, last(t3, t2, t1, t0) ^ drk[0][3]);
+}
+
+void RijndaelCore::EncryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const {
+    if (qmx::cpu::UseAesNi()) return aesni::Encrypt(*this, In, Out, Count);
+    for (std::size_t b = 0; b < Count; ++b) EncryptPortable(In + 16 * b, Out + 16 * b);
+}
+
+void RijndaelCore::DecryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const {
+    if (qmx::cpu::UseAesNi()) return aesni::Decrypt(*this, In, Out, Count);
+    for (std::size_t b = 0; b < Count; ++b) DecryptPortable(In + 16 * b, Out + 16 * b);
+}
+
+bool RijndaelCore::TryEncryptCBC(const uint8_t* In, uint8_t* Out, std::size_t Count, uint8_t* Chain) const {
+    if (!qmx::cpu::UseAesNi()) return false;
+    aesni::EncryptCBC(*this, In, Out, Count, Chain);
+    return true;
+}
+
+bool RijndaelCore::TryDecryptCBC(const uint8_t* In, uint8_t* Out, std::size_t Count, uint8_t* Chain) const {
+    if (!qmx::cpu::UseAesNi()) return false;
+    aesni::DecryptCBC(*this, In, Out, Count, Chain);
+    return true;
 }
 
 void RijndaelCore::Burn() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "engines/cipher_frame.h"
@@ -45,10 +46,29 @@ struct RijndaelCore {
     alignas(16) uint32_t drk[MaxRounds + 1][8];
 
     void SetKey(const uint8_t* Key, int32_t Bits);
-    void Encrypt(const uint8_t* In, uint8_t* Out) const;
-    void Decrypt(const uint8_t* In, uint8_t* Out) const;
     void Burn();
+
+    // Each call takes AES-NI when the processor has it (rijndael_aesni.cpp), else the tables.
+    void Encrypt(const uint8_t* In, uint8_t* Out) const { EncryptBlocks(In, Out, 1); }
+    void Decrypt(const uint8_t* In, uint8_t* Out) const { DecryptBlocks(In, Out, 1); }
+    void EncryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const;
+    void DecryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const;
+    // CBC over whole blocks with AES-NI; false, doing nothing, without it (the frame's loop runs then).
+    bool TryEncryptCBC(const uint8_t* In, uint8_t* Out, std::size_t Count, uint8_t* Chain) const;
+    bool TryDecryptCBC(const uint8_t* In, uint8_t* Out, std::size_t Count, uint8_t* Chain) const;
+
+    // The table-driven block functions, on every processor.
+    void EncryptPortable(const uint8_t* In, uint8_t* Out) const;
+    void DecryptPortable(const uint8_t* In, uint8_t* Out) const;
 };
+
+// The same operations with the AES instructions, for processors that have them (see engines/cpu.h).
+namespace rijndael::aesni {
+void Encrypt(const RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count);
+void Decrypt(const RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count);
+void EncryptCBC(const RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count, uint8_t* Chain);
+void DecryptCBC(const RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count, uint8_t* Chain);
+}  // namespace rijndael::aesni
 
 // The frame's members are compiled once, in rijndael.cpp, where the block functions inline into them.
 extern template class TDCP_cipherframe<RijndaelCore>;

@@ -1,9 +1,19 @@
 // SHA-1 of FIPS 180-1 (RFC 3174); the system's default hash (TDCP_defaulthash).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engines/hash.h"
+
+namespace sha1 {
+
+// The compression function over Count 64-byte blocks, H the five chaining words: portable, and with the
+// SHA instructions (sha1_shani.cpp) for processors that have them (see engines/cpu.h).
+void CompressPortable(uint32_t* H, const uint8_t* Blocks, std::size_t Count);
+void CompressShaNi(uint32_t* H, const uint8_t* Blocks, std::size_t Count);
+
+}  // namespace sha1
 
 class TDCP_sha1 : public TDCP_hash {
 public:
@@ -16,10 +26,10 @@ public:
     void Final(void* Digest) override;
 
 private:
-    void Compress();
+    void Compress(const uint8_t* Blocks, std::size_t Count);
 
     uint32_t LenHi = 0, LenLo = 0;  // 64-bit count of the bits fed since Init
-    int32_t Index = 0;              // bytes waiting in HashBuffer
+    int32_t Index = 0;              // bytes waiting in HashBuffer; the bytes after them are zero
     uint32_t CurrentHash[5] = {};
     uint8_t HashBuffer[64] = {};
 };

@@ -110,52 +110,91 @@ void TwofishCore::SetKey(const uint8_t* Key, int32_t Bits) {
 
 namespace {
 
+// Byte p of X indexes Gp; the indices are 64-bit so that 2x + 1 folds into the load's address.
 inline uint32_t g(const uint32_t* sbox, uint32_t X) {
-    return sbox[2 * (X & 0xFF)] ^ sbox[2 * ((X >> 8) & 0xFF) + 1] ^ sbox[512 + 2 * ((X >> 16) & 0xFF)] ^
-           sbox[512 + 2 * (X >> 24) + 1];
+    const std::size_t x0 = X & 0xFF, x1 = (X >> 8) & 0xFF, x2 = (X >> 16) & 0xFF, x3 = X >> 24;
+    const uint32_t* G23 = sbox + 512;
+    return sbox[2 * x0] ^ sbox[2 * x1 + 1] ^ G23[2 * x2] ^ G23[2 * x3 + 1];
 }
 
 }  // namespace
 
-void TwofishCore::Encrypt(const uint8_t* In, uint8_t* Out) const {
+// N blocks side by side: their rounds are independent, so the processor overlaps the table look-ups
+// of one block with those of the others (the loops over i unroll and the words stay in registers).
+template <std::size_t N>
+void TwofishCore::EncryptLanes(const uint8_t* In, uint8_t* Out) const {
     const uint32_t* K = SubKeys;
-    uint32_t R0 = qmx::load32_le(In) ^ K[0], R1 = qmx::load32_le(In + 4) ^ K[1],
-             R2 = qmx::load32_le(In + 8) ^ K[2], R3 = qmx::load32_le(In + 12) ^ K[3];
+    uint32_t R0[N], R1[N], R2[N], R3[N];
+    for (std::size_t i = 0; i < N; ++i) {
+        R0[i] = qmx::load32_le(In + 16 * i) ^ K[0];
+        R1[i] = qmx::load32_le(In + 16 * i + 4) ^ K[1];
+        R2[i] = qmx::load32_le(In + 16 * i + 8) ^ K[2];
+        R3[i] = qmx::load32_le(In + 16 * i + 12) ^ K[3];
+    }
     // One round: (a, b) feed the F function, (c, d) take its result.
-    auto round = [&](uint32_t a, uint32_t b, uint32_t& c, uint32_t& d, int r) {
-        const uint32_t T0 = g(sbox, a), T1 = g(sbox, LRot32(b, 8));
-        d = LRot32(d, 1);
-        c = RRot32(c ^ (T0 + T1 + K[2 * r + 8]), 1);
-        d ^= T0 + 2 * T1 + K[2 * r + 9];
+    using Words = uint32_t[N];
+    auto round = [&](const Words& a, const Words& b, Words& c, Words& d, int r) {
+        for (std::size_t i = 0; i < N; ++i) {
+            const uint32_t T0 = g(sbox, a[i]), T1 = g(sbox, LRot32(b[i], 8));
+            d[i] = LRot32(d[i], 1);
+            c[i] = RRot32(c[i] ^ (T0 + T1 + K[2 * r + 8]), 1);
+            d[i] ^= T0 + 2 * T1 + K[2 * r + 9];
+        }
     };
     for (int r = 0; r < 16; r += 2) {
         round(R0, R1, R2, R3, r);
         round(R2, R3, R0, R1, r + 1);
     }
-    qmx::store32_le(Out, R2 ^ K[4]);
-    qmx::store32_le(Out + 4, R3 ^ K[5]);
-    qmx::store32_le(Out + 8, R0 ^ K[6]);
-    qmx::store32_le(Out + 12, R1 ^ K[7]);
+    for (std::size_t i = 0; i < N; ++i) {
+        qmx::store32_le(Out + 16 * i, R2[i] ^ K[4]);
+        qmx::store32_le(Out + 16 * i + 4, R3[i] ^ K[5]);
+        qmx::store32_le(Out + 16 * i + 8, R0[i] ^ K[6]);
+        qmx::store32_le(Out + 16 * i + 12, R1[i] ^ K[7]);
+    }
 }
 
-void TwofishCore::Decrypt(const uint8_t* In, uint8_t* Out) const {
+template <std::size_t N>
+void TwofishCore::DecryptLanes(const uint8_t* In, uint8_t* Out) const {
     const uint32_t* K = SubKeys;
-    uint32_t R2 = qmx::load32_le(In) ^ K[4], R3 = qmx::load32_le(In + 4) ^ K[5],
-             R0 = qmx::load32_le(In + 8) ^ K[6], R1 = qmx::load32_le(In + 12) ^ K[7];
+    uint32_t R0[N], R1[N], R2[N], R3[N];
+    for (std::size_t i = 0; i < N; ++i) {
+        R2[i] = qmx::load32_le(In + 16 * i) ^ K[4];
+        R3[i] = qmx::load32_le(In + 16 * i + 4) ^ K[5];
+        R0[i] = qmx::load32_le(In + 16 * i + 8) ^ K[6];
+        R1[i] = qmx::load32_le(In + 16 * i + 12) ^ K[7];
+    }
     // Undoes one round of Encrypt with the same roles of (a, b) and (c, d).
-    auto unround = [&](uint32_t a, uint32_t b, uint32_t& c, uint32_t& d, int r) {
-        const uint32_t T0 = g(sbox, a), T1 = g(sbox, LRot32(b, 8));
-        c = LRot32(c, 1) ^ (T0 + T1 + K[2 * r + 8]);
-        d = RRot32(d ^ (T0 + 2 * T1 + K[2 * r + 9]), 1);
+    using Words = uint32_t[N];
+    auto unround = [&](const Words& a, const Words& b, Words& c, Words& d, int r) {
+        for (std::size_t i = 0; i < N; ++i) {
+            const uint32_t T0 = g(sbox, a[i]), T1 = g(sbox, LRot32(b[i], 8));
+            c[i] = LRot32(c[i], 1) ^ (T0 + T1 + K[2 * r + 8]);
+            d[i] = RRot32(d[i] ^ (T0 + 2 * T1 + K[2 * r + 9]), 1);
+        }
     };
     for (int r = 15; r > 0; r -= 2) {
         unround(R2, R3, R0, R1, r);
         unround(R0, R1, R2, R3, r - 1);
     }
-    qmx::store32_le(Out, R0 ^ K[0]);
-    qmx::store32_le(Out + 4, R1 ^ K[1]);
-    qmx::store32_le(Out + 8, R2 ^ K[2]);
-    qmx::store32_le(Out + 12, R3 ^ K[3]);
+    for (std::size_t i = 0; i < N; ++i) {
+        qmx::store32_le(Out + 16 * i, R0[i] ^ K[0]);
+        qmx::store32_le(Out + 16 * i + 4, R1[i] ^ K[1]);
+        qmx::store32_le(Out + 16 * i + 8, R2[i] ^ K[2]);
+        qmx::store32_le(Out + 16 * i + 12, R3[i] ^ K[3]);
+    }
+}
+
+void TwofishCore::Encrypt(const uint8_t* In, uint8_t* Out) const { EncryptLanes<1>(In, Out); }
+void TwofishCore::Decrypt(const uint8_t* In, uint8_t* Out) const { DecryptLanes<1>(In, Out); }
+
+void TwofishCore::EncryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const {
+    for (; Count >= Lanes; Count -= Lanes, In += 16 * Lanes, Out += 16 * Lanes) EncryptLanes<Lanes>(In, Out);
+    for (; Count > 0; --Count, In += 16, Out += 16) EncryptLanes<1>(In, Out);
+}
+
+void TwofishCore::DecryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const {
+    for (; Count >= Lanes; Count -= Lanes, In += 16 * Lanes, Out += 16 * Lanes) DecryptLanes<Lanes>(In, Out);
+    for (; Count > 0; --Count, In += 16, Out += 16) DecryptLanes<1>(In, Out);
 }
 
 void TwofishCore::Burn() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "engines/cipher_frame.h"
@@ -40,7 +41,16 @@ struct TwofishCore {
     void SetKey(const uint8_t* Key, int32_t Bits);
     void Encrypt(const uint8_t* In, uint8_t* Out) const;
     void Decrypt(const uint8_t* In, uint8_t* Out) const;
+    void EncryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const;
+    void DecryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const;
     void Burn();
+
+private:
+    static constexpr std::size_t Lanes = 3;  // blocks interleaved by the bulk functions
+    template <std::size_t N>
+    void EncryptLanes(const uint8_t* In, uint8_t* Out) const;
+    template <std::size_t N>
+    void DecryptLanes(const uint8_t* In, uint8_t* Out) const;
 };
 
 // The frame's members are compiled once, in twofish.cpp, where the block functions inline into them.

@@ -1,0 +1,63 @@
+#include "engines/cpu.h"
+
+#include <atomic>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
+
+namespace qmx::cpu {
+
+namespace {
+
+struct Features {
+    bool Aes = false, Sha = false, Sse2 = false, Avx2 = false;
+};
+
+Features Detect() {
+    Features f;
+#if defined(__x86_64__) || defined(__i386__)
+    unsigned a, b, c, d;
+    // Leaf 1: AES-NI, and SSSE3 / SSE4.1 for the byte shuffles and lane extracts beside it.
+    if (__get_cpuid(1, &a, &b, &c, &d)) {
+        f.Sse2 = d & bit_SSE2;
+        const bool sse = (c & bit_SSSE3) && (c & bit_SSE4_1);
+        f.Aes = sse && (c & bit_AES);
+        // The 256-bit registers need the operating system's support too: XGETBV says whether it
+        // saves the XMM and YMM state.
+        bool ymm = false;
+        if (c & bit_OSXSAVE) {
+            unsigned lo, hi;
+            asm("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+            ymm = (lo & 6) == 6;
+        }
+        // Leaf 7, sub-leaf 0: the SHA extensions and AVX2.
+        if (__get_cpuid_count(7, 0, &a, &b, &c, &d)) {
+            f.Sha = sse && (b & bit_SHA);
+            f.Avx2 = ymm && (b & bit_AVX2);
+        }
+    }
+#endif
+    return f;
+}
+
+const Features& Detected() {
+    static const Features f = Detect();
+    return f;
+}
+
+std::atomic<bool> Forced{false};
+
+}  // namespace
+
+bool HasAesNi() { return Detected().Aes; }
+bool HasShaNi() { return Detected().Sha; }
+bool HasSse2() { return Detected().Sse2; }
+bool HasAvx2() { return Detected().Avx2; }
+bool UseAesNi() { return Detected().Aes && !Forced.load(std::memory_order_relaxed); }
+bool UseShaNi() { return Detected().Sha && !Forced.load(std::memory_order_relaxed); }
+bool UseSse2() { return Detected().Sse2 && !Forced.load(std::memory_order_relaxed); }
+bool UseAvx2() { return Detected().Avx2 && !Forced.load(std::memory_order_relaxed); }
+void ForcePortable(bool Portable) { Forced.store(Portable, std::memory_order_relaxed); }
+
+}  // namespace qmx::cpu

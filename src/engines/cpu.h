@@ -1,0 +1,27 @@
+// Processor features behind the engines' fast paths (AES-NI for Rijndael, SHA-NI for SHA-1, SSE2 and
+// AVX2 for IDEA).
+//
+// The program is built for any x86-64; the instructions are used only where cpuid reports them, read
+// once. Each fast path has the portable table-driven code beside it, and tests and benchmarks can
+// force that code so both are checked against the same vectors on whatever machine runs them.
+#pragma once
+
+namespace qmx::cpu {
+
+// Whether the fast path may run: the processor has the instructions and the portable code is not
+// forced. Cheap enough to ask once per call of a block or compression function.
+bool UseAesNi();
+bool UseShaNi();
+bool UseSse2();  // every x86-64 has it; the portable code still stands beside it
+bool UseAvx2();
+
+// What the processor offers, whatever is forced.
+bool HasAesNi();
+bool HasShaNi();
+bool HasSse2();
+bool HasAvx2();
+
+// true: every engine takes its portable code from now on; false: the detected features decide again.
+void ForcePortable(bool Portable);
+
+}  // namespace qmx::cpu
