@@ -1,7 +1,7 @@
 // Commands on text lines, the request file's format: encrypt-lines, decrypt-lines, read-request.
 #include "commands.h"
-#include "engines/blowfish.h"
 #include "workbench/lines.h"
+#include "workbench/request_reader.h"
 #include "workbench/string_crypt.h"
 
 namespace qmxcrypt {
@@ -26,12 +26,9 @@ int RunDecryptLines(const Args& A) { return RunLines(A, DecryptStrings); }
 
 int RunReadRequest(const Args& A) {
     const auto& Files = A.Positional(1, 1);
-    TDCP_blowfish Cipher;
     Secret Passphrase;
     ReadPassphrase(A, Passphrase);
-    std::vector<std::string> Lines = SplitLines(ReadInput(Files[0]));
-    DecryptStrings(Cipher, Passphrase.str(), Lines);
-    WriteOutput(std::nullopt, JoinLines(Lines, "\n"));
+    WriteOutput(std::nullopt, JoinLines(DecryptRequestText(ReadInput(Files[0]), Passphrase.str()), "\n"));
     return 0;
 }
 
