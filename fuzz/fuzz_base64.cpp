@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
         if (Size == 0) {
             FUZZ_CHECK(Bytes.empty());
         } else {
-            // 3 bytes per group, the last group giving 1 ("x=" in its third place), 2 ("=" in its fourth) or 3.
+            // 3 bytes per group, the last group giving 1 ("x=" in its third place), 2 ("=" in its fourth)
+            // or 3.
             const std::size_t Last = Text[Size - 2] == '=' ? 1 : Text[Size - 1] == '=' ? 2 : 3;
             FUZZ_CHECK(Bytes.size() == 3 * (Size / 4 - 1) + Last);
         }

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
         const auto Lines = DecryptRequestText(File, Passphrase);
         const auto Encoded = SplitLines(File);
         FUZZ_CHECK(Lines.size() == Encoded.size());
-        for (std::size_t i = 0; i < Lines.size(); ++i) FUZZ_CHECK(Lines[i].size() <= Encoded[i].size() / 4 * 3);
+        for (std::size_t i = 0; i < Lines.size(); ++i)
+            FUZZ_CHECK(Lines[i].size() <= Encoded[i].size() / 4 * 3);
     } catch (const Exception& E) {
         FUZZ_CHECK(std::string(E.what()) == "Base64: Incorrect string format");
     }
