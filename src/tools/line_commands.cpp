@@ -11,6 +11,7 @@ namespace {
 int RunLines(const Args& A,
              void (*Operation)(TDCP_blockcipher&, const std::string&, std::vector<std::string>&)) {
     const auto& Files = A.Positional(0, 2);
+    CheckDistinct(OptionalAt(Files, 0), OptionalAt(Files, 1));
     const Algorithms Algs;
     TDCP_blockcipher& Cipher = Algs.Cipher(A.Value("--algorithm").value_or(DefaultCipher));
     Secret Passphrase;
