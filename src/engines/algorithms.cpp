@@ -6,9 +6,11 @@
 #include "engines/blowfish.h"
 #include "engines/cast128.h"
 #include "engines/gost.h"
+#include "engines/haval.h"
 #include "engines/idea.h"
 #include "engines/misty1.h"
 #include "engines/rijndael.h"
+#include "engines/rmd160.h"
 #include "engines/sha1.h"
 #include "engines/twofish.h"
 
@@ -37,7 +39,9 @@ void CreateAlgorithmComponents(TComponent& AOwner) {
     Named(new TDCP_twofish(&AOwner), "DCP_twofish1");
     Named(new TDCP_misty1(&AOwner), "DCP_misty11");
     Named(new TDCP_idea(&AOwner), "DCP_idea1");
+    Named(new TDCP_rmd160(&AOwner), "DCP_rmd1601");
     Named(new TDCP_sha1(&AOwner), "DCP_sha11");
+    Named(new TDCP_haval(&AOwner), "DCP_haval1")->SetHashSize(256);
 }
 
 std::vector<TDCP_blockcipher*> OwnedCiphers(const TComponent& Owner) {

@@ -12,5 +12,7 @@ extern const Command RawCommand;           // raw_command.cpp
 extern const Command EncryptLinesCommand;  // line_commands.cpp
 extern const Command DecryptLinesCommand;  // line_commands.cpp
 extern const Command ReadRequestCommand;   // line_commands.cpp
+extern const Command EncryptFileCommand;   // file_commands.cpp
+extern const Command DecryptFileCommand;   // file_commands.cpp
 
 }  // namespace qmxcrypt

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 
 #include "commands.h"
+#include "progress.h"
 #include "workbench/file_hash.h"
 
 namespace qmxcrypt {
@@ -62,9 +62,14 @@ int RunHash(const Args& A) {
     }
     std::string Out;
     for (const auto& Path : Files) {
-        std::ifstream In(Path, std::ios::binary);
-        if (!In) throw ToolError("cannot open " + Path);
-        Out += HashText(Hash, In) + "\n";
+        FileResult Result;
+        {
+            ProgressLine Progress("hashing " + Path);
+            Result = HashFile(Hash, Path, Progress.Callback());
+        }
+        if (Result.Status == FileStatus::CannotOpenIn) throw ToolError("cannot open " + Path);
+        if (!Result.Ok()) throw ToolError(Result.Message);
+        Out += Result.Text + "\n";
     }
     WriteOutput(std::nullopt, Out);
     return 0;

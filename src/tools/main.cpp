@@ -12,7 +12,8 @@ namespace {
 using namespace qmxcrypt;
 
 const Command* const Table[] = {
-    &ListCommand, &RawCommand, &EncryptLinesCommand, &DecryptLinesCommand, &ReadRequestCommand, &HashCommand,
+    &ListCommand,        &RawCommand,         &EncryptLinesCommand, &DecryptLinesCommand,
+    &ReadRequestCommand, &EncryptFileCommand, &DecryptFileCommand,  &HashCommand,
 };
 
 std::string UsageLine(const Command& c) {

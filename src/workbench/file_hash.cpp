@@ -1,24 +1,42 @@
 #include "workbench/file_hash.h"
 
+#include <algorithm>
 #include <cstdint>
 
-#include "engines/exception.h"
+#include "engines/base.h"
+#include "workbench/file_io.h"
 
-std::string HashText(TDCP_hash& Hash, std::istream& In) {
-    char Buffer[8192];
+FileResult HashFile(TDCP_hash& Hash, const std::string& InName, const FileProgress& Progress) {
+    if (InName.empty()) return {FileStatus::NoInName, "Please enter a in filename", FileFocus::InFile, {}};
+    qmx::InFile In;
+    if (!In.Open(InName)) return {FileStatus::CannotOpenIn, "Unable to open file", FileFocus::None, {}};
+
+    constexpr std::size_t ChunkSize = 8192;
+    uint8_t Buffer[ChunkSize];
+    uint8_t Digest[32];  // room for the longest digest
     Hash.Init();
-    while (In.read(Buffer, sizeof Buffer) || In.gcount() > 0) Hash.Update(Buffer, int32_t(In.gcount()));
-    if (In.bad()) {
+    try {
+        uint64_t Done = 0;
+        std::size_t Read;
+        do {
+            Read = In.ReadFull(Buffer, ChunkSize);
+            Hash.Update(Buffer, int32_t(Read));
+            Done += Read;
+            if (Progress) Progress(Done, std::max(Done, In.Size()));
+        } while (Read == ChunkSize);
+    } catch (const qmx::FileIoError& e) {
         Hash.Burn();
-        throw Exception("Read error");
+        qmx::wipe(Buffer, sizeof Buffer, 0);
+        return {FileStatus::IoError, e.what(), FileFocus::None, {}};
     }
-    uint8_t Digest[32];  // room for the largest digest, 256 bits
     Hash.Final(Digest);
-    static const char Digits[] = "0123456789ABCDEF";
+    qmx::wipe(Buffer, sizeof Buffer, 0);
+
+    static const char HexDigits[] = "0123456789ABCDEF";
     std::string Text = "$";
-    for (int32_t i = 0; i < Hash.HashSize() / 8; ++i) {
-        Text.push_back(Digits[Digest[i] >> 4]);
-        Text.push_back(Digits[Digest[i] & 15]);
+    for (int i = 0; i < Hash.HashSize() / 8; ++i) {
+        Text.push_back(HexDigits[Digest[i] >> 4]);
+        Text.push_back(HexDigits[Digest[i] & 15]);
     }
-    return Text;
+    return {FileStatus::Done, {}, FileFocus::None, Text};
 }

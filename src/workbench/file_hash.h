@@ -1,11 +1,11 @@
-// The hash text of a stream: "$" and the digest in upper-case hexadecimal, no separators.
+// Hashing of a file: the digest of its bytes as "$" followed by HashSize div 8 bytes in upper-case
+// hexadecimal, read in 8192-byte chunks. The hash object is left burnt whatever happens.
 #pragma once
 
-#include <istream>
 #include <string>
 
 #include "engines/hash.h"
+#include "workbench/file_result.h"
 
-// Hashes everything left in In with Hash (Init, Update in 8192-byte chunks, Final, which burns it).
-// A read failure raises Exception("Read error").
-std::string HashText(TDCP_hash& Hash, std::istream& In);
+// On success the result's Text holds the hash text and its Message is empty.
+FileResult HashFile(TDCP_hash& Hash, const std::string& InName, const FileProgress& Progress = {});

@@ -21,7 +21,8 @@ std::vector<std::string> EncryptedInProcess(const std::string& Passphrase, std::
 }  // namespace
 
 TEST_F(Qmxcrypt, HelpOnEveryCommand) {
-    for (const char* Name : {"list", "raw", "encrypt-lines", "decrypt-lines", "read-request", "hash"}) {
+    for (const char* Name :
+         {"list", "raw", "encrypt-lines", "decrypt-lines", "read-request", "encrypt-file", "decrypt-file", "hash"}) {
         const Result r = Run(std::string(Name) + " --help");
         EXPECT_EQ(r.Status, 0) << Name;
         EXPECT_EQ(r.Out.rfind(std::string("usage: qmxcrypt ") + Name, 0), 0u) << r.Out;
@@ -133,6 +134,57 @@ TEST_F(Qmxcrypt, HashPrintsOneLinePerFile) {
               "$A9993E364706816ABA3E25717850C26C9CD0D89D\n$DA39A3EE5E6B4B0D3255BFEF95601890AFD80709\n");
 }
 
+TEST_F(Qmxcrypt, HashWithEveryAlgorithm) {
+    Write("abc", "abc");
+    const struct {
+        std::string Options, Out;
+    } Cases[] = {
+        {"", "$976CD6254C337969E5913B158392A2921AF16FCA51F5601D486E0A9DE01156E7"},  // Haval, 256 bits
+        {"--algorithm haval --size 128", "$D054232FE874D9C6C6DC8E6A853519EA"},
+        {"--algorithm RipeMD-160", "$8EB208F7E05D987A9B044A8E98C6B087F15A0BFC"},
+        {"--algorithm SHA1", "$A9993E364706816ABA3E25717850C26C9CD0D89D"},
+    };
+    for (const auto& c : Cases) {
+        const Result r = Run("hash " + c.Options + " " + Arg("abc"));
+        EXPECT_EQ(r.Status, 0) << c.Options << r.Err;
+        EXPECT_EQ(r.Out, c.Out + "\n") << c.Options;
+    }
+}
+
+TEST_F(Qmxcrypt, FileCommandsRoundTripAndRefuseAWrongPassphrase) {
+    // The encrypted file of CAST5 in CBC mode from another implementation (check block, body, tail).
+    const std::string Plain = "The quick brown fox jumps over the lazy dog";
+    const std::string Encrypted = FromHex(
+        "69C55DD06468F1F62560DCFD9E3FEC14A1ABA210AD30B8E6F607E00324F4D5CDB4D43DF3B522248C3EDD2C849AF269D0FC"
+        "A060D896E466BD2F82A53372EAE6CA9DE2CF5B7909E3E46A4953");
+    Write("plain", Plain);
+    SetEnv("QMX_PASSPHRASE", "secret");
+    Result r = Run("encrypt-file --algorithm cast128 " + Arg("plain") + " " + Arg("enc"));
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out, "File encrypted\n");
+    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(ToHex(Read("enc")), ToHex(Encrypted));
+
+    r = Run("decrypt-file --algorithm Cast128 " + Arg("enc") + " " + Arg("dec"));
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out, "File decrypted\n");
+    EXPECT_EQ(Read("dec"), Plain);
+
+    const struct {
+        const char *Algorithm, *Passphrase;
+    } Wrong[] = {{"Cast128", "Secret"}, {"IDEA", "secret"}};
+    for (const auto& w : Wrong) {
+        SetEnv("QMX_PASSPHRASE", w.Passphrase);
+        Write("dec", "old contents");
+        r = Run(std::string("decrypt-file --algorithm ") + w.Algorithm + " " + Arg("enc") + " " + Arg("dec"));
+        EXPECT_EQ(r.Status, 1) << w.Algorithm;
+        EXPECT_EQ(r.Out, "");
+        EXPECT_EQ(r.Err, "Incorrect passphrase\n");
+        EXPECT_TRUE(fs::exists(Path("dec")));
+        EXPECT_EQ(Read("dec"), "");
+    }
+}
+
 TEST_F(Qmxcrypt, FailuresGiveOneLineAndStatusTwo) {
     Write("bad.txt", B64Encode("x") + "\r\nabc\r\n");
     Write("abc", "abc");
@@ -217,6 +269,27 @@ TEST_F(Qmxcrypt, FailuresGiveOneLineAndStatusTwo) {
          {},
          {},
          "qmxcrypt hash: cannot open " + Path("missing")},
+        {"encrypt-file " + Arg("abc") + " " + Arg("./abc"),
+         "",
+         "x",
+         {},
+         "qmxcrypt encrypt-file: The out filename must be different from the in filename"},
+        {"decrypt-file " + Arg("missing") + " " + Arg("out.txt"),
+         "",
+         "x",
+         {},
+         "qmxcrypt decrypt-file: Unable to open the in file"},
+        {"decrypt-file " + Arg("abc") + " " + Arg("out.txt"),
+         "",
+         "x",
+         {},
+         "qmxcrypt decrypt-file: Read beyond end of file \"" + Path("abc") +
+             "\": an encrypted file begins with a 32-byte check block"},
+        {"encrypt-file " + Arg("abc"),
+         "",
+         "x",
+         {},
+         "qmxcrypt encrypt-file: missing argument (see qmxcrypt encrypt-file --help)"},
     };
     for (const auto& c : Cases) {
         SetEnv("QMX_PASSPHRASE", c.Passphrase);

@@ -1,0 +1,48 @@
+// The message bookkeeping shared by the block hashes: the 64-bit bit count and the feeding of bytes
+// into a block buffer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "engines/base.h"
+
+namespace qmx {
+
+// Adds Size bytes to the 64-bit count of bits held as LenHi:LenLo.
+inline void AddBitCount(uint32_t& LenHi, uint32_t& LenLo, int32_t Size) {
+    const uint64_t Bits = (uint64_t(LenHi) << 32 | LenLo) + uint64_t(Size) * 8;
+    LenHi = uint32_t(Bits >> 32);
+    LenLo = uint32_t(Bits);
+}
+
+// Feeds Size bytes: completes a block waiting in Buffer (Index bytes), compresses whole blocks
+// straight from Data, and keeps the tail in Buffer. Compress(blocks, count) runs the compression
+// function; Buffer is zeroed after every compression of it, so the bytes after Index are always zero.
+template <std::size_t BlockSize, class CompressFn>
+void FeedBlocks(uint8_t (&Buffer)[BlockSize], int32_t& Index, const void* Data, std::size_t Size,
+                CompressFn Compress) {
+    auto p = static_cast<const uint8_t*>(Data);
+    if (Index > 0) {
+        const std::size_t Room = BlockSize - std::size_t(Index);
+        if (Size < Room) {
+            std::memcpy(Buffer + Index, p, Size);
+            Index += int32_t(Size);
+            return;
+        }
+        std::memcpy(Buffer + Index, p, Room);
+        p += Room;
+        Size -= Room;
+        Compress(Buffer, 1);
+        wipe_object(Buffer, 0);
+        Index = 0;
+    }
+    Compress(p, Size / BlockSize);
+    p += Size / BlockSize * BlockSize;
+    Size %= BlockSize;
+    std::memcpy(Buffer, p, Size);
+    Index = int32_t(Size);
+}
+
+}  // namespace qmx

@@ -1,0 +1,15 @@
+// The settings file: an INI file named by QMXREG_CONFIG, or qmxreg.ini beside the program.
+//
+//   [request]  passphrase (exactly 8 characters), order_mail, tech_mail
+//   [ftp]      host, login, password, upload_target (default: host + "/xReadmeAcq.txt")
+#pragma once
+
+#include <QString>
+
+#include "request/settings.h"
+
+QString SettingsFilePath();
+
+// Reads the settings at Path into Settings. False with a message that names the setting and the file
+// when the file or a request setting is missing or invalid; the message never holds a value.
+bool LoadSettings(const QString& Path, TRequestSettings& Settings, QString& Error);

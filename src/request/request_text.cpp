@@ -1,0 +1,95 @@
+#include "request/request_text.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string Indented(std::size_t Blanks, const std::string& Text) { return std::string(Blanks, ' ') + Text; }
+
+std::string JoinCrLf(const std::vector<std::string>& Lines) {
+    std::string out;
+    for (std::size_t i = 0; i < Lines.size(); ++i) out += (i ? "\r\n" : "") + Lines[i];
+    return out;
+}
+
+// Lines 4 to 10 of the message, which the instructions file repeats.
+std::vector<std::string> SharedInstructionLines(const std::string& OrderMail) {
+    return {
+        Indented(4, "E' NECESSARIO INVIARE IL FILE \"DatiKVZxQMX.txt\" IN ALLEGATO ALLA VOSTRA MAIL A:"),
+        Indented(43, OrderMail),
+        Indented(4, "Il file denominato \"DatiKVZxQMX.txt\" \xE8 stato creato automaticamente sul Vostro PC,"),
+        Indented(1, "lo potete trovare nella stessa directory in cui avete compilato la form \"QMXReg_Ord2.exe\"."),
+        Indented(0, "(Es: se avete compilato \"QMXReg_Ord2.exe\" in C:/ il file \"DatiKVZxQMX.txt\" si trover\xE0 in C:/)"),
+        Indented(3, "(Es: se avete compilato \"QMXReg_Ord2.exe\" sul desktop, il file comparir\xE0 sul desktop)."),
+        Indented(56, "*   *   * "),
+    };
+}
+
+}  // namespace
+
+std::vector<std::string> ComposeRequestLines(const TRequestState& State, const TRequestFields& Fields) {
+    return {
+        " %0& ORDINE GRATUITO PER SCUOLE:",
+        " %1& " + State.VarData,
+        " %2& " + State.LocalIp,
+        " %3& " + Fields.EdN1 + " - " + Fields.EdCgn1,
+        " %4& " + Fields.EdN2,
+        " %5& " + Fields.EdAdr + " " + Fields.EdCity + " " + Fields.EdCountry,
+        " %6& " + Fields.EdMail,
+        " %7& " + Fields.EdProdQMX,
+        " %8& " + State.DtHDs,
+        " %9& " + Fields.EdAllDtHs,
+    };
+}
+
+std::string VolumeDescription(const std::string& Label, uint32_t Serial) {
+    char serial[9];
+    std::snprintf(serial, sizeof serial, "%8.8X", unsigned(Serial));
+    return "Label = " + Label + " VolSer = " + serial;
+}
+
+std::string VolumeSerialOf(const std::string& Description) {
+    static const std::string Key = "VolSer = ";
+    const auto at = Description.find(Key);
+    return at == std::string::npos ? std::string() : Description.substr(at + Key.size());
+}
+
+std::string HwProfileIdOf(const std::string& BracedGuid) {
+    return BracedGuid.size() > 1 ? BracedGuid.substr(1, 36) : std::string();
+}
+
+std::string RequestDateTime(std::string DateTimeText) {
+    if (DateTimeText.size() >= 11) DateTimeText[10] = '-';
+    return DateTimeText;
+}
+
+std::string InstructionMessage(const std::string& OrderMail, const std::string& TechMail) {
+    std::vector<std::string> lines{
+        Indented(48, "by \"QMX SOFTWARE\""),
+        Indented(56, "*   *   * "),
+        Indented(24, "ATTENZIONE, PER COMPLETARE LA VS. RICHIESTA"),
+    };
+    for (auto& line : SharedInstructionLines(OrderMail)) lines.push_back(line);
+    lines.push_back(Indented(4, "Dopo il ricevimento del file \"DatiKVZxQMX.txt\", invieremo, entro un giorno lavorativo,"));
+    lines.push_back(Indented(11, "una mail con i dati per il download del prodotto software richiesto"));
+    lines.push_back(Indented(56, "*   *   * "));
+    lines.push_back(Indented(44, "Per informazioni tecniche: "));
+    lines.push_back(Indented(45, TechMail));
+    lines.push_back(Indented(28, "PRESS OK TO FINISH - PREMI OK PER COMPLETARE"));
+    return JoinCrLf(lines);
+}
+
+std::string InstructionsFileText(const std::string& OrderMail, const std::string& TechMail) {
+    std::vector<std::string> lines{
+        Indented(49, "by \"QMX SOFTWARE\""),
+        Indented(56, "*   *   * "),
+        Indented(22, "ATTENZIONE, PER COMPLETARE LA VS. RICHIESTA"),
+    };
+    for (auto& line : SharedInstructionLines(OrderMail)) lines.push_back(line);
+    lines.push_back(Indented(23, "Invieremo, entro un giorno lavorativo, una mail con i dati"));
+    lines.push_back(Indented(28, "per il download del prodotto software richiesto"));
+    lines.push_back(Indented(56, "*   *   * "));
+    lines.push_back(Indented(46, "Per informazioni tecniche: "));
+    lines.push_back(Indented(47, TechMail));
+    return JoinCrLf(lines);
+}

@@ -1,0 +1,36 @@
+// The texts of a submission: the ten request lines, the machine descriptions they carry, and the
+// instruction message and file. All byte strings in Windows-1252.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "request/state.h"
+
+// The request form's boxes that the request lines carry, as typed.
+struct TRequestFields {
+    std::string EdN1, EdCgn1, EdN2, EdAdr, EdCity, EdCountry, EdMail, EdProdQMX, EdAllDtHs;
+};
+
+// " %0& ORDINE GRATUITO PER SCUOLE:" and the nine tagged lines after it, fields inserted untrimmed.
+std::vector<std::string> ComposeRequestLines(const TRequestState& State, const TRequestFields& Fields);
+
+// "Label = %s VolSer = %8.8X".
+std::string VolumeDescription(const std::string& Label, uint32_t Serial);
+// The rest of the description after the first "VolSer = ", or empty when there is none.
+std::string VolumeSerialOf(const std::string& Description);
+// The 36 characters between the braces of a braced GUID (positions 2 to 37); a shorter identifier
+// gives what stands there, an empty one nothing.
+std::string HwProfileIdOf(const std::string& BracedGuid);
+// The date-and-time text with its 11th character turned into "-"; shorter texts unchanged.
+std::string RequestDateTime(std::string DateTimeText);
+
+// The sixteen-line message shown at the end of a submission, lines joined by CR LF.
+std::string InstructionMessage(const std::string& OrderMail, const std::string& TechMail);
+// The fifteen lines of "xReadme.txt", joined by CR LF, none after the last.
+std::string InstructionsFileText(const std::string& OrderMail, const std::string& TechMail);
+
+// The file names a submission writes into the working folder.
+inline constexpr const char* RequestFileName = "DatiKVZxQMX.txt";
+inline constexpr const char* InstructionsFileName = "xReadme.txt";

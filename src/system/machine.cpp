@@ -1,0 +1,151 @@
+#include "system/machine.h"
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netdb.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
+std::vector<std::string_view> Fields(std::string_view Line) {
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < Line.size()) {
+        while (i < Line.size() && Line[i] == ' ') ++i;
+        const std::size_t start = i;
+        while (i < Line.size() && Line[i] != ' ') ++i;
+        if (i > start) out.push_back(Line.substr(start, i - start));
+    }
+    return out;
+}
+
+std::string ReadFile(const char* Path) {
+    std::ifstream in(Path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The name of the first link in Dir that points to the block device Device.
+std::optional<std::string> LinkTo(const std::string& Dir, dev_t Device) {
+    DIR* dir = opendir(Dir.c_str());
+    if (!dir) return std::nullopt;
+    std::optional<std::string> found;
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat target {};
+        if (stat((Dir + "/" + name).c_str(), &target) == 0 && S_ISBLK(target.st_mode) && target.st_rdev == Device) {
+            found = name;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
+uint32_t FileSystemIdOfRoot() {
+    struct statvfs info {};
+    if (statvfs("/", &info) != 0) return 0;
+    const uint64_t id = info.f_fsid;
+    return uint32_t(id) ^ uint32_t(id >> 32);
+}
+
+}  // namespace
+
+std::string TPosixMachineInfo::LocalIPv4() {
+    char host[128] = {};
+    if (gethostname(host, sizeof host - 1) != 0) return {};
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    addrinfo* list = nullptr;
+    if (getaddrinfo(host, nullptr, &hints, &list) != 0 || !list) return {};
+    std::string result;
+    char dotted[INET_ADDRSTRLEN] = {};
+    const auto* address = reinterpret_cast<const sockaddr_in*>(list->ai_addr);
+    if (inet_ntop(AF_INET, &address->sin_addr, dotted, sizeof dotted)) result = dotted;
+    freeaddrinfo(list);
+    return result;
+}
+
+TVolumeInfo TPosixMachineInfo::SystemVolume() {
+    TVolumeInfo volume;
+    const auto numbers = RootDeviceNumbers(ReadFile("/proc/self/mountinfo"));
+    std::optional<uint32_t> serial;
+    if (numbers) {
+        const dev_t device = makedev(numbers->first, numbers->second);
+        if (auto label = LinkTo("/dev/disk/by-label", device)) volume.Label = DecodeUdevName(*label);
+        if (auto uuid = LinkTo("/dev/disk/by-uuid", device)) serial = SerialFromUuid(DecodeUdevName(*uuid));
+    }
+    volume.Serial = serial ? *serial : FileSystemIdOfRoot();
+    return volume;
+}
+
+std::string TPosixMachineInfo::HardwareProfileGuid() {
+    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+        std::string guid = GuidFromMachineId(ReadFile(path));
+        if (!guid.empty()) return guid;
+    }
+    return {};
+}
+
+std::optional<std::pair<unsigned, unsigned>> RootDeviceNumbers(std::string_view MountInfo) {
+    // Each line: id parent major:minor root mount-point options ...
+    std::optional<std::pair<unsigned, unsigned>> found;
+    std::istringstream lines{std::string(MountInfo)};
+    for (std::string line; std::getline(lines, line);) {
+        const auto fields = Fields(line);
+        if (fields.size() < 5 || fields[4] != "/") continue;
+        unsigned major = 0, minor = 0;
+        char colon = 0;
+        std::istringstream numbers{std::string(fields[2])};
+        if (numbers >> major >> colon >> minor && colon == ':') found = std::pair{major, minor};
+    }
+    return found;
+}
+
+std::optional<uint32_t> SerialFromUuid(std::string_view Uuid) {
+    std::string digits;
+    for (char c : Uuid)
+        if (IsHex(c)) digits += c;
+        else if (c != '-') return std::nullopt;
+    if (digits.size() < 8) return std::nullopt;
+    const bool ntfs = digits.size() == 16 && Uuid.size() == 16;
+    return uint32_t(std::stoul(ntfs ? digits.substr(8) : digits.substr(0, 8), nullptr, 16));
+}
+
+std::string DecodeUdevName(std::string_view Name) {
+    std::string out;
+    for (std::size_t i = 0; i < Name.size(); ++i) {
+        if (Name[i] == '\\' && i + 3 < Name.size() && Name[i + 1] == 'x' && IsHex(Name[i + 2]) && IsHex(Name[i + 3])) {
+            out += char(std::stoi(std::string(Name.substr(i + 2, 2)), nullptr, 16));
+            i += 3;
+        } else {
+            out += Name[i];
+        }
+    }
+    return out;
+}
+
+std::string GuidFromMachineId(std::string_view MachineId) {
+    while (!MachineId.empty() && std::isspace(static_cast<unsigned char>(MachineId.back()))) MachineId.remove_suffix(1);
+    if (MachineId.size() != 32) return {};
+    for (char c : MachineId)
+        if (!IsHex(c)) return {};
+    std::string guid = "{";
+    for (std::size_t i = 0; i < MachineId.size(); ++i) {
+        if (i == 8 || i == 12 || i == 16 || i == 20) guid += '-';
+        guid += MachineId[i];
+    }
+    return guid += '}';
+}

@@ -1,0 +1,125 @@
+#include "workbench/file_crypt.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "engines/base.h"
+#include "engines/sha1.h"
+#include "workbench/file_io.h"
+
+namespace {
+
+constexpr std::size_t ChunkSize = 8192;
+constexpr std::size_t CheckSize = 32;
+
+enum class Direction { Encrypt, Decrypt };
+
+// Burns the cipher on every way out of a command once it has been keyed.
+struct BurnOnExit {
+    TDCP_blockcipher& Cipher;
+    ~BurnOnExit() { Cipher.Burn(); }
+};
+
+// Wipes a buffer of key material or plain text on every way out.
+template <std::size_t N>
+struct WipedBuffer {
+    uint8_t Bytes[N];
+    ~WipedBuffer() { qmx::wipe(Bytes, N, 0xFF); }
+};
+
+// Keys Cipher from the passphrase and leaves the expected check block in Check.
+void KeyAndCheckBlock(TDCP_blockcipher& Cipher, const std::string& Passphrase, uint8_t (&Check)[CheckSize]) {
+    std::memset(Check, 0xFF, CheckSize);
+    {
+        TDCP_sha1 Hash;
+        Hash.Init();
+        Hash.UpdateStr(Passphrase);
+        Hash.Final(Check);
+    }
+    Cipher.Init(Check, std::min(Cipher.MaxKeySize(), int32_t(256)), nullptr);
+    Cipher.EncryptCBC(Check, Check, int32_t(CheckSize));
+    Cipher.Reset();
+}
+
+FileResult Refused(FileStatus Status, const char* Message, FileFocus Focus = FileFocus::None) {
+    return {Status, Message, Focus, {}};
+}
+
+FileResult CryptFile(Direction Dir, TDCP_blockcipher& Cipher, const std::string& Passphrase,
+                     const std::string& InName, const std::string& OutName, const FileProgress& Progress) {
+    if (InName.empty())
+        return Refused(FileStatus::NoInName, "Please enter an in filename", FileFocus::InFile);
+    if (OutName.empty())
+        return Refused(FileStatus::NoOutName, "Please enter an out filename", FileFocus::OutFile);
+    const FileResult SameFile =
+        Refused(FileStatus::SameFile, "The out filename must be different from the in filename",
+                FileFocus::OutFileSelected);
+    if (OutName == InName) return SameFile;
+
+    qmx::InFile In;
+    if (!In.Open(InName)) return Refused(FileStatus::CannotOpenIn, "Unable to open the in file");
+    qmx::OutFile Out;
+    switch (Out.Open(OutName, In)) {
+        case qmx::OutFile::OpenResult::IsTheInFile:
+            return SameFile;
+        case qmx::OutFile::OpenResult::Failed:
+            return Refused(FileStatus::CannotOpenOut, "Unable to open then out file");
+        case qmx::OutFile::OpenResult::Opened:
+            break;
+    }
+
+    BurnOnExit Burn{Cipher};
+    WipedBuffer<CheckSize> Check;
+    WipedBuffer<ChunkSize> Buffer;
+    try {
+        KeyAndCheckBlock(Cipher, Passphrase, Check.Bytes);
+        uint64_t Done = 0;
+        if (Dir == Direction::Encrypt) {
+            Out.WriteAll(Check.Bytes, CheckSize);
+        } else {
+            WipedBuffer<CheckSize> Read;
+            Done = In.ReadFull(Read.Bytes, CheckSize);
+            if (Done < CheckSize)
+                throw qmx::FileIoError("Read beyond end of file \"" + InName +
+                                       "\": an encrypted file begins with a 32-byte check block");
+            if (std::memcmp(Read.Bytes, Check.Bytes, CheckSize) != 0) {
+                Out.Close();
+                return Refused(FileStatus::WrongPassphrase, "Incorrect passphrase");
+            }
+        }
+        // Every chunk but the last is a whole number of blocks, so the chain runs on across chunks
+        // exactly as in one call, and only the end of the file can be a partial block.
+        std::size_t Read;
+        do {
+            Read = In.ReadFull(Buffer.Bytes, ChunkSize);
+            if (Dir == Direction::Encrypt)
+                Cipher.EncryptCBC(Buffer.Bytes, Buffer.Bytes, int32_t(Read));
+            else
+                Cipher.DecryptCBC(Buffer.Bytes, Buffer.Bytes, int32_t(Read));
+            Out.WriteAll(Buffer.Bytes, Read);
+            Done += Read;
+            if (Progress) Progress(Done, std::max(Done, In.Size()));
+        } while (Read == ChunkSize);
+        Out.Close();
+    } catch (const qmx::FileIoError& e) {
+        Out.Discard();
+        return {FileStatus::IoError, e.what(), FileFocus::None, {}};
+    }
+    return {FileStatus::Done,
+            Dir == Direction::Encrypt ? "File encrypted" : "File decrypted",
+            FileFocus::None,
+            {}};
+}
+
+}  // namespace
+
+FileResult EncryptFile(TDCP_blockcipher& Cipher, const std::string& Passphrase, const std::string& InName,
+                       const std::string& OutName, const FileProgress& Progress) {
+    return CryptFile(Direction::Encrypt, Cipher, Passphrase, InName, OutName, Progress);
+}
+
+FileResult DecryptFile(TDCP_blockcipher& Cipher, const std::string& Passphrase, const std::string& InName,
+                       const std::string& OutName, const FileProgress& Progress) {
+    return CryptFile(Direction::Decrypt, Cipher, Passphrase, InName, OutName, Progress);
+}

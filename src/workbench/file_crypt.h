@@ -1,0 +1,27 @@
+// Encryption of a whole file into another and back, with a key from a passphrase.
+//
+// Encrypted file: a 32-byte check block, then the file in CBC mode, exactly 32 bytes longer than the
+// plain file (no padding; a final partial block takes the cipher's partial-block rule). The key
+// buffer is the SHA-1 digest of the passphrase followed by twelve 0xFF bytes; the key is its first
+// min(MaxKeySize, 256) bits; the IV is E(all 0xFF). The check block is the key buffer encrypted in
+// CBC from the IV, so it depends on the passphrase and the cipher only, and decryption checks it
+// before writing anything.
+//
+// Both commands read and write in 8192-byte chunks with one buffer, whatever the size of the file.
+// They refuse an out file that is the in file under another name before anything is opened for
+// writing. After a read or write error (or an encrypted file shorter than 32 bytes) both files are
+// closed, the cipher is burnt, and the incomplete out file is removed. The cipher is burnt at the
+// end of every command, and the key buffers are wiped.
+#pragma once
+
+#include <string>
+
+#include "engines/blockcipher.h"
+#include "workbench/file_result.h"
+
+FileResult EncryptFile(TDCP_blockcipher& Cipher, const std::string& Passphrase, const std::string& InName,
+                       const std::string& OutName, const FileProgress& Progress = {});
+
+// A wrong passphrase or the wrong cipher gives "Incorrect passphrase" and leaves an empty out file.
+FileResult DecryptFile(TDCP_blockcipher& Cipher, const std::string& Passphrase, const std::string& InName,
+                       const std::string& OutName, const FileProgress& Progress = {});

@@ -1,0 +1,38 @@
+// What a workbench file command reports: the message the form shows in its information box (or the
+// tool prints), the box the form should focus afterwards, and for hashing the result text.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+enum class FileStatus {
+    Done,             // "File encrypted", "File decrypted", or a hash text in Text
+    NoInName,         // "Please enter an in filename" / "Please enter a in filename"
+    NoOutName,        // "Please enter an out filename"
+    SameFile,         // "The out filename must be different from the in filename"
+    CannotOpenIn,     // "Unable to open the in file" / "Unable to open file"
+    CannotOpenOut,    // "Unable to open then out file"
+    WrongPassphrase,  // "Incorrect passphrase": the out file exists and is empty
+    IoError,          // read or write failure, or an encrypted file shorter than its check block;
+                      // Message names the file and the cause, and no partial output is left behind
+};
+
+enum class FileFocus {
+    None,
+    InFile,           // the in file box
+    OutFile,          // the out file box
+    OutFileSelected,  // the out file box with all its text selected
+};
+
+struct FileResult {
+    FileStatus Status = FileStatus::Done;
+    std::string Message;
+    FileFocus Focus = FileFocus::None;
+    std::string Text;  // hashing only: "$" and the digest in upper-case hexadecimal
+
+    bool Ok() const { return Status == FileStatus::Done; }
+};
+
+// Called after every chunk with the bytes of the in file processed so far and its size.
+using FileProgress = std::function<void(uint64_t Done, uint64_t Total)>;

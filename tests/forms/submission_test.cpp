@@ -1,0 +1,220 @@
+// The submission: the request file read back with the engines, the instructions file byte for byte,
+// and the refusal paths with the marks they leave.
+#include <QPlainTextEdit>
+
+#include "engines/base64.h"
+#include "engines/blowfish.h"
+#include "fixture.h"
+#include "request/request_text.h"
+
+namespace {
+
+using Submission = FormsTest;
+
+std::vector<std::string> CrLfLines(const std::string& Text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t at; (at = Text.find("\r\n", start)) != std::string::npos; start = at + 2)
+        lines.push_back(Text.substr(start, at - start));
+    EXPECT_EQ(start, Text.size()) << "every line ends with CR LF";
+    return lines;
+}
+
+// Reads a request file as the maker does: one Blowfish stream keyed from the passphrase, the CFB
+// register running on from line to line.
+std::vector<std::string> ReadRequestFile(const std::string& Bytes, const std::string& Passphrase) {
+    TDCP_blowfish cipher;
+    cipher.InitStr(Passphrase);
+    std::vector<std::string> plain;
+    for (const std::string& line : CrLfLines(Bytes)) {
+        std::string data = B64Decode(line);
+        cipher.DecryptCFB(data.data(), data.data(), int32_t(data.size()));
+        plain.push_back(data);
+    }
+    return plain;
+}
+
+TEST_F(Submission, CompleteRequestIsEncryptedAndTheInstructionsWritten) {
+    // Files left from an earlier run are replaced without a question.
+    std::ofstream(QDir(scratch.path()).filePath("DatiKVZxQMX.txt").toStdString()) << "old";
+    std::ofstream(QDir(scratch.path()).filePath("xReadme.txt").toStdString()) << "old";
+
+    FillFields();
+    f->EdCgn1->setText(QString::fromUtf8("Plesso Città"));
+    f->RadioBTavello->setChecked(true);  // a word-processor product (its button is disabled on screen)
+    f->RadioBsi->click();
+    Consent(f->RadioBTavello);
+    AnswerRight();
+    dialogs.Answers = {true};  // "Chiudere?"
+    f->show();
+    f->Button1->click();
+
+    ASSERT_TRUE(dialogs.Errors.empty()) << dialogs.Errors[0].toStdString();
+    const std::vector<std::string> expected{
+        " %0& ORDINE GRATUITO PER SCUOLE:",
+        " %1& 14/12/2026-09.30.15",
+        " %2& 192.168.1.20",
+        " %3& Istituto Comprensivo - Plesso Citt\xE0",
+        " %4& Via Roma 1",
+        " %5& Torino TO Italia",
+        " %6& scuola@istituto.example",
+        " %7& ORVANE-TAVELLO_SI_Word",
+        " %8& 0000ABCD",
+        " %9& 3f2a1b4c-0d5e-4f60-8a7b-9c0d1e2f3a4b",
+    };
+    EXPECT_EQ(ReadRequestFile(ReadBytes("DatiKVZxQMX.txt"), DemoPassphrase), expected);
+
+    const std::string expectedReadme =
+        std::string(49, ' ') + "by \"QMX SOFTWARE\"\r\n" + std::string(56, ' ') + "*   *   * \r\n" + std::string(22, ' ') +
+        "ATTENZIONE, PER COMPLETARE LA VS. RICHIESTA\r\n"
+        "    E' NECESSARIO INVIARE IL FILE \"DatiKVZxQMX.txt\" IN ALLEGATO ALLA VOSTRA MAIL A:\r\n" +
+        std::string(43, ' ') + "ordini@qmx.example\r\n" +
+        "    Il file denominato \"DatiKVZxQMX.txt\" \xE8 stato creato automaticamente sul Vostro PC,\r\n"
+        " lo potete trovare nella stessa directory in cui avete compilato la form \"QMXReg_Ord2.exe\".\r\n"
+        "(Es: se avete compilato \"QMXReg_Ord2.exe\" in C:/ il file \"DatiKVZxQMX.txt\" si trover\xE0 in C:/)\r\n"
+        "   (Es: se avete compilato \"QMXReg_Ord2.exe\" sul desktop, il file comparir\xE0 sul desktop).\r\n" +
+        std::string(56, ' ') + "*   *   * \r\n" + std::string(23, ' ') +
+        "Invieremo, entro un giorno lavorativo, una mail con i dati\r\n" + std::string(28, ' ') +
+        "per il download del prodotto software richiesto\r\n" + std::string(56, ' ') + "*   *   * \r\n" +
+        std::string(46, ' ') + "Per informazioni tecniche: \r\n" + std::string(47, ' ') + "info@qmx.example";
+    EXPECT_EQ(ReadBytes("xReadme.txt"), expectedReadme);
+
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0], FromAnsi(InstructionMessage("ordini@qmx.example", "info@qmx.example")));
+    ASSERT_EQ(dialogs.Questions.size(), 1u);
+    EXPECT_EQ(dialogs.Questions[0].Text, QStringLiteral("Chiudere?"));
+    EXPECT_EQ(dialogs.Questions[0].Caption, QString(19, QLatin1Char(' ')) + QStringLiteral("QMX SOFTWARE"));
+    EXPECT_EQ(clock.Sleeps, std::vector<int>{1000});
+
+    // Every form closed, the passphrase gone from the state and the workbench, the buffers emptied.
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_FALSE(forms->MainFrm->isVisible());
+    EXPECT_FALSE(f->Button1->isEnabled());
+    EXPECT_TRUE(end.Halts.empty());
+    EXPECT_EQ(state().JoinedPassphrase(), "");
+    EXPECT_EQ(forms->MainFrm->CPassphraseBox->text(), QString());
+    EXPECT_EQ(forms->MainFrm->CStrings->toPlainText(), QString());
+    EXPECT_EQ(forms->FormFTP->ftpAllDtHs->toPlainText(), QString());
+}
+
+TEST_F(Submission, FailedRequestFileStopsTheSubmission) {
+    QDir(scratch.path()).mkdir("DatiKVZxQMX.txt");  // cannot be created as a file
+    FillFields();
+    Consent(f->RadioBNumariaFra);
+    AnswerRight();
+    f->show();
+    f->Button1->click();
+    ASSERT_EQ(dialogs.Errors.size(), 1u);
+    EXPECT_EQ(dialogs.Errors[0], QStringLiteral("Cannot create file DatiKVZxQMX.txt"));
+    EXPECT_TRUE(dialogs.Messages.empty());
+    EXPECT_FALSE(Exists("xReadme.txt"));
+    EXPECT_FALSE(f->Button1->isEnabled());
+    EXPECT_TRUE(forms->MainFrm->isVisible());
+    EXPECT_TRUE(f->isVisible());
+    dialogs.Answers = {true};
+    forms->MainFrm->hide();
+}
+
+TEST_F(Submission, WrongAnswerWithdrawsLicenceAndConsent) {
+    FillFields();
+    Consent(f->RadioBNumariaIta);
+    const QString question = f->EdOp->text();
+    f->EdRis->setText(QStringLiteral("999"));
+    f->Button1->click();
+
+    EXPECT_FALSE(f->CheckBoxLic->isChecked());
+    EXPECT_FALSE(f->CheckBoxPriv->isChecked());
+    EXPECT_TRUE(IsMarked(f->CheckBoxLic));
+    EXPECT_TRUE(IsMarked(f->CheckBoxPriv));
+    EXPECT_TRUE(IsMarked(f->Label13));
+    EXPECT_EQ(f->EdRis->text(), QString());
+    EXPECT_FALSE(state().Fl_Risp);
+    EXPECT_EQ(f->EdOp->text(), question);
+    EXPECT_FALSE(IsMarked(f->LabMail2));
+    EXPECT_TRUE(f->Button1->isEnabled());
+    EXPECT_FALSE(Exists("DatiKVZxQMX.txt"));
+    EXPECT_FALSE(Exists("xReadme.txt"));
+}
+
+TEST_F(Submission, RefusalsLeaveTheirMarks) {
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        std::function<std::vector<QWidget*>()> marked, unmarked;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"address repeated in other letter case after the consent",
+         [&] {
+             FillFields();
+             Consent(f->RadioBNumariaIta);
+             AnswerRight();
+             f->EdMail2->setText(QStringLiteral("Scuola@istituto.example"));
+         },
+         [&] { return std::vector<QWidget*>{f->LabMail3}; },
+         [&] { return std::vector<QWidget*>{f->CheckBoxLic, f->CheckBoxPriv, f->LabMail2, f->Label13}; }, ""},
+        {"required fields missing",
+         [&] { f->CheckBoxLic->click(); },
+         [&] {
+             return std::vector<QWidget*>{f->LabEdN1, f->LabEdN2, f->LabAdr, f->LabMail2, f->LabMail3, f->Label6,
+                                          f->CheckBoxLic, f->CheckBoxPriv, f->Label13};
+         },
+         [&] { return std::vector<QWidget*>{f->LabelWord}; }, "Data to small!"},
+        {"word-processor question unanswered",
+         [&] {
+             FillFields();
+             f->RadioBTavello->setChecked(true);
+             Consent(f->RadioBTavello);
+             AnswerRight();
+         },
+         [&] { return std::vector<QWidget*>{f->LabelWord}; },
+         [&] { return std::vector<QWidget*>{f->CheckBoxLic, f->CheckBoxPriv, f->LabMail2, f->Label6}; }, ""},
+        {"address the validator refuses",
+         [&] {
+             FillFields(QStringLiteral("ab@cd"));
+             Consent(f->RadioBNumariaIta);
+             AnswerRight();
+         },
+         [&] { return std::vector<QWidget*>{f->CheckBoxLic, f->CheckBoxPriv, f->Label13}; },
+         [&] { return std::vector<QWidget*>{f->LabMail3, f->Label6}; }, "Missing domain portion (.com,.net,etc)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormsTest::TearDown();
+        FormsTest::SetUp();
+        c.prepare();
+        f->Button1->click();
+        for (QWidget* w : c.marked()) EXPECT_TRUE(IsMarked(w)) << w->objectName().toStdString();
+        for (QWidget* w : c.unmarked()) EXPECT_FALSE(IsMarked(w)) << w->objectName().toStdString();
+        EXPECT_EQ(f->LabMail->text(), QString::fromLatin1(c.message));
+        EXPECT_TRUE(f->Button1->isEnabled());
+        EXPECT_FALSE(Exists("DatiKVZxQMX.txt"));
+        EXPECT_TRUE(dialogs.Messages.empty());
+        if (&c == &cases[0]) {
+            EXPECT_EQ(f->EdMail2->text(), QString()) << "the repeat box is emptied";
+        }
+    }
+}
+
+TEST_F(Submission, WordFlagIsDroppedWhenTheProductNoLongerAsks) {
+    FillFields();
+    f->RadioBTavello->setChecked(true);
+    Consent(f->RadioBTavello);
+    AnswerRight();
+    f->Button1->click();
+    ASSERT_TRUE(state().Fl_Word);
+    ASSERT_FALSE(Exists("DatiKVZxQMX.txt"));
+
+    // Another product, outside the word-processor group; it withdraws the consent, so consent again.
+    f->RadioBNumariaEsp->click();
+    ASSERT_TRUE(f->CheckBoxLic->isChecked());
+    f->CheckBoxPriv->click();
+    AnswerRight();
+    dialogs.Answers = {false};  // "Chiudere?": either answer closes
+    f->Button1->click();
+    EXPECT_FALSE(state().Fl_Word);
+    EXPECT_TRUE(Exists("DatiKVZxQMX.txt"));
+    EXPECT_TRUE(end.Halts.empty());
+}
+
+}  // namespace
