@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "ftp/nmftp.h"
-#include "servers.h"
+#include "support/ftp_servers.h"
 
 using namespace std::chrono_literals;
 using qmx::ftp::FtpError;
