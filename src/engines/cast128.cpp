@@ -5,11 +5,16 @@
 namespace {
 
 // The round function of type 1, 2 or 3 (RFC 2144 section 2.2) on the half D with subkeys Km, Kr.
+//
+// J is I rotated 16 bits further (the extra rotation is free: it joins Kr off the critical path), so
+// byte Ia of I is J's byte 1 and Ib its byte 0: the two looked-up values that pass through three
+// more operations take one-instruction byte extractions, and the one needing a shift and a mask (Id)
+// enters last.
 template <int Type>
 inline uint32_t F(uint32_t D, uint32_t Km, uint32_t Kr) {
-    const uint32_t I = std::rotl(Type == 1 ? Km + D : Type == 2 ? (Km ^ D) : Km - D, int(Kr));
-    const uint32_t a = cast_sbox1[I >> 24], b = cast_sbox2[(I >> 16) & 0xFF];
-    const uint32_t c = cast_sbox3[(I >> 8) & 0xFF], d = cast_sbox4[I & 0xFF];
+    const uint32_t J = std::rotl(Type == 1 ? Km + D : Type == 2 ? (Km ^ D) : Km - D, int(Kr + 16));
+    const uint32_t a = cast_sbox1[(J >> 8) & 0xFF], b = cast_sbox2[J & 0xFF];
+    const uint32_t c = cast_sbox3[J >> 24], d = cast_sbox4[(J >> 16) & 0xFF];
     if constexpr (Type == 1) return ((a ^ b) - c) + d;
     if constexpr (Type == 2) return ((a - b) + c) ^ d;
     return ((a + b) ^ c) - d;
