@@ -1,21 +1,83 @@
-// The FTP transfer form. On the request path it is never shown: its two memos serve the submission
-// as text buffers, and the submission closes it at its end.
+// The FTP transfer form: a small FTP client window. "Connetti UpLoad" logs on to the maker's server and
+// appends the local "xReadmeAcq.txt" to the upload target; further buttons manage server folders and move
+// files. The form only drives NMFTP1 and turns its events into boxes and status texts.
+//
+// On the request path it is never shown: its two memos serve the submission as text buffers, and the
+// submission closes it at its end.
 #pragma once
 
 #include <QWidget>
+#include <string>
 
 #include "forms/app_context.h"
+#include "ftp/nmftp.h"
 
+class QCloseEvent;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
 
 class TFormFTP : public QWidget {
     Q_OBJECT
 public:
     explicit TFormFTP(TRequestApp& App);
 
+    // Button and form actions. Each runs inside the form's event boundary when its button is clicked.
+    void Button1Click();  // "Connetti UpLoad": log on (which uploads), or log off when connected
+    void Button2Click();  // "UpLoad"
+    void Button3Click();  // "Rem_ChangeDir"
+    void Button4Click();  // "Rem_MakeDir"
+    void Button5Click();  // "Rem_RemoveDir"
+    void Button6Click();  // "Mess_CurrentDir"
+    void Button7Click();  // "Disconnetti"
+    void Button8Click();  // "Download"
+    void Button9Click();  // "UploadAppend"
+    void ButCloseFClick();
+    void FormClose();
+
+    // Events of NMFTP1.
+    void NMFTP1Connect();
+    void NMFTP1Disconnect();
+    void NMFTP1ConnectionFailed();
+    void NMFTP1ConnectionRequired(bool& Handled);
+    void NMFTP1AuthenticationNeeded(bool& Handled);
+    void NMFTP1AuthenticationFailed(bool& Handled);
+    void NMFTP1Success(TCmdType Trans_Type);
+    void NMFTP1Failure(bool& Handled, TCmdType Trans_Type);
+    void NMFTP1UnSupportedFunction(TCmdType Trans_Type);
+    void NMFTP1PacketSent();
+    void NMFTP1PacketRecvd();
+    void NMFTP1TransactionStart();
+    void NMFTP1TransactionStop();
+
+    // The remote file "UpLoad" appends to.
+    std::string UploadTarget;
+
+    // Controls, named as on the form.
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6;
+    QLineEdit *Edit1, *Edit2, *Edit3;  // host, login, password: hidden and masked
+    QPushButton *Button1, *Button2, *Button3, *Button4, *Button5, *Button6, *Button7, *Button8, *Button9;
+    QPushButton *Abort, *ButCloseF;
+    QGroupBox* RadioGroup1;
+    QRadioButton *RadioButton1, *RadioButton2, *RadioButton3;
+    QLineEdit *LocalDate, *RemoteDate;
     QPlainTextEdit* ftpAllDtHs;
     QPlainTextEdit* MemAllDtT;
+    QStatusBar* StatusBar1;
+    QLabel* Panel1;
+    TNMFTP NMFTP1;
+
+protected:
+    // Closing by any way runs FormClose. The form then stays hidden; it is destroyed with the others when
+    // the program ends.
+    void closeEvent(QCloseEvent* Event) override;
 
 private:
+    void ShowStatus(const char* Text);
+
     TRequestApp& fApp;
 };

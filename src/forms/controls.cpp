@@ -2,7 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFile>
+#include <QSaveFile>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -125,8 +125,11 @@ std::string MemoText(const QPlainTextEdit* Memo) {
 void SetMemoText(QPlainTextEdit* Memo, const std::string& Text) { Memo->setPlainText(WithoutCarriageReturns(FromAnsi(Text))); }
 
 void WriteWholeFile(const QString& FileName, const std::string& Bytes) {
-    QFile file(FileName);
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                         file.write(Bytes.data(), qint64(Bytes.size())) == qint64(Bytes.size()) && file.flush();
+    // The bytes go to a new file that takes the name only once all of them are on disk, so a failure
+    // (a full disk, say) leaves no partial file under the name, and an earlier file as it was.
+    // Unbuffered: a write that fails while a buffer is flushed goes unnoticed by commit().
+    QSaveFile file(FileName);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+                         file.write(Bytes.data(), qint64(Bytes.size())) == qint64(Bytes.size()) && file.commit();
     if (!written) throw Exception("Cannot create file " + ToAnsi(FileName));
 }

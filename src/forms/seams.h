@@ -20,8 +20,13 @@ public:
     virtual void ShowInformation(QWidget* Parent, const QString& Text) = 0;
     // Modal error box: an exception that reached an event handler.
     virtual void ShowError(QWidget* Parent, const QString& Text) = 0;
-    // Input box: the entered text, or Default when the user cancels.
-    virtual QString InputBox(QWidget* Parent, const QString& Caption, const QString& Prompt, const QString& Default) = 0;
+    // Input box starting with Default: the text as entered on OK (empty included), nothing on Cancel.
+    virtual std::optional<QString> InputQuery(QWidget* Parent, const QString& Caption, const QString& Prompt,
+                                              const QString& Default) = 0;
+    // The same box, Default standing for Cancel.
+    QString InputBox(QWidget* Parent, const QString& Caption, const QString& Prompt, const QString& Default) {
+        return InputQuery(Parent, Caption, Prompt, Default).value_or(Default);
+    }
     // File dialogs with a filter in the "Description|Pattern" form; nothing when the user cancels.
     virtual std::optional<QString> OpenFileName(QWidget* Parent, const QString& Filter) = 0;
     virtual std::optional<QString> SaveFileName(QWidget* Parent, const QString& Filter) = 0;

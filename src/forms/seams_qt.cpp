@@ -95,10 +95,12 @@ void TQtDialogs::ShowInformation(QWidget* Parent, const QString& Text) {
 
 void TQtDialogs::ShowError(QWidget* Parent, const QString& Text) { Information(Parent, QMessageBox::Critical, Text); }
 
-QString TQtDialogs::InputBox(QWidget* Parent, const QString& Caption, const QString& Prompt, const QString& Default) {
+std::optional<QString> TQtDialogs::InputQuery(QWidget* Parent, const QString& Caption, const QString& Prompt,
+                                              const QString& Default) {
     bool ok = false;
     const QString text = QInputDialog::getText(Parent, Caption, Prompt, QLineEdit::Normal, Default, &ok);
-    return ok ? text : Default;
+    if (!ok) return std::nullopt;
+    return text;
 }
 
 std::optional<QString> TQtDialogs::OpenFileName(QWidget* Parent, const QString& Filter) {

@@ -9,7 +9,8 @@ public:
     void ShowMessage(QWidget* Parent, const QString& Text) override;
     void ShowInformation(QWidget* Parent, const QString& Text) override;
     void ShowError(QWidget* Parent, const QString& Text) override;
-    QString InputBox(QWidget* Parent, const QString& Caption, const QString& Prompt, const QString& Default) override;
+    std::optional<QString> InputQuery(QWidget* Parent, const QString& Caption, const QString& Prompt,
+                                      const QString& Default) override;
     std::optional<QString> OpenFileName(QWidget* Parent, const QString& Filter) override;
     std::optional<QString> SaveFileName(QWidget* Parent, const QString& Filter) override;
 };

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <cmath>
+#include <utility>
 
 #include "engines/base.h"
 #include "forms/controls.h"
@@ -13,11 +15,58 @@ namespace {
 // A value as text; an unquoted value with commas comes back from the INI reader as a list.
 QString Text(const QSettings& File, const char* Key) {
     const QVariant value = File.value(QString::fromLatin1(Key));
-    return value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char(',')) : value.toString();
+    return value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char(','))
+                                                    : value.toString();
 }
 
 QString Missing(const char* Key, const QString& Path) {
-    return QStringLiteral("The setting \"%1\" is missing or empty in the settings file %2.").arg(QLatin1String(Key), Path);
+    return QStringLiteral("The setting \"%1\" is missing or empty in the settings file %2.")
+        .arg(QLatin1String(Key), Path);
+}
+
+QString Invalid(const char* Key, const QString& Path, const char* Rule) {
+    return QStringLiteral("The setting \"%1\" in the settings file %2 must be %3.")
+        .arg(QLatin1String(Key), Path, QLatin1String(Rule));
+}
+
+// The optional connection settings of the FTP form; an absent one keeps its default.
+bool LoadFtpOptions(const QSettings& File, const QString& Path, TRequestSettings& Out, QString& Error) {
+    if (const QString port = Text(File, "ftp/port").trimmed(); !port.isEmpty()) {
+        bool ok = false;
+        Out.FtpPort = port.toInt(&ok);
+        if (!ok || Out.FtpPort < 1 || Out.FtpPort > 65535) {
+            Error = Invalid("ftp/port", Path, "a port number from 1 to 65535");
+            return false;
+        }
+    }
+    if (const QString passive = Text(File, "ftp/passive").trimmed().toLower(); !passive.isEmpty()) {
+        const bool on = passive == QLatin1String("true") || passive == QLatin1String("yes") ||
+                        passive == QLatin1String("1");
+        const bool off = passive == QLatin1String("false") || passive == QLatin1String("no") ||
+                         passive == QLatin1String("0");
+        if (!on && !off) {
+            Error = Invalid("ftp/passive", Path, "true or false");
+            return false;
+        }
+        Out.FtpPassive = on;
+    }
+    const std::pair<const char*, std::chrono::milliseconds*> timeouts[] = {
+        {"ftp/connect_timeout", &Out.FtpConnectTimeout},
+        {"ftp/reply_timeout", &Out.FtpReplyTimeout},
+        {"ftp/data_timeout", &Out.FtpDataTimeout},
+    };
+    for (const auto& [key, timeout] : timeouts) {
+        const QString text = Text(File, key).trimmed();
+        if (text.isEmpty()) continue;
+        bool ok = false;
+        const double seconds = text.toDouble(&ok);
+        if (!ok || !(seconds >= 0.001 && seconds <= 86400)) {
+            Error = Invalid(key, Path, "a number of seconds from 0.001 to 86400");
+            return false;
+        }
+        *timeout = std::chrono::milliseconds(std::llround(seconds * 1000));
+    }
+    return true;
 }
 
 }  // namespace
@@ -30,7 +79,8 @@ QString SettingsFilePath() {
 
 bool LoadSettings(const QString& Path, TRequestSettings& Settings, QString& Error) {
     if (!QFileInfo(Path).isFile()) {
-        Error = QStringLiteral("The settings file %1 does not exist (set QMXREG_CONFIG to its path).").arg(Path);
+        Error =
+            QStringLiteral("The settings file %1 does not exist (set QMXREG_CONFIG to its path).").arg(Path);
         return false;
     }
     QSettings file(Path, QSettings::IniFormat);
@@ -49,8 +99,9 @@ bool LoadSettings(const QString& Path, TRequestSettings& Settings, QString& Erro
     passphrase.fill(QLatin1Char(' '));
     if (!representable || bytes.size() != RequestPassphraseLength) {
         qmx::wipe(bytes.data(), bytes.size(), 0);
-        Error = QStringLiteral("The setting \"request/passphrase\" in the settings file %1 must be exactly 8 characters "
-                               "of the Windows-1252 code page.")
+        Error = QStringLiteral(
+                    "The setting \"request/passphrase\" in the settings file %1 must be exactly 8 characters "
+                    "of the Windows-1252 code page.")
                     .arg(Path);
         return false;
     }
@@ -62,6 +113,12 @@ bool LoadSettings(const QString& Path, TRequestSettings& Settings, QString& Erro
             return false;
         }
 
+    TRequestSettings ftp;
+    if (!LoadFtpOptions(file, Path, ftp, Error)) {
+        qmx::wipe(bytes.data(), bytes.size(), 0);
+        return false;
+    }
+
     Settings.Wipe();
     Settings.Passphrase.swap(bytes);
     Settings.OrderMail = ToAnsi(Text(file, "request/order_mail").trimmed());
@@ -71,6 +128,11 @@ bool LoadSettings(const QString& Path, TRequestSettings& Settings, QString& Erro
     Settings.FtpPassword = ToAnsi(Text(file, "ftp/password"));
     Settings.FtpUploadTarget = ToAnsi(Text(file, "ftp/upload_target"));
     if (Settings.FtpUploadTarget.empty() && !Settings.FtpHost.empty())
-        Settings.FtpUploadTarget = Settings.FtpHost + "/xReadmeAcq.txt";
+        Settings.FtpUploadTarget = DefaultUploadTarget(Settings.FtpHost);
+    Settings.FtpPort = ftp.FtpPort;
+    Settings.FtpPassive = ftp.FtpPassive;
+    Settings.FtpConnectTimeout = ftp.FtpConnectTimeout;
+    Settings.FtpReplyTimeout = ftp.FtpReplyTimeout;
+    Settings.FtpDataTimeout = ftp.FtpDataTimeout;
     return true;
 }

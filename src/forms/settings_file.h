@@ -1,7 +1,8 @@
 // The settings file: an INI file named by QMXREG_CONFIG, or qmxreg.ini beside the program.
 //
 //   [request]  passphrase (exactly 8 characters), order_mail, tech_mail
-//   [ftp]      host, login, password, upload_target (default: host + "/xReadmeAcq.txt")
+//   [ftp]      host, login, password, upload_target (default: host + "/xReadmeAcq.txt"), and optionally
+//              port (21), passive (false), connect_timeout, reply_timeout, data_timeout (seconds, 30 each)
 #pragma once
 
 #include <QString>

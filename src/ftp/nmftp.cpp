@@ -121,8 +121,9 @@ void TNMFTP::Send(const std::string& Line) {
     SendAll(fControl, Buffer.data(), Buffer.size(), Deadline(ReplyTimeout), [this] { Tick(); });
 }
 
-Reply TNMFTP::ReadReply() {
-    const auto Until = Deadline(ReplyTimeout);
+Reply TNMFTP::ReadReply() { return ReadReply(Deadline(ReplyTimeout)); }
+
+Reply TNMFTP::ReadReply(Clock::time_point Until) {
     for (;;) {
         if (auto R = fParser.Next()) return std::move(*R);
         char Buffer[4096];
@@ -137,8 +138,11 @@ Reply TNMFTP::ReadReply() {
 }
 
 Reply TNMFTP::ReadFinalReply() {
-    Reply R = ReadReply();
-    while (R.Code < 200) R = ReadReply();  // preliminary replies announce the real one
+    // Preliminary replies announce the real one. One deadline covers them all, or a server that sends
+    // them without end would hold the client for ever.
+    const auto Until = Deadline(ReplyTimeout);
+    Reply R = ReadReply(Until);
+    while (R.Code < 200) R = ReadReply(Until);
     return R;
 }
 

@@ -126,7 +126,8 @@ private:
     void FinishTransfer(const std::exception_ptr& Fault);
 
     void Send(const std::string& Line);
-    qmx::ftp::Reply ReadReply();
+    qmx::ftp::Reply ReadReply();  // within ReplyTimeout
+    qmx::ftp::Reply ReadReply(qmx::ftp::Clock::time_point Until);
     qmx::ftp::Reply ReadFinalReply();
     qmx::ftp::Reply Exchange(const std::string& Line);
     void CloseConnection();

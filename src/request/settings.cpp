@@ -26,6 +26,11 @@ TRequestSettings& TRequestSettings::operator=(TRequestSettings&& Other) noexcept
         FtpHost = std::move(Other.FtpHost);
         FtpLogin = std::move(Other.FtpLogin);
         FtpUploadTarget = std::move(Other.FtpUploadTarget);
+        FtpPort = Other.FtpPort;
+        FtpPassive = Other.FtpPassive;
+        FtpConnectTimeout = Other.FtpConnectTimeout;
+        FtpReplyTimeout = Other.FtpReplyTimeout;
+        FtpDataTimeout = Other.FtpDataTimeout;
     }
     return *this;
 }

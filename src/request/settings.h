@@ -1,6 +1,7 @@
 // The values that are not built into the program: read from the settings file at start-up.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 struct TRequestSettings {
@@ -9,6 +10,9 @@ struct TRequestSettings {
     std::string TechMail;    // the maker's technical-information address
     std::string FtpHost, FtpLogin, FtpPassword;
     std::string FtpUploadTarget;  // defaults to FtpHost + "/xReadmeAcq.txt"
+    int FtpPort = 21;
+    bool FtpPassive = false;  // passive data connections, for clients behind NAT
+    std::chrono::milliseconds FtpConnectTimeout{30000}, FtpReplyTimeout{30000}, FtpDataTimeout{30000};
 
     TRequestSettings() = default;
     TRequestSettings(const TRequestSettings&) = delete;
@@ -22,3 +26,6 @@ struct TRequestSettings {
 };
 
 inline constexpr std::size_t RequestPassphraseLength = 8;
+
+// The upload target when none is set: "xReadmeAcq.txt" in the server folder named after the host.
+inline std::string DefaultUploadTarget(const std::string& FtpHost) { return FtpHost + "/xReadmeAcq.txt"; }

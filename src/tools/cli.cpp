@@ -1,5 +1,6 @@
 #include "cli.h"
 
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 
 #include "engines/base.h"
@@ -215,19 +217,58 @@ std::string ReadInput(const std::optional<std::string>& Path) {
     }
 }
 
+namespace {
+
+bool IsFile(const std::optional<std::string>& Path) { return Path && *Path != "-"; }
+
+// Writes all of Data to Fd; false with errno set on the first failure.
+bool WriteAll(int Fd, const std::string& Data) {
+    for (std::size_t Done = 0; Done < Data.size();) {
+        const ssize_t n = write(Fd, Data.data() + Done, Data.size() - Done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        Done += std::size_t(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+void CheckDistinct(const std::optional<std::string>& In, const std::optional<std::string>& Out) {
+    if (!IsFile(In) || !IsFile(Out)) return;
+    struct stat A, B;
+    if (stat(In->c_str(), &A) == 0 && stat(Out->c_str(), &B) == 0 && A.st_dev == B.st_dev &&
+        A.st_ino == B.st_ino)
+        throw ToolError(*Out + " is the same file as " + *In + "; give another OUT");
+}
+
 void WriteOutput(const std::optional<std::string>& Path, const std::string& Data) {
-    if (!Path || *Path == "-") {
+    if (!IsFile(Path)) {
         if (std::fwrite(Data.data(), 1, Data.size(), stdout) != Data.size() || std::fflush(stdout) != 0)
             throw ToolError("cannot write stdout: " + SystemError());
         return;
     }
-    std::FILE* f = std::fopen(Path->c_str(), "wb");
-    if (!f) throw ToolError("cannot create " + *Path + ": " + SystemError());
-    const bool Written = std::fwrite(Data.data(), 1, Data.size(), f) == Data.size();
-    if (std::fclose(f) != 0 || !Written) {
-        const std::string Reason = SystemError();
-        std::remove(Path->c_str());  // no half result left behind
-        throw ToolError("cannot write " + *Path + ": " + Reason);
+    // The data go to a new file beside the target, which takes the target's place only when every byte
+    // is on disk: a failure (a full disk, say) leaves no half result and an earlier OUT as it was. A
+    // symbolic link as OUT is followed, so the file it names is the one replaced.
+    std::error_code Ec;
+    const std::filesystem::path Target = std::filesystem::weakly_canonical(*Path, Ec);
+    const std::string Final = Ec ? *Path : Target.string();
+    std::string Temp = Final + ".XXXXXX";
+    const int Fd = mkstemp(Temp.data());
+    if (Fd < 0) throw ToolError("cannot create " + *Path + ": " + SystemError());
+    // mkstemp makes the file private; give it the mode of the file it replaces, or of a new file.
+    struct stat Old;
+    const mode_t Mask = umask(0);
+    umask(Mask);
+    const bool Written =
+        fchmod(Fd, stat(Final.c_str(), &Old) == 0 ? Old.st_mode & 07777 : 0666 & ~Mask) == 0 &&
+        WriteAll(Fd, Data) && fsync(Fd) == 0;
+    const std::string Reason = SystemError();
+    if (close(Fd) != 0 || !Written || rename(Temp.c_str(), Final.c_str()) != 0) {
+        const std::string Why = Written ? SystemError() : Reason;
+        unlink(Temp.c_str());
+        throw ToolError("cannot write " + *Path + ": " + Why);
     }
 }
 

@@ -96,8 +96,10 @@ inline constexpr const char* DefaultHash = "Haval";
 // The whole of a file, or of stdin for "-" or no name.
 std::string ReadInput(const std::optional<std::string>& Path);
 // Writes Data to the file, or to stdout for "-" or no name; failures raise ToolError. Commands call it
-// once, after all their work has succeeded, so OUT never holds half a result.
+// once, after all their work has succeeded, and the file takes its new contents whole or not at all.
 void WriteOutput(const std::optional<std::string>& Path, const std::string& Data);
+// Raises ToolError when In and Out name the same file, through a link or otherwise.
+void CheckDistinct(const std::optional<std::string>& In, const std::optional<std::string>& Out);
 
 // The n-th positional argument if present.
 std::optional<std::string> OptionalAt(const std::vector<std::string>& Items, std::size_t n);

@@ -1,7 +1,7 @@
 // Commands on text lines, the request file's format: encrypt-lines, decrypt-lines, read-request.
 #include "commands.h"
-#include "engines/blowfish.h"
 #include "workbench/lines.h"
+#include "workbench/request_reader.h"
 #include "workbench/string_crypt.h"
 
 namespace qmxcrypt {
@@ -11,6 +11,7 @@ namespace {
 int RunLines(const Args& A,
              void (*Operation)(TDCP_blockcipher&, const std::string&, std::vector<std::string>&)) {
     const auto& Files = A.Positional(0, 2);
+    CheckDistinct(OptionalAt(Files, 0), OptionalAt(Files, 1));
     const Algorithms Algs;
     TDCP_blockcipher& Cipher = Algs.Cipher(A.Value("--algorithm").value_or(DefaultCipher));
     Secret Passphrase;
@@ -26,12 +27,9 @@ int RunDecryptLines(const Args& A) { return RunLines(A, DecryptStrings); }
 
 int RunReadRequest(const Args& A) {
     const auto& Files = A.Positional(1, 1);
-    TDCP_blowfish Cipher;
     Secret Passphrase;
     ReadPassphrase(A, Passphrase);
-    std::vector<std::string> Lines = SplitLines(ReadInput(Files[0]));
-    DecryptStrings(Cipher, Passphrase.str(), Lines);
-    WriteOutput(std::nullopt, JoinLines(Lines, "\n"));
+    WriteOutput(std::nullopt, JoinLines(DecryptRequestText(ReadInput(Files[0]), Passphrase.str()), "\n"));
     return 0;
 }
 

@@ -14,14 +14,18 @@
 #include <deque>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
-#include "forms/FormOr.h"
 #include "forms/ForVerMail.h"
 #include "forms/FormFTP.h"
+#include "forms/FormOr.h"
 #include "forms/MainFrm.h"
 #include "forms/app_context.h"
 #include "forms/controls.h"
+
+// Qt's texts in test failures.
+inline void PrintTo(const QString& Text, std::ostream* Out) { *Out << '"' << Text.toStdString() << '"'; }
 
 struct TAsked {
     QString Text, Caption;
@@ -47,7 +51,22 @@ public:
     void ShowMessage(QWidget*, const QString& Text) override { Messages.push_back(Text); }
     void ShowInformation(QWidget*, const QString& Text) override { Informations.push_back(Text); }
     void ShowError(QWidget*, const QString& Text) override { Errors.push_back(Text); }
-    QString InputBox(QWidget*, const QString&, const QString&, const QString& Default) override { return Default; }
+    std::deque<std::optional<QString>> Inputs;  // for InputQuery, in order; nothing stands for Cancel
+    std::vector<TAsked> InputsAsked;            // caption and prompt of every input box
+    std::optional<QString> InputQuery(QWidget*, const QString& Caption, const QString& Prompt,
+                                      const QString&) override {
+        InputsAsked.push_back({Prompt, Caption});
+        if (Inputs.empty()) {
+            ADD_FAILURE() << "unexpected input box: " << Caption.toStdString();
+            return std::nullopt;
+        }
+        // Taken apart by hand: copying the optional whole trips a false -Wmaybe-uninitialized in g++ 12.
+        const bool cancelled = !Inputs.front().has_value();
+        const QString text = cancelled ? QString() : *Inputs.front();
+        Inputs.pop_front();
+        if (cancelled) return std::nullopt;
+        return text;
+    }
     std::optional<QString> OpenFileName(QWidget*, const QString&) override { return NextFileName(); }
     std::optional<QString> SaveFileName(QWidget*, const QString&) override { return NextFileName(); }
 
@@ -104,6 +123,7 @@ protected:
         settings.Passphrase = DemoPassphrase;
         settings.OrderMail = "ordini@qmx.example";
         settings.TechMail = "info@qmx.example";
+        Configure(settings);
         app = std::make_unique<TRequestApp>(TSeams{dialogs, clock, machine, end}, std::move(settings));
         forms = std::make_unique<TFormSet>(*app);
         f = forms->FormOr.get();
@@ -114,6 +134,9 @@ protected:
         app.reset();
         QDir::setCurrent(previousFolder);
     }
+
+    // Settings a fixture of its own adds before the forms are created.
+    virtual void Configure(TRequestSettings&) {}
 
     TRequestState& state() { return app->State; }
 
@@ -143,10 +166,13 @@ protected:
 
     const char* QuestionAnswer();
 
-    bool Exists(const char* Name) const { return QFile::exists(QDir(scratch.path()).filePath(QString::fromLatin1(Name))); }
+    bool Exists(const char* Name) const {
+        return QFile::exists(QDir(scratch.path()).filePath(QString::fromLatin1(Name)));
+    }
 
     std::string ReadBytes(const char* Name) const {
-        std::ifstream in(QDir(scratch.path()).filePath(QString::fromLatin1(Name)).toStdString(), std::ios::binary);
+        std::ifstream in(QDir(scratch.path()).filePath(QString::fromLatin1(Name)).toStdString(),
+                         std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "servers.h"
+#include "support/ftp_servers.h"
 
 using qmx::ftp::FtpError;
 using namespace std::chrono_literals;

@@ -1,78 +1,16 @@
-// Runs the built qmxcrypt. Secrets reach it through the environment of this process, never through its
-// command line.
+// Runs the built qmxcrypt and checks its command-line contract.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <optional>
-#include <sstream>
 
 #include "engines/base64.h"
 #include "engines/blowfish.h"
+#include "qmxcrypt_fixture.h"
 #include "support/vectors.h"
 #include "workbench/lines.h"
 #include "workbench/string_crypt.h"
 
-namespace fs = std::filesystem;
 using namespace qmxtest;
 
 namespace {
-
-struct Result {
-    int Status;
-    std::string Out, Err;
-};
-
-class Qmxcrypt : public ::testing::Test {
-protected:
-    void SetUp() override {
-        static int Counter = 0;
-        Dir = fs::temp_directory_path() /
-              ("qmxcrypt_test_" + std::to_string(getpid()) + "_" + std::to_string(Counter++));
-        fs::create_directories(Dir);
-        SetEnv("QMX_PASSPHRASE", std::nullopt);
-        SetEnv("QMX_KEY_HEX", std::nullopt);
-    }
-    void TearDown() override {
-        SetEnv("QMX_PASSPHRASE", std::nullopt);
-        SetEnv("QMX_KEY_HEX", std::nullopt);
-        fs::remove_all(Dir);
-    }
-
-    static void SetEnv(const char* Name, const std::optional<std::string>& Value) {
-        if (Value)
-            setenv(Name, Value->c_str(), 1);
-        else
-            unsetenv(Name);
-    }
-
-    // A path in the scratch folder, single-quoted for the shell.
-    std::string Path(const std::string& Name) const { return (Dir / Name).string(); }
-    std::string Arg(const std::string& Name) const { return "'" + Path(Name) + "'"; }
-
-    void Write(const std::string& Name, const std::string& Data) const {
-        std::ofstream(Path(Name), std::ios::binary) << Data;
-    }
-    std::string Read(const std::string& Name) const {
-        std::ifstream In(Path(Name), std::ios::binary);
-        std::ostringstream Data;
-        Data << In.rdbuf();
-        return Data.str();
-    }
-
-    Result Run(const std::string& Args, const std::string& Stdin = "") const {
-        Write("stdin", Stdin);
-        const std::string Cmd = "'" QMXCRYPT_PATH "' " + Args + " <" + Arg("stdin") + " >" + Arg("stdout") +
-                                " 2>" + Arg("stderr");
-        const int Raw = std::system(Cmd.c_str());
-        return {WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1, Read("stdout"), Read("stderr")};
-    }
-
-    fs::path Dir;
-};
 
 std::vector<std::string> EncryptedInProcess(const std::string& Passphrase, std::vector<std::string> Lines) {
     TDCP_blowfish Cipher;

@@ -1,4 +1,4 @@
-#include "servers.h"
+#include "support/ftp_servers.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

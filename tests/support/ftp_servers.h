@@ -1,4 +1,4 @@
-// Peers for the FTP client tests: a real FTP server in a child process, a scripted server that says only
+// Peers for the FTP tests: a real FTP server in a child process, a scripted server that says only
 // what it is told (and then stays silent), and a temporary folder.
 #pragma once
 

@@ -1,4 +1,4 @@
-# A throw-away FTP server for the client tests: one user, one folder, a free port on a loopback address.
+# A throw-away FTP server for the FTP tests: one user, one folder, a free port on a loopback address.
 # Usage: /usr/bin/python3 ftp_server.py HOME [ADDRESS]   (user name and password are read from standard input, one
 # line each, so they never appear on a command line). Prints the port, then serves until terminated.
 import logging

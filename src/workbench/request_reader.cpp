@@ -1,0 +1,12 @@
+#include "workbench/request_reader.h"
+
+#include "engines/blowfish.h"
+#include "workbench/lines.h"
+#include "workbench/string_crypt.h"
+
+std::vector<std::string> DecryptRequestText(const std::string& FileText, const std::string& Passphrase) {
+    TDCP_blowfish Cipher;
+    std::vector<std::string> Lines = SplitLines(FileText);
+    DecryptStrings(Cipher, Passphrase, Lines);
+    return Lines;
+}

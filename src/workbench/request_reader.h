@@ -1,0 +1,10 @@
+// Reading a request file back: the text as it stands on disk to the request lines.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Splits FileText into lines and decrypts them in order with Blowfish keyed from Passphrase (the format
+// of EncryptStrings). A line that is not Base64 of the right length raises
+// Exception("Base64: Incorrect string format"); no other input can make it fail.
+std::vector<std::string> DecryptRequestText(const std::string& FileText, const std::string& Passphrase);

@@ -1,0 +1,444 @@
+// The FTP transfer form against a real FTP server on loopback (and against servers that refuse, do not
+// exist or fall silent): its controls, the log-on with its folder change and upload, the folder and file
+// buttons, the boxes and status texts, and the errors that reach the user or are dropped.
+#include <unistd.h>
+
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+
+#include "fixture.h"
+#include "support/ftp_servers.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Texts = std::vector<QString>;
+
+const char* const Login = "tester";
+
+void WriteFile(const std::filesystem::path& Path, const std::string& Bytes) {
+    std::ofstream(Path, std::ios::binary) << Bytes;
+}
+
+std::string ReadFile(const std::filesystem::path& Path) {
+    std::ifstream in(Path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The FTP form of a fresh form set whose settings name a loopback server. With a real server the
+// throw-away account's home holds the folder the default upload target points into.
+class FtpForm : public FormsTest {
+protected:
+    virtual bool WithServer() const { return true; }
+
+    void Configure(TRequestSettings& Settings) override {
+        if (WithServer()) {
+            std::filesystem::create_directory(Home());
+            std::filesystem::create_directory(Home() / "127.0.0.1");
+            server = std::make_unique<qmxtest::FtpServerProcess>(Home(), Login, password, "127.0.0.1");
+        }
+        Settings.FtpHost = "127.0.0.1";
+        Settings.FtpLogin = Login;
+        Settings.FtpPassword = password;
+        Settings.FtpPort = server ? server->Port() : qmxtest::ClosedPort();
+        Settings.FtpConnectTimeout = Settings.FtpReplyTimeout = Settings.FtpDataTimeout = 5s;
+    }
+
+    void SetUp() override {
+        FormsTest::SetUp();
+        ftp = forms->FormFTP.get();
+        RecordStatus();
+    }
+
+    void TearDown() override {
+        FormsTest::TearDown();  // the form's client says goodbye to the server first
+        server.reset();         // terminated and waited for
+    }
+
+    std::filesystem::path Home() const { return dir.Path() / "home"; }
+    std::filesystem::path Uploaded() const { return Home() / "127.0.0.1" / "xReadmeAcq.txt"; }
+    std::filesystem::path Local(const char* Name) const {
+        return std::filesystem::path(scratch.path().toStdString()) / Name;
+    }
+
+    // The status text after every event of the client that may set it, in order.
+    void RecordStatus() {
+        TNMFTP& c = ftp->NMFTP1;
+        const auto record = [this] { statuses.push_back(ftp->StatusBar1->currentMessage()); };
+        const auto after = [record](std::function<void()>& Event) {
+            Event = [original = Event, record] {
+                original();
+                record();
+            };
+        };
+        const auto afterCode = [record](std::function<void(TCmdType)>& Event) {
+            Event = [original = Event, record](TCmdType Code) {
+                original(Code);
+                record();
+            };
+        };
+        after(c.OnPacketSent);
+        after(c.OnPacketRecvd);
+        after(c.OnTransactionStart);
+        after(c.OnTransactionStop);
+        afterCode(c.OnSuccess);
+        afterCode(c.OnUnSupportedFunction);
+        c.OnFailure = [original = c.OnFailure, record](bool& Handled, TCmdType Code) {
+            original(Handled, Code);
+            record();
+        };
+    }
+
+    Texts TakeStatuses() { return std::exchange(statuses, {}); }
+
+    // Every text the user could see: boxes, errors and status texts.
+    Texts Shown() const {
+        Texts all = dialogs.Messages;
+        all.insert(all.end(), dialogs.Informations.begin(), dialogs.Informations.end());
+        all.insert(all.end(), dialogs.Errors.begin(), dialogs.Errors.end());
+        all.insert(all.end(), statuses.begin(), statuses.end());
+        return all;
+    }
+
+    void LogOn() {
+        ftp->Button1->click();
+        ASSERT_TRUE(ftp->NMFTP1.Connected());
+        ASSERT_EQ(dialogs.Errors, Texts{});
+        TakeStatuses();
+    }
+
+    const std::string password = qmxtest::ThrowAwayPassword();
+    qmxtest::TempDir dir;
+    std::unique_ptr<qmxtest::FtpServerProcess> server;
+    TFormFTP* ftp = nullptr;
+    Texts statuses;
+};
+
+// No server where the settings point.
+class FtpFormOffline : public FtpForm {
+protected:
+    bool WithServer() const override { return false; }
+};
+
+TEST_F(FtpFormOffline, ControlsAndConnectionSettings) {
+    EXPECT_EQ(ftp->windowTitle(), QStringLiteral("FormF"));
+    EXPECT_FALSE(ftp->isVisible());
+    const std::vector<std::pair<QPushButton*, const char*>> buttons = {
+        {ftp->Button1, "Connetti UpLoad"}, {ftp->Button2, "UpLoad"},
+        {ftp->Button3, "Rem_ChangeDir"},   {ftp->Button4, "Rem_MakeDir"},
+        {ftp->Button5, "Rem_RemoveDir"},   {ftp->Button6, "Mess_CurrentDir"},
+        {ftp->Button7, "Disconnetti"},     {ftp->Button8, "Download"},
+        {ftp->Button9, "UploadAppend"},    {ftp->Abort, "Abort"},
+        {ftp->ButCloseF, "ButCloseFTP"},
+    };
+    for (const auto& [button, caption] : buttons) EXPECT_EQ(button->text(), QString::fromLatin1(caption));
+    const std::vector<std::pair<QLabel*, const char*>> labels = {
+        {ftp->Label1, "NMFTP1.Host"}, {ftp->Label2, "NMFTP1.UserID"}, {ftp->Label3, "NMFTP1.Password"},
+        {ftp->Label4, "->"},          {ftp->Label5, "LocalTxt"},      {ftp->Label6, "RemoteTxt"},
+        {ftp->Panel1, "Panel1"},
+    };
+    for (const auto& [label, caption] : labels) EXPECT_EQ(label->text(), QString::fromLatin1(caption));
+    EXPECT_TRUE(ftp->Panel1->isHidden());
+    EXPECT_EQ(ftp->RadioGroup1->title(), QStringLiteral("RadioGroup1"));
+    EXPECT_EQ(ftp->RadioButton1->text(), QStringLiteral("NMFTP1.Mode(MODE_ASCII)"));
+    EXPECT_EQ(ftp->RadioButton2->text(), QStringLiteral("NMFTP1.Mode(MODE_IMAGE)"));
+    EXPECT_EQ(ftp->RadioButton3->text(), QStringLiteral("NMFTP1.Mode(MODE_BYTE)"));
+    EXPECT_EQ(ftp->LocalDate->text(), QStringLiteral("xReadmeAcq.txt"));
+    EXPECT_EQ(ftp->RemoteDate->text(), QStringLiteral("xReadmeAcq.txt"));
+    EXPECT_EQ(ftp->StatusBar1->currentMessage(), QString());
+
+    // The connection settings sit in hidden, masked edits.
+    const std::vector<std::pair<QLineEdit*, std::string>> edits = {
+        {ftp->Edit1, "127.0.0.1"}, {ftp->Edit2, Login}, {ftp->Edit3, password}};
+    for (const auto& [edit, text] : edits) {
+        EXPECT_EQ(edit->text(), QString::fromStdString(text));
+        EXPECT_TRUE(edit->isHidden());
+        EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+    }
+    EXPECT_EQ(ftp->UploadTarget, "127.0.0.1/xReadmeAcq.txt");
+    EXPECT_EQ(ftp->NMFTP1.Port, app->Settings.FtpPort);
+    EXPECT_FALSE(ftp->NMFTP1.Passive);
+    EXPECT_EQ(ftp->NMFTP1.ReplyTimeout, 5s);
+}
+
+TEST_F(FtpForm, ConnettiUpLoadLogsOnChangesFolderAndUploadsThenLogsOff) {
+    const std::string content = "Richiesta\r\nline two\n\xE8";
+    WriteFile(Local("xReadmeAcq.txt"), content);
+    ftp->Button1->click();
+    EXPECT_TRUE(ftp->NMFTP1.Connected());
+    EXPECT_EQ(ReadFile(Uploaded()), content);
+    const QString bytes =
+        QString::number(content.size()) + QStringLiteral("   of   ") + QString::number(content.size());
+    EXPECT_EQ(TakeStatuses(), (Texts{"ChangeDir   success", "DoCommand   success", "DoCommand   success",
+                                     "Beginning   Data   Transfer", bytes, "Data   Transfer   Complete",
+                                     "UploadAppend   success"}));
+
+    // "UpLoad" again appends to the file now on the server.
+    ftp->Button2->click();
+    EXPECT_EQ(ReadFile(Uploaded()), content + content);
+
+    // The second press of "Connetti UpLoad" logs off.
+    ftp->Button1->click();
+    EXPECT_FALSE(ftp->NMFTP1.Connected());
+    EXPECT_EQ(dialogs.Errors, Texts{});
+    EXPECT_EQ(dialogs.Informations, Texts{});
+    for (const QString& text : Shown()) EXPECT_FALSE(text.contains(QString::fromStdString(password)));
+}
+
+TEST_F(FtpForm, LogOnWithoutTheLocalFileOnlyChangesFolder) {
+    ftp->Button1->click();
+    EXPECT_TRUE(ftp->NMFTP1.Connected());
+    EXPECT_EQ(TakeStatuses(), Texts{"ChangeDir   success"});
+    EXPECT_FALSE(std::filesystem::exists(Uploaded()));
+    EXPECT_EQ(Shown(), Texts{});
+}
+
+TEST_F(FtpForm, FailedUploadAtLogOnUndoesTheLogOn) {
+    ftp->UploadTarget = "no-such-folder/xReadmeAcq.txt";
+    WriteFile(Local("xReadmeAcq.txt"), "x");
+    ftp->Button1->click();
+    EXPECT_FALSE(ftp->NMFTP1.Connected());
+    ASSERT_EQ(dialogs.Errors.size(), 1u);
+    EXPECT_TRUE(dialogs.Errors[0].startsWith(QStringLiteral("550 "))) << dialogs.Errors[0].toStdString();
+    EXPECT_EQ(TakeStatuses().back(), QStringLiteral("UploadAppend   failure"));
+}
+
+TEST_F(FtpForm, UnreadableLocalFileStopsUpLoadBeforeAnyCommand) {
+    if (::geteuid() == 0) GTEST_SKIP() << "every file is readable to root";
+    LogOn();
+    WriteFile(Local("xReadmeAcq.txt"), "x");
+    std::filesystem::permissions(Local("xReadmeAcq.txt"), std::filesystem::perms::none);
+    ftp->Button2->click();
+    ASSERT_EQ(dialogs.Errors.size(), 1u);
+    EXPECT_TRUE(dialogs.Errors[0].startsWith(QStringLiteral("Cannot open file xReadmeAcq.txt")))
+        << dialogs.Errors[0].toStdString();
+    EXPECT_EQ(TakeStatuses(), Texts{});
+    EXPECT_TRUE(ftp->NMFTP1.Connected());
+}
+
+TEST_F(FtpForm, DownloadAndUploadAppendUseTheTwoNamesAndDropTheirErrors) {
+    LogOn();
+    WriteFile(Home() / "remote.txt", "abc");
+    ftp->LocalDate->setText(QStringLiteral("local.txt"));
+    ftp->RemoteDate->setText(QStringLiteral("remote.txt"));
+    ftp->Button8->click();
+    EXPECT_EQ(ReadFile(Local("local.txt")), "abc");
+    // This server gives no size in the default ASCII type, so the full size stays 0.
+    EXPECT_EQ(TakeStatuses(), (Texts{"Beginning   Data   Transfer", "3   of   0",
+                                     "Data   Transfer   Complete", "Download   success"}));
+    ftp->Button9->click();
+    EXPECT_EQ(ReadFile(Home() / "remote.txt"), "abcabc");
+    EXPECT_EQ(TakeStatuses().back(), QStringLiteral("UploadAppend   success"));
+
+    ftp->RemoteDate->setText(QStringLiteral("missing.txt"));
+    ftp->Button8->click();
+    EXPECT_EQ(TakeStatuses(), Texts{"Download   failure"});
+    ftp->LocalDate->setText(QStringLiteral("missing.txt"));
+    ftp->Button9->click();
+    EXPECT_EQ(TakeStatuses(), Texts{"UploadAppend   failure"});
+    EXPECT_EQ(ReadFile(Local("local.txt")), "abc");
+    EXPECT_EQ(dialogs.Errors, Texts{});
+    EXPECT_TRUE(ftp->NMFTP1.Connected());
+}
+
+TEST_F(FtpForm, FolderButtonsReportByCommandCode) {
+    LogOn();
+    struct Case {
+        const char* Name;
+        QPushButton* TFormFTP::*Button;
+        std::optional<QString> Input;  // the input box's answer, nothing for Cancel
+        Texts Statuses;
+        const char* Error;  // start of the error box, nullptr for none
+        bool SubExists;
+    };
+    const std::optional<QString> cancel;
+    const std::vector<Case> cases = {
+        {"make", &TFormFTP::Button4, QStringLiteral("sub"), {"MakeDir   success"}, nullptr, true},
+        {"make cancelled", &TFormFTP::Button4, cancel, {}, nullptr, true},
+        {"make existing", &TFormFTP::Button4, QStringLiteral("sub"), {"MakeDir   failure"}, "550 ", true},
+        {"make without a name",
+         &TFormFTP::Button4,
+         QString(),
+         {"MakeDir not supported by this server", "MakeDir   failure"},
+         "501 ",
+         true},
+        {"change to the empty name", &TFormFTP::Button3, cancel, {"ChangeDir   success"}, nullptr, true},
+        {"remove cancelled", &TFormFTP::Button5, cancel, {}, nullptr, true},
+        {"remove", &TFormFTP::Button5, QStringLiteral("sub"), {"RemoveDir   success"}, nullptr, false},
+        {"remove missing", &TFormFTP::Button5, QStringLiteral("sub"), {"RemoveDir   failure"}, "550 ", false},
+        {"remove without a name",
+         &TFormFTP::Button5,
+         QString(),
+         {"RemoveDir not supported by this server", "RemoveDir   failure"},
+         "501 ",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        dialogs.Errors.clear();
+        dialogs.InputsAsked.clear();
+        if (c.Button != &TFormFTP::Button3) dialogs.Inputs.push_back(c.Input);
+        (ftp->*c.Button)->click();
+        EXPECT_EQ(TakeStatuses(), c.Statuses);
+        if (c.Error) {
+            ASSERT_EQ(dialogs.Errors.size(), 1u);
+            EXPECT_TRUE(dialogs.Errors[0].startsWith(QString::fromLatin1(c.Error)))
+                << dialogs.Errors[0].toStdString();
+        } else {
+            EXPECT_EQ(dialogs.Errors, Texts{});
+        }
+        EXPECT_EQ(std::filesystem::is_directory(Home() / "sub"), c.SubExists);
+        if (c.Button == &TFormFTP::Button4) {
+            EXPECT_EQ(dialogs.InputsAsked.at(0).Caption, QStringLiteral("Create Directory"));
+        } else if (c.Button == &TFormFTP::Button5) {
+            EXPECT_EQ(dialogs.InputsAsked.at(0).Caption, QStringLiteral("Remove Directory"));
+        }
+        for (const TAsked& asked : dialogs.InputsAsked)
+            EXPECT_EQ(asked.Text, QStringLiteral("Directory name?"));
+    }
+    EXPECT_TRUE(ftp->NMFTP1.Connected());
+}
+
+TEST_F(FtpForm, CurrentDirIsShownAndLeavesTheStatusText) {
+    LogOn();
+    std::filesystem::create_directory(Home() / "sub");
+    ftp->NMFTP1.ChangeDir("sub");
+    ftp->Button6->click();
+    ftp->Button3->click();  // the empty name takes this server back to the top
+    ftp->Button6->click();
+    EXPECT_EQ(dialogs.Messages, (Texts{"/sub", "/"}));
+    EXPECT_EQ(TakeStatuses(), (Texts{"ChangeDir   success", "ChangeDir   success", "ChangeDir   success",
+                                     "ChangeDir   success"}));
+}
+
+TEST_F(FtpForm, WrongPasswordFailsTheLogOnWithoutShowingIt) {
+    ftp->Edit3->setText(QStringLiteral("wrong-") + QString::fromStdString(password));
+    ftp->Button1->click();
+    EXPECT_FALSE(ftp->NMFTP1.Connected());
+    EXPECT_EQ(dialogs.Informations, (Texts{"authentication failed", "connection failed"}));
+    ASSERT_EQ(dialogs.Errors.size(), 1u);
+    EXPECT_TRUE(dialogs.Errors[0].startsWith(QStringLiteral("530 "))) << dialogs.Errors[0].toStdString();
+    for (const QString& text : Shown()) EXPECT_FALSE(text.contains(QString::fromStdString(password)));
+}
+
+TEST_F(FtpForm, CloseButtonAndClosingTheFormLogOff) {
+    for (const bool byButton : {true, false}) {
+        SCOPED_TRACE(byButton ? "ButCloseFTP" : "close");
+        LogOn();
+        ftp->show();
+        if (byButton)
+            ftp->ButCloseF->click();
+        else
+            ftp->close();
+        EXPECT_FALSE(ftp->NMFTP1.Connected());
+        EXPECT_FALSE(ftp->isVisible());
+        EXPECT_EQ(Shown(), Texts{});
+    }
+}
+
+TEST_F(FtpFormOffline, ConnectionThatCannotBeMade) {
+    struct Case {
+        const char* Host;
+        Texts Boxes;
+    };
+    // A refused connection says so in a box; a name that does not resolve ends with the error alone.
+    for (const Case& c : {Case{"127.0.0.1", {"connection failed"}}, Case{"nonexistent.invalid", {}}}) {
+        SCOPED_TRACE(c.Host);
+        dialogs.Informations.clear();
+        dialogs.Errors.clear();
+        ftp->Edit1->setText(QString::fromLatin1(c.Host));
+        ftp->Button1->click();
+        EXPECT_FALSE(ftp->NMFTP1.Connected());
+        EXPECT_EQ(dialogs.Informations, c.Boxes);
+        EXPECT_EQ(dialogs.Errors.size(), 1u);
+    }
+}
+
+TEST_F(FtpFormOffline, EveryOperationWhileDisconnected) {
+    const QString required = QStringLiteral("connection requierd");
+    const QString notConnected = QStringLiteral("Not Connected");
+    struct Case {
+        const char* Name;
+        QPushButton* TFormFTP::*Button;
+        bool LocalFile;
+        Texts Boxes, Errors;
+    };
+    const std::vector<Case> cases = {
+        {"UpLoad", &TFormFTP::Button2, true, {required}, {notConnected}},
+        {"UpLoad without the local file", &TFormFTP::Button2, false, {}, {}},
+        {"Rem_ChangeDir", &TFormFTP::Button3, false, {required}, {notConnected}},
+        {"Rem_MakeDir", &TFormFTP::Button4, false, {required}, {notConnected}},
+        {"Rem_RemoveDir", &TFormFTP::Button5, false, {required}, {notConnected}},
+        {"Mess_CurrentDir", &TFormFTP::Button6, false, {required}, {notConnected}},
+        {"Disconnetti", &TFormFTP::Button7, false, {}, {}},
+        {"Download", &TFormFTP::Button8, true, {required}, {}},
+        {"UploadAppend", &TFormFTP::Button9, true, {required}, {}},
+        {"Abort", &TFormFTP::Abort, false, {}, {}},
+        {"ButCloseFTP", &TFormFTP::ButCloseF, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        dialogs.Informations.clear();
+        dialogs.Errors.clear();
+        if (c.LocalFile)
+            WriteFile(Local("xReadmeAcq.txt"), "x");
+        else
+            std::filesystem::remove(Local("xReadmeAcq.txt"));
+        dialogs.Inputs.push_back(QStringLiteral("x"));  // the folder buttons' name
+        (ftp->*c.Button)->click();
+        dialogs.Inputs.clear();
+        EXPECT_EQ(dialogs.Informations, c.Boxes);
+        EXPECT_EQ(dialogs.Errors, c.Errors);
+        EXPECT_EQ(dialogs.Messages, Texts{});
+    }
+    EXPECT_EQ(TakeStatuses(), Texts{});
+}
+
+// A server that logs on and then says nothing more.
+class FtpFormSilentServer : public FtpFormOffline {
+protected:
+    void Start(std::vector<std::string> Replies, std::chrono::milliseconds ReplyTimeout) {
+        silent = std::make_unique<qmxtest::ScriptedServer>(std::move(Replies));
+        ftp->NMFTP1.Port = silent->Port();
+        ftp->NMFTP1.ConnectTimeout = ftp->NMFTP1.ReplyTimeout = ftp->NMFTP1.DataTimeout = ReplyTimeout;
+    }
+    std::unique_ptr<qmxtest::ScriptedServer> silent;
+};
+
+TEST_F(FtpFormSilentServer, TimeOutsEndTheWaits) {
+    Start({}, 300ms);  // no greeting
+    ftp->Button1->click();
+    EXPECT_FALSE(ftp->NMFTP1.Connected());
+    EXPECT_EQ(dialogs.Informations, Texts{"connection failed"});
+    EXPECT_EQ(dialogs.Errors.size(), 1u);
+}
+
+TEST_F(FtpFormSilentServer, ServerThatStopsAnsweringDuringTheLogOn) {
+    Start({"220 Hello", "331 Password please", "230 Welcome"}, 300ms);
+    ftp->Button1->click();  // the folder change waits in vain
+    EXPECT_FALSE(ftp->NMFTP1.Connected());
+    EXPECT_EQ(TakeStatuses(), Texts{"ChangeDir   failure"});
+    EXPECT_EQ(dialogs.Errors.size(), 1u);
+}
+
+TEST_F(FtpFormSilentServer, ButtonsStayUsableWhileAnOperationWaits) {
+    Start({"220 Hello", "331 Password please", "230 Welcome"}, 60s);  // only "Disconnetti" ends the wait
+    int pressed = 0;
+    QTimer::singleShot(100ms, ftp, [&] {
+        ++pressed;
+        ftp->Button7->click();
+    });
+    ftp->Button1->click();
+    EXPECT_EQ(pressed, 1);
+    EXPECT_FALSE(ftp->NMFTP1.Connected());
+    EXPECT_EQ(TakeStatuses(), Texts{"ChangeDir   failure"});
+    EXPECT_EQ(dialogs.Errors.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+// The client against servers that misbehave or fail: garbage, endless or huge lines, replies that never
+// end, a server that drips its bytes, connections dropped in the middle of a reply or a transfer, a
+// real server killed in the middle of an upload. Every case ends with an error within the time-outs,
+// the connection closed, and no local file changed or presented as complete.
+#include "hostile_server.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ftp/nmftp.h"
+#include "support/ftp_servers.h"
+
+using namespace std::chrono_literals;
+using qmx::ftp::FtpError;
+using qmxtest::Step;
+
+namespace {
+
+Step Say(std::string Text) { return {Step::Say, std::move(Text)}; }
+Step Drip(std::string Text, std::chrono::milliseconds Interval) {
+    return {Step::Drip, std::move(Text), Interval};
+}
+Step Repeat(std::string Text, std::chrono::milliseconds Interval = 0ms) {
+    return {Step::Repeat, std::move(Text), Interval};
+}
+Step DataSay(std::string Text) { return {Step::DataSay, std::move(Text)}; }
+Step DataRead(std::size_t Bytes) { return {Step::DataRead, std::string(Bytes, '.')}; }
+const Step Await{Step::Await, {}};
+const Step Passive{Step::Passive, {}};
+const Step AcceptData{Step::AcceptData, {}};
+const Step DataHangup{Step::DataHangup, {}};
+const Step Hangup{Step::Hangup, {}};
+
+std::vector<Step> Then(std::vector<Step> A, const std::vector<Step>& B) {
+    A.insert(A.end(), B.begin(), B.end());
+    return A;
+}
+
+// Greeting and log-on without a password.
+const std::vector<Step> LogOn{Say("220 Hello\r\n"), Await, Say("230 Welcome\r\n")};
+
+std::string ReadFile(const std::filesystem::path& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    std::ostringstream S;
+    S << In.rdbuf();
+    return S.str();
+}
+
+// The message of the FtpError that Operation ends with, or a note that it ended without one.
+template <class Operation>
+std::string ErrorOf(Operation&& Run) {
+    try {
+        Run();
+    } catch (const FtpError& E) {
+        return E.what();
+    }
+    return "(no error)";
+}
+
+class HostileServerTest : public ::testing::Test {
+protected:
+    HostileServerTest() {
+        Client.Host = "127.0.0.1";
+        Client.UserID = "tester";
+        Client.Passive = true;
+        Client.ConnectTimeout = Client.ReplyTimeout = Client.DataTimeout = 300ms;
+    }
+    void Start(std::vector<Step> Script) {
+        Server = std::make_unique<qmxtest::HostileServer>(std::move(Script));
+        Client.Port = Server->Port();
+    }
+    // The files of the folder: a failed transfer must leave no partial file behind.
+    std::vector<std::string> Files() const {
+        std::vector<std::string> Names;
+        for (const auto& E : std::filesystem::directory_iterator(Dir.Path()))
+            Names.push_back(E.path().filename().string());
+        return Names;
+    }
+
+    qmxtest::TempDir Dir;
+    TNMFTP Client;
+    std::unique_ptr<qmxtest::HostileServer> Server;
+};
+
+TEST_F(HostileServerTest, LogOnFailsOnEveryBrokenReply) {
+    const std::string Huge = "220 " + std::string(100000, 'x') + "\r\n";
+    const char Binary[] = "\x16\x03\x01\x02\0garbage\r\n";
+    const struct {
+        const char* Name;
+        std::vector<Step> Script;
+        const char* Error;  // a part of the message
+    } Cases[] = {
+        {"garbage", {Say(std::string(Binary, sizeof Binary - 1))}, "Invalid reply from the server"},
+        {"huge line", {Say(Huge)}, "too long"},
+        {"endless line", {Say("220 "), Repeat(std::string(4096, 'x'))}, "too long"},
+        {"multi-line reply without end", {Say("220-Welcome\r\n"), Repeat("220-more\r\n")}, "too long"},
+        {"slow multi-line reply without end",
+         {Say("220-Welcome\r\n"), Repeat("more\r\n", 50ms)},
+         "Timed out"},
+        {"one byte a second", {Drip("220 Hello\r\n", 1000ms)}, "Timed out"},
+        {"preliminary replies without end",
+         {Say("220 Hello\r\n"), Await, Repeat("150 Wait\r\n", 50ms)},
+         "Timed out"},
+        {"dropped in the greeting", {Say("220 Hel"), Hangup}, "Connection closed by the server"},
+        {"dropped in a multi-line reply", {Say("220-Welcome\r\n to\r\n"), Hangup}, "Connection closed"},
+        {"dropped after the user name", {Say("220 Hello\r\n"), Await, Hangup}, "Connection closed"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Start(C.Script);
+        const std::string Message = ErrorOf([&] { Client.Connect(); });
+        EXPECT_NE(Message.find(C.Error), std::string::npos) << Message;
+        EXPECT_FALSE(Client.Connected());
+        Server.reset();
+    }
+}
+
+TEST_F(HostileServerTest, DownloadCutShortLeavesTheLocalFileAsItWas) {
+    const auto Local = Dir.Path() / "local.txt";
+    std::ofstream(Local, std::ios::binary) << "the old contents";
+    const std::vector<Step> Retrieve{Await,
+                                     Say("213 100000\r\n"),
+                                     Await,
+                                     Passive,
+                                     Await,
+                                     AcceptData,
+                                     Say("150 Opening\r\n"),
+                                     DataSay(std::string(40000, 'd'))};
+    const struct {
+        const char* Name;
+        std::vector<Step> End;
+    } Cases[] = {
+        {"control and data dropped", {Hangup}},
+        {"data dropped, transfer reported aborted",
+         {DataHangup, Say("426 Connection closed; transfer aborted\r\n")}},
+        {"data stalls", {}},
+        {"data dropped, no final reply", {DataHangup}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Start(Then(Then(LogOn, Retrieve), C.End));
+        Client.Connect();
+        EXPECT_THROW(Client.Download("remote.txt", Local.string()), FtpError);
+        EXPECT_EQ(ReadFile(Local), "the old contents");
+        EXPECT_EQ(Files(), std::vector<std::string>{"local.txt"});  // no partial file left behind
+        Client.Disconnect();
+        Server.reset();
+    }
+}
+
+TEST_F(HostileServerTest, UploadCutShortIsReportedAndTheLocalFileIsUntouched) {
+    const auto Local = Dir.Path() / "upload.bin";
+    const std::string Contents(4 << 20, 'u');  // far more than the socket buffers hold
+    std::ofstream(Local, std::ios::binary) << Contents;
+    const std::vector<Step> Store{Await,           Passive, Await, AcceptData, Say("150 Opening\r\n"),
+                                  DataRead(100000)};
+    const struct {
+        const char* Name;
+        std::vector<Step> End;
+    } Cases[] = {
+        {"control and data dropped", {Hangup}},
+        {"data dropped, transfer reported aborted",
+         {DataHangup, Say("426 Connection closed; transfer aborted\r\n")}},
+        {"server stops reading", {}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Start(Then(Then(LogOn, Store), C.End));
+        Client.Connect();
+        EXPECT_THROW(Client.UploadAppend(Local.string(), "remote.bin"), FtpError);
+        EXPECT_EQ(ReadFile(Local), Contents);
+        Client.Disconnect();
+        Server.reset();
+    }
+}
+
+// A real server, killed while the file is on its way.
+TEST_F(HostileServerTest, ServerKilledMidUploadEndsTheUploadWithAnError) {
+    const std::string Password = qmxtest::ThrowAwayPassword();
+    std::filesystem::create_directory(Dir.Path() / "home");
+    auto Real = std::make_unique<qmxtest::FtpServerProcess>(Dir.Path() / "home", Client.UserID, Password);
+    Client.Port = Real->Port();
+    Client.Password = Password;
+    Client.Passive = false;
+    Client.ConnectTimeout = Client.ReplyTimeout = Client.DataTimeout = 5s;
+    const auto Local = Dir.Path() / "upload.bin";
+    const std::string Contents(16 << 20, 'k');
+    std::ofstream(Local, std::ios::binary) << Contents;
+    Client.Connect();
+    Client.OnPacketSent = [&] {
+        if (Real && Client.BytesSent() >= (1 << 20)) Real.reset();  // terminated and waited for
+    };
+    bool Disconnected = false;
+    Client.OnDisconnect = [&] { Disconnected = true; };
+    EXPECT_THROW(Client.UploadAppend(Local.string(), "upload.bin"), FtpError);
+    EXPECT_TRUE(Disconnected);
+    EXPECT_FALSE(Client.Connected());
+    EXPECT_LT(Client.BytesSent(), int64_t(Contents.size()));
+    EXPECT_EQ(ReadFile(Local), Contents);
+}
+
+}  // namespace

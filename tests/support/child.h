@@ -1,0 +1,22 @@
+// Runs a piece of a test in a forked child process under conditions the test process itself must not
+// take on: a cap on the size of the files it writes (a full disk) or an unprivileged user.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace qmxtest {
+
+struct ChildConditions {
+    // When not negative: RLIMIT_FSIZE in bytes, with SIGXFSZ ignored, so a write beyond the cap fails
+    // with EFBIG as on a full disk instead of ending the process.
+    long long MaxFileBytes = -1;
+    // Root is stopped by no file permission: run as nobody then.
+    bool Unprivileged = false;
+};
+
+// Runs Body in a child under Conditions and returns the text it returned. A child that throws, or
+// ends in any other way, gives a text saying so, which no test expects.
+std::string InChild(const ChildConditions& Conditions, const std::function<std::string()>& Body);
+
+}  // namespace qmxtest
