@@ -109,8 +109,8 @@ std::string ReadAllFrom(std::FILE* f, const std::string& Name) {
 
 Args::Args(const Command& Cmd, int argc, char** argv) {
     std::map<std::string, bool> Known;  // option -> takes a value
-    std::istringstream Spec(Cmd.Options);
-    for (std::string Option; Spec >> Option;) {
+    std::istringstream Declared(Cmd.Options);
+    for (std::string Option; Declared >> Option;) {
         const bool TakesValue = Option.back() == '=';
         if (TakesValue) Option.pop_back();
         Known[Option] = TakesValue;
