@@ -160,6 +160,11 @@ struct DataConnection {
     const char* Address;
 };
 
+// Without it the test framework prints the parameter's raw bytes, padding included.
+void PrintTo(const DataConnection& C, std::ostream* Out) {
+    *Out << (C.Passive ? "passive, " : "active, ") << C.Address;
+}
+
 class TransferTest : public ServerTest, public ::testing::WithParamInterface<DataConnection> {
 protected:
     void SetUp() override {

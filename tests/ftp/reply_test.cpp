@@ -31,6 +31,9 @@ struct ParseCase {
     std::vector<std::pair<int, std::string>> Replies;  // code and Text() of each complete reply
 };
 
+// Without it the test framework prints the case's raw bytes, padding included.
+void PrintTo(const ParseCase& C, std::ostream* Out) { *Out << C.Name; }
+
 class ReplyParserCases : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ReplyParserCases, GivesTheSameRepliesHoweverTheBytesArrive) {
