@@ -7,8 +7,10 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 
 #include "fixture.h"
 #include "support/ftp_servers.h"
@@ -209,12 +211,35 @@ TEST_F(FtpForm, FailedUploadAtLogOnUndoesTheLogOn) {
     EXPECT_EQ(TakeStatuses().back(), QStringLiteral("UploadAppend   failure"));
 }
 
+// Root reads every file: the click then runs with nobody's effective user ID, which root can take back.
+class NobodyWhileRoot {
+public:
+    NobodyWhileRoot() : fWasRoot(::geteuid() == 0) {
+        if (fWasRoot && ::seteuid(65534) != 0) throw std::runtime_error("cannot become nobody");
+    }
+    ~NobodyWhileRoot() {
+        if (fWasRoot && ::seteuid(0) != 0) std::abort();  // the other tests need root back
+    }
+    NobodyWhileRoot(const NobodyWhileRoot&) = delete;
+    NobodyWhileRoot& operator=(const NobodyWhileRoot&) = delete;
+
+private:
+    bool fWasRoot;
+};
+
 TEST_F(FtpForm, UnreadableLocalFileStopsUpLoadBeforeAnyCommand) {
-    if (::geteuid() == 0) GTEST_SKIP() << "every file is readable to root";
     LogOn();
     WriteFile(Local("xReadmeAcq.txt"), "x");
     std::filesystem::permissions(Local("xReadmeAcq.txt"), std::filesystem::perms::none);
-    ftp->Button2->click();
+    // The working folder must let nobody reach the file, or it would not see it at all (the group
+    // counts too: only the effective user ID changes).
+    std::filesystem::permissions(Local(""),
+                                 std::filesystem::perms::group_exec | std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    {
+        NobodyWhileRoot Unprivileged;
+        ftp->Button2->click();
+    }
     ASSERT_EQ(dialogs.Errors.size(), 1u);
     EXPECT_TRUE(dialogs.Errors[0].startsWith(QStringLiteral("Cannot open file xReadmeAcq.txt")))
         << dialogs.Errors[0].toStdString();
