@@ -8,22 +8,11 @@
 
 #include <stdexcept>
 
+#include "support/ftp_servers.h"
+
 namespace qmxtest {
 
 namespace {
-
-int ListenLoopback(int& Port) {
-    const int Fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    sockaddr_in A{};
-    A.sin_family = AF_INET;
-    A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t Len = sizeof A;
-    if (Fd < 0 || ::bind(Fd, reinterpret_cast<sockaddr*>(&A), sizeof A) < 0 || ::listen(Fd, 4) < 0 ||
-        ::getsockname(Fd, reinterpret_cast<sockaddr*>(&A), &Len) < 0)
-        throw std::runtime_error("cannot listen on loopback");
-    Port = ntohs(A.sin_port);
-    return Fd;
-}
 
 void CloseFd(int& Fd) {
     if (Fd >= 0) ::close(Fd);
@@ -33,7 +22,7 @@ void CloseFd(int& Fd) {
 }  // namespace
 
 HostileServer::HostileServer(std::vector<Step> Script) {
-    fListener = ListenLoopback(fPort);
+    fListener = ListenLoopback(fPort, true);
     fThread = std::thread(&HostileServer::Run, this, std::move(Script));
 }
 
@@ -108,7 +97,7 @@ bool HostileServer::Perform(const Step& S) {
             }
         case Step::Passive: {
             int Port = 0;
-            fDataListener = ListenLoopback(Port);
+            fDataListener = ListenLoopback(Port, true);
             return SendAll(fControl, "227 Entering Passive Mode (127,0,0,1," + std::to_string(Port >> 8) +
                                          "," + std::to_string(Port & 0xff) + ")\r\n");
         }

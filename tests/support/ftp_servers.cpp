@@ -22,25 +22,27 @@ namespace {
 
 constexpr const char* kPython = "/usr/bin/python3";  // Debian's, which has pyftpdlib
 
-int ListenLoopback(int& Port) {
-    int Fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in A{};
-    A.sin_family = AF_INET;
-    A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t Len = sizeof A;
-    if (Fd < 0 || ::bind(Fd, reinterpret_cast<sockaddr*>(&A), sizeof A) < 0 || ::listen(Fd, 4) < 0 ||
-        ::getsockname(Fd, reinterpret_cast<sockaddr*>(&A), &Len) < 0)
-        throw std::runtime_error("cannot listen on loopback");
-    Port = ntohs(A.sin_port);
-    return Fd;
-}
-
 bool Readable(int Fd, int Milliseconds) {
     pollfd P{Fd, POLLIN, 0};
     return ::poll(&P, 1, Milliseconds) > 0;
 }
 
 }  // namespace
+
+int ListenLoopback(int& Port, bool NonBlocking) {
+    const int Fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | (NonBlocking ? SOCK_NONBLOCK : 0), 0);
+    sockaddr_in A{};
+    A.sin_family = AF_INET;
+    A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t Len = sizeof A;
+    if (Fd < 0 || ::bind(Fd, reinterpret_cast<sockaddr*>(&A), sizeof A) < 0 || ::listen(Fd, 4) < 0 ||
+        ::getsockname(Fd, reinterpret_cast<sockaddr*>(&A), &Len) < 0) {
+        if (Fd >= 0) ::close(Fd);
+        throw std::runtime_error("cannot listen on loopback");
+    }
+    Port = ntohs(A.sin_port);
+    return Fd;
+}
 
 TempDir::TempDir() {
     std::string Template = (std::filesystem::temp_directory_path() / "qmxftp-XXXXXX").string();

@@ -61,6 +61,9 @@ private:
 // Whether this machine has the IPv6 loopback address.
 bool HasIpv6Loopback();
 
+// A listening socket on 127.0.0.1 with a port of the system's choosing, written to Port.
+int ListenLoopback(int& Port, bool NonBlocking = false);
+
 // A loopback port on which nothing listens.
 int ClosedPort();
 
