@@ -13,20 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "engines/algorithms.h"
 #include "fuzz_check.h"
+#include "fuzz_ciphers.h"
 #include "workbench/file_crypt.h"
 
 namespace {
-
-const std::vector<TDCP_blockcipher*>& Ciphers() {
-    static TComponent Owner(nullptr);
-    static const std::vector<TDCP_blockcipher*> All = [] {
-        CreateAlgorithmComponents(Owner);
-        return OwnedCiphers(Owner);
-    }();
-    return All;
-}
 
 // Scratch files of this process, in memory where the system offers it.
 std::string Scratch(const char* Name) {

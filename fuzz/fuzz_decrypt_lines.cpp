@@ -8,24 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engines/algorithms.h"
 #include "engines/exception.h"
 #include "fuzz_check.h"
+#include "fuzz_ciphers.h"
 #include "workbench/lines.h"
 #include "workbench/string_crypt.h"
-
-namespace {
-
-const std::vector<TDCP_blockcipher*>& Ciphers() {
-    static TComponent Owner(nullptr);
-    static const std::vector<TDCP_blockcipher*> All = [] {
-        CreateAlgorithmComponents(Owner);
-        return OwnedCiphers(Owner);
-    }();
-    return All;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
     if (Size == 0) return 0;

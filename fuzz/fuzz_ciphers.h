@@ -1,0 +1,15 @@
+// The seven ciphers in form order, created once per fuzzing process and shared by every input.
+#pragma once
+
+#include <vector>
+
+#include "engines/algorithms.h"
+
+inline const std::vector<TDCP_blockcipher*>& Ciphers() {
+    static TComponent Owner(nullptr);
+    static const std::vector<TDCP_blockcipher*> All = [] {
+        CreateAlgorithmComponents(Owner);
+        return OwnedCiphers(Owner);
+    }();
+    return All;
+}
