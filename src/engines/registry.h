@@ -32,6 +32,7 @@ struct KeyRule {
 struct AlgorithmEntry {
     AlgorithmKind Kind;
     const char* Algorithm;  // the Algorithm text
+    const char* Prefix;     // what its messages start with ("<Prefix>: Not initialized")
     int32_t Id;
     int32_t BlockBits;   // ciphers: the block; hashes: the compression block
     int32_t MaxKeyBits;  // ciphers: keys of 8..MaxKeyBits bits in whole bytes; hashes: 0
@@ -48,7 +49,7 @@ template <class T>
     requires BlockCore<typename T::CoreType> && std::derived_from<T, TDCP_cipherframe<typename T::CoreType>>
 constexpr AlgorithmEntry Cipher(const char* Component, KeyRule Keys, const char* Vectors, const char* FastPath = "") {
     using C = typename T::CoreType;
-    return {AlgorithmKind::Cipher, C::Name, C::Id, C::BlockBits, C::MaxKeyBits, 0, Keys, Component, Vectors,
+    return {AlgorithmKind::Cipher, C::Name, C::Name, C::Id, C::BlockBits, C::MaxKeyBits, 0, Keys, Component, Vectors,
             FastPath, [](TComponent* Owner) -> TComponent* { return new T(Owner); }};
 }
 
@@ -57,7 +58,7 @@ template <class T>
     requires HashCore<typename T::CoreType> && std::derived_from<T, TDCP_hashframe<typename T::CoreType>>
 constexpr AlgorithmEntry Hash(const char* Component, const char* Vectors, const char* FastPath = "") {
     using C = typename T::CoreType;
-    return {AlgorithmKind::Hash, C::Name, C::Id, int32_t(C::BlockBytes * 8), 0, C::DigestBits, {}, Component,
+    return {AlgorithmKind::Hash, C::Name, C::ErrorName, C::Id, int32_t(C::BlockBytes * 8), 0, C::DigestBits, {}, Component,
             Vectors, FastPath, [](TComponent* Owner) -> TComponent* { return new T(Owner); }};
 }
 
