@@ -4,12 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engines/algorithms.h"
 #include "engines/exception.h"
 #include "registered.h"
 #include "support/vectors.h"
@@ -123,14 +121,7 @@ TEST_P(CipherSuite, IdentityStandsAndTheComponentIsRegistered) {
     EXPECT_EQ(fresh->ID(), Entry.Id);
     EXPECT_FALSE(fresh->Initialized());
 
-    TComponent owner(nullptr);
-    CreateAlgorithmComponents(owner);
-    std::string upper = Entry.Algorithm;
-    for (char& ch : upper) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-    TDCP_blockcipher* found = FindCipher(owner, upper);
-    ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->Name, Entry.Component);
-    EXPECT_EQ(FindHash(owner, Entry.Algorithm), nullptr);
+    ExpectRegisteredComponent(Entry);
 }
 
 TEST_P(CipherSuite, KeySizesAcceptedAndRefusedWithTheirTexts) {

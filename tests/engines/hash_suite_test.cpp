@@ -2,12 +2,10 @@
 // updates split at every padding boundary, identity, and the state rules of Init, Update and Final.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 #include <initializer_list>
 #include <string>
 
-#include "engines/algorithms.h"
 #include "engines/exception.h"
 #include "registered.h"
 #include "support/vectors.h"
@@ -90,15 +88,7 @@ TEST_P(HashSuite, IdentityStandsAndTheComponentIsRegistered) {
     EXPECT_EQ(h->HashSize(), Entry.DigestBits);
     EXPECT_FALSE(h->Initialized());
 
-    TComponent owner(nullptr);
-    CreateAlgorithmComponents(owner);
-    std::string upper = Entry.Algorithm;
-    for (char& ch : upper) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-    TDCP_hash* found = FindHash(owner, upper);
-    ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->Name, Entry.Component);
-    EXPECT_EQ(found->HashSize(), Entry.DigestBits);
-    EXPECT_EQ(FindCipher(owner, Entry.Algorithm), nullptr);
+    ExpectRegisteredComponent(Entry);
 }
 
 TEST_P(HashSuite, UpdateAndFinalNeedInitAndFinalBurns) {

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engines/algorithms.h"
 #include "engines/registry.h"
 
 namespace qmxtest {
@@ -31,6 +33,21 @@ inline std::string EntryName(const ::testing::TestParamInfo<const AlgorithmEntry
     for (const char* p = Info.param->Algorithm; *p; ++p)
         if (std::isalnum(static_cast<unsigned char>(*p))) name.push_back(*p);
     return name;
+}
+
+// The form's set of components holds the entry's object under its component name, found by its
+// Algorithm in any letter case and only among its own kind.
+inline void ExpectRegisteredComponent(const AlgorithmEntry& Entry) {
+    TComponent owner(nullptr);
+    CreateAlgorithmComponents(owner);
+    std::string upper = Entry.Algorithm;
+    for (char& ch : upper) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    const bool cipher = Entry.Kind == AlgorithmKind::Cipher;
+    TComponent* found = cipher ? static_cast<TComponent*>(FindCipher(owner, upper)) : FindHash(owner, upper);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->Name, Entry.Component);
+    EXPECT_EQ(cipher ? static_cast<TComponent*>(FindHash(owner, Entry.Algorithm)) : FindCipher(owner, Entry.Algorithm),
+              nullptr);
 }
 
 }  // namespace qmxtest

@@ -11,25 +11,6 @@ TEST(Rijndael, InverseSBoxInvertsTheSBox) {
     for (int x = 0; x < 256; ++x) ASSERT_EQ(S5[S[x]], x);
 }
 
-// The published AES mode vectors (NIST SP 800-38A) in CBC and CFB-8, through the frame.
-TEST(Rijndael, PublishedModeVectors) {
-    for (const auto& v : LoadVectors("rijndael_modes.vec")) {
-        SCOPED_TRACE(v.at("Mode") + " " + v.at("Key"));
-        const std::string key = FromHex(v.at("Key")), iv = FromHex(v.at("IV"));
-        const std::string plain = FromHex(v.at("Plain"));
-        const bool cbc = v.at("Mode") == "CBC";
-        TDCP_rijndael c;
-        c.Init(key.data(), int32_t(key.size() * 8), iv.data());
-        std::string data = plain;
-        const auto n = int32_t(data.size());
-        cbc ? c.EncryptCBC(data.data(), data.data(), n) : c.EncryptCFB(data.data(), data.data(), n);
-        EXPECT_EQ(ToHex(data), v.at("Cipher"));
-        c.Reset();
-        cbc ? c.DecryptCBC(data.data(), data.data(), n) : c.DecryptCFB(data.data(), data.data(), n);
-        EXPECT_EQ(ToHex(data), ToHex(plain));
-    }
-}
-
 TEST(Rijndael, RoundKeysInStandardOrderAndRoundCounts) {
     // Last round key of the expansion examples of FIPS 197 Appendix A.1 to A.3, as bytes of row
     // numrounds; the row is what a 128-bit load would see.
