@@ -35,6 +35,7 @@ public:
         assign(Text);
         return *this;
     }
+    Secret& operator=(const char* Text) { return *this = std::string_view(Text); }
     // Takes the bytes of a plain string and wipes what it leaves behind there.
     Secret& operator=(std::string&& Text) {
         assign(Text);
