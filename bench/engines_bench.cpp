@@ -1,23 +1,96 @@
+// Key set-up and throughput of every registered engine, from the algorithm list: rows
+// Cipher/<Algorithm>/KeySetup/<bits>, Cipher/<Algorithm>/<mode> over 1 MiB in place under the largest key
+// (CFB-8 over 64 KiB: one block encryption per byte, the mode of the request file's lines), and
+// Hash/<Algorithm> over 1 MiB.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
-#include "engines/sha1.h"
+#include "engines/registry.h"
 
 namespace {
 
-void BM_Sha1(benchmark::State& state) {
-    std::vector<uint8_t> data(std::size_t(state.range(0)), 0x5A);
-    uint8_t digest[20];
+constexpr std::size_t MiB = 1 << 20;
+
+const std::vector<uint8_t> Key = [] {
+    std::vector<uint8_t> k(56);
+    for (std::size_t i = 0; i < k.size(); ++i) k[i] = uint8_t(0x3C + 17 * i);
+    return k;
+}();
+
+template <class T>
+std::unique_ptr<T> Make(const AlgorithmEntry& Entry) {
+    return std::unique_ptr<T>(dynamic_cast<T*>(Entry.Create(nullptr)));
+}
+
+void KeySetup(benchmark::State& state, const AlgorithmEntry& Entry, int32_t Bits) {
+    auto c = Make<TDCP_blockcipher>(Entry);
     for (auto _ : state) {
-        TDCP_sha1 hash(nullptr);
-        hash.Init();
-        hash.Update(data.data(), int32_t(data.size()));
-        hash.Final(digest);
+        c->Init(Key.data(), Bits, nullptr);
+        benchmark::ClobberMemory();
+    }
+}
+
+using Operation = void (*)(TDCP_blockcipher&, uint8_t*, std::size_t);
+
+const struct {
+    const char* Name;
+    std::size_t Bytes;
+    Operation Run;
+} Modes[] = {
+    {"ECB-encrypt", MiB,
+     [](TDCP_blockcipher& c, uint8_t* d, std::size_t n) { c.EncryptECBBlocks(d, d, n / (c.BlockSize() / 8)); }},
+    {"ECB-decrypt", MiB,
+     [](TDCP_blockcipher& c, uint8_t* d, std::size_t n) { c.DecryptECBBlocks(d, d, n / (c.BlockSize() / 8)); }},
+    {"CBC-encrypt", MiB, [](TDCP_blockcipher& c, uint8_t* d, std::size_t n) { c.EncryptCBC(d, d, int32_t(n)); }},
+    {"CBC-decrypt", MiB, [](TDCP_blockcipher& c, uint8_t* d, std::size_t n) { c.DecryptCBC(d, d, int32_t(n)); }},
+    {"CFB8-encrypt", MiB / 16,
+     [](TDCP_blockcipher& c, uint8_t* d, std::size_t n) { c.EncryptCFB(d, d, int32_t(n)); }},
+};
+
+void Throughput(benchmark::State& state, const AlgorithmEntry& Entry, Operation Run, std::size_t Bytes) {
+    auto c = Make<TDCP_blockcipher>(Entry);
+    c->Init(Key.data(), c->MaxKeySize(), nullptr);
+    std::vector<uint8_t> data(Bytes, 0x5A);
+    for (auto _ : state) {
+        Run(*c, data.data(), data.size());
+        benchmark::DoNotOptimize(data.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Bytes));
+}
+
+void Digest(benchmark::State& state, const AlgorithmEntry& Entry) {
+    auto h = Make<TDCP_hash>(Entry);
+    const std::vector<uint8_t> data(MiB, 0x5A);
+    uint8_t digest[32];
+    for (auto _ : state) {
+        h->Init();
+        h->Update(data.data(), int32_t(data.size()));
+        h->Final(digest);
         benchmark::DoNotOptimize(digest);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(MiB));
 }
-BENCHMARK(BM_Sha1)->Arg(1 << 20);
+
+const bool Registered = [] {
+    for (const auto& Entry : Registry) {
+        const std::string Name = Entry.Algorithm;
+        if (Entry.Kind == AlgorithmKind::Hash) {
+            benchmark::RegisterBenchmark(("Hash/" + Name).c_str(), Digest, Entry);
+            continue;
+        }
+        std::vector<int32_t> KeySizes = {128};
+        if (Entry.MaxKeyBits != 128) KeySizes.push_back(Entry.MaxKeyBits);
+        for (int32_t Bits : KeySizes)
+            benchmark::RegisterBenchmark(("Cipher/" + Name + "/KeySetup/" + std::to_string(Bits)).c_str(), KeySetup,
+                                         Entry, Bits);
+        for (const auto& m : Modes)
+            benchmark::RegisterBenchmark(("Cipher/" + Name + "/" + m.Name).c_str(), Throughput, Entry, m.Run,
+                                         m.Bytes);
+    }
+    return true;
+}();
 
 }  // namespace

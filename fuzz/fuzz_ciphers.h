@@ -1,4 +1,5 @@
-// The seven ciphers in form order, created once per fuzzing process and shared by every input.
+// The registered ciphers (engines/registry.h) in form order, created once per fuzzing process and
+// shared by every input.
 #pragma once
 
 #include <vector>

@@ -1,19 +1,13 @@
 // The keying frame and the ECB, CBC and 8-bit CFB modes, written once for every cipher.
 //
-// A cipher supplies a Core type:
-//   static constexpr const char* Name;          // the Algorithm text, also the prefix of its messages
-//   static constexpr int32_t Id, BlockBits, MaxKeyBits;
-//   void SetKey(const uint8_t* Key, int32_t Bits);   // key schedule; Bits already checked by the frame
-//   void Encrypt(const uint8_t* In, uint8_t* Out) const;  // one block; In may equal Out
-//   void Decrypt(const uint8_t* In, uint8_t* Out) const;
-//   void Burn();                                 // fill the key material with 0xFF
-// and optionally EncryptBlocks/DecryptBlocks(const uint8_t* In, uint8_t* Out, size_t Count) for
-// interleaved multi-block work, and TryEncryptCBC/TryDecryptCBC(In, Out, Count, Chain) for a core that
-// chains whole CBC blocks faster itself on some processors (returning false to leave them to the frame). The
-// frame calls the core directly, so the block functions inline into the mode loops; only the operations of
-// TDCP_blockcipher are virtual.
+// A cipher supplies a Core type meeting BlockCore. It may add EncryptBlocks/DecryptBlocks(const uint8_t*
+// In, uint8_t* Out, size_t Count) for interleaved multi-block work, and TryEncryptCBC/TryDecryptCBC(In,
+// Out, Count, Chain) for a core that chains whole CBC blocks faster itself on some processors (returning
+// false to leave them to the frame). The frame calls the core directly, so the block functions inline
+// into the mode loops; only the operations of TDCP_blockcipher are virtual.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -24,8 +18,22 @@
 #include "engines/exception.h"
 
 template <class Core>
+concept BlockCore = std::default_initializable<Core> &&
+                    requires(Core& c, const Core& k, const uint8_t* In, uint8_t* Out, int32_t Bits) {
+                        { Core::Name } -> std::convertible_to<const char*>;  // the Algorithm text and message prefix
+                        { Core::Id } -> std::convertible_to<int32_t>;
+                        { Core::BlockBits } -> std::convertible_to<int32_t>;
+                        { Core::MaxKeyBits } -> std::convertible_to<int32_t>;
+                        c.SetKey(In, Bits);  // key schedule; Bits already checked by the frame
+                        k.Encrypt(In, Out);  // one block; In may equal Out
+                        k.Decrypt(In, Out);
+                        c.Burn();            // fill the key material with 0xFF
+                    } && (Core::BlockBits == 64 || Core::BlockBits == 128) && Core::MaxKeyBits % 8 == 0;
+
+template <BlockCore Core>
 class TDCP_cipherframe : public TDCP_blockcipher {
 public:
+    using CoreType = Core;
     static constexpr int32_t BS = Core::BlockBits / 8;
 
     explicit TDCP_cipherframe(TComponent* AOwner = nullptr) : TDCP_blockcipher(AOwner) {

@@ -1,5 +1,4 @@
-// The message bookkeeping shared by the block hashes: the 64-bit bit count and the feeding of bytes
-// into a block buffer.
+// The feeding of message bytes into a block hash's buffer.
 #pragma once
 
 #include <cstddef>
@@ -9,13 +8,6 @@
 #include "engines/base.h"
 
 namespace qmx {
-
-// Adds Size bytes to the 64-bit count of bits held as LenHi:LenLo.
-inline void AddBitCount(uint32_t& LenHi, uint32_t& LenLo, int32_t Size) {
-    const uint64_t Bits = (uint64_t(LenHi) << 32 | LenLo) + uint64_t(Size) * 8;
-    LenHi = uint32_t(Bits >> 32);
-    LenLo = uint32_t(Bits);
-}
 
 // Feeds Size bytes: completes a block waiting in Buffer (Index bytes), compresses whole blocks
 // straight from Data, and keeps the tail in Buffer. Compress(blocks, count) runs the compression

@@ -5,8 +5,6 @@
 #include <utility>
 
 #include "engines/base.h"
-#include "engines/exception.h"
-#include "engines/hash_blocks.h"
 
 namespace {
 
@@ -91,79 +89,37 @@ template <std::size_t... I>
 
 }  // namespace
 
-TDCP_haval::TDCP_haval(TComponent* AOwner) : TDCP_hash(AOwner) {
-    Burn();
-    fAlgorithm = "Haval";
-    fHashSize = 256;
-    fID = 14;
-}
+template class TDCP_hashframe<HavalCore>;
 
-TDCP_haval::~TDCP_haval() {
-    if (fInitialized) Burn();
-}
-
-void TDCP_haval::SetHashSize(int32_t Value) {
-    if (Value == fHashSize) return;
+int32_t HavalCore::RoundHashSize(int32_t Value) {
     for (int32_t Size : {128, 160, 192, 224})
-        if (Value <= Size) {
-            fHashSize = Size;
-            return;
-        }
-    fHashSize = 256;
+        if (Value <= Size) return Size;
+    return 256;
 }
 
-void TDCP_haval::Init() {
-    Burn();
-    std::memcpy(CurrentHash, InitialHash, sizeof CurrentHash);
-    fInitialized = true;
-}
+void HavalCore::Init() { std::memcpy(H, InitialHash, sizeof H); }
 
-void TDCP_haval::Burn() {
-    LenHi = LenLo = 0;
-    Index = 0;
-    qmx::wipe_object(HashBuffer, 0);
-    qmx::wipe_object(CurrentHash, 0);
-    fInitialized = false;
-}
-
-void TDCP_haval::Compress(const uint8_t* Blocks, std::size_t Count) {
+void HavalCore::Compress(const uint8_t* Blocks, std::size_t Count) {
     uint32_t W[32];
     for (; Count > 0; --Count, Blocks += 128) {
         for (int i = 0; i < 32; ++i) W[i] = qmx::load32_le(Blocks + 4 * i);
         Regs t;
-        std::memcpy(t.data(), CurrentHash, sizeof CurrentHash);
+        std::memcpy(t.data(), H, sizeof H);
         Passes(t, W, std::make_index_sequence<160>{});
-        for (int i = 0; i < 8; ++i) CurrentHash[i] += t[std::size_t(i)];
+        for (int i = 0; i < 8; ++i) H[i] += t[std::size_t(i)];
     }
     qmx::wipe_object(W, 0);
 }
 
-void TDCP_haval::Update(const void* Buffer, int32_t Size) {
-    if (!fInitialized) throw Exception("Haval: Not initialized");
-    if (Size <= 0) return;
-    qmx::AddBitCount(LenHi, LenLo, Size);
-    qmx::FeedBlocks(HashBuffer, Index, Buffer, std::size_t(Size),
-                    [this](const uint8_t* Blocks, std::size_t Count) { Compress(Blocks, Count); });
+void HavalCore::Trailer(uint8_t* At, int32_t HashSize) const {
+    At[0] = uint8_t(((HashSize & 3) << 6) | (5 << 3) | 1);  // output bits, passes, version
+    At[1] = uint8_t(HashSize >> 2);
 }
 
-void TDCP_haval::Final(void* Digest) {
-    if (!fInitialized) throw Exception("Haval: Not initialized");
-    // Padding: a single 1 bit in the lowest position, zeros, then the 10-byte trailer at 118..127.
-    HashBuffer[Index] = 0x01;
-    if (Index >= 118) {
-        Compress(HashBuffer, 1);
-        qmx::wipe_object(HashBuffer, 0);
-    }
-    HashBuffer[118] = uint8_t(((fHashSize & 3) << 6) | (5 << 3) | 1);  // output bits, passes, version
-    HashBuffer[119] = uint8_t(fHashSize >> 2);
-    qmx::store32_le(HashBuffer + 120, LenLo);
-    qmx::store32_le(HashBuffer + 124, LenHi);
-    Compress(HashBuffer, 1);
-
-    // Tailoring: the words beyond the output length are cut into pieces and folded into the rest.
-    uint32_t* h = CurrentHash;
+void HavalCore::Fold(int32_t HashSize) {
+    uint32_t* h = H;
     uint32_t t;
-    switch (fHashSize) {
+    switch (HashSize) {
         case 128:
             t = (h[7] & 0x000000FF) | (h[6] & 0xFF000000) | (h[5] & 0x00FF0000) | (h[4] & 0x0000FF00);
             h[0] += RRot32(t, 8);
@@ -212,7 +168,4 @@ void TDCP_haval::Final(void* Digest) {
         default:
             break;
     }
-    auto out = static_cast<uint8_t*>(Digest);
-    for (int i = 0; i < fHashSize / 32; ++i) qmx::store32_le(out + 4 * i, h[i]);
-    Burn();
 }

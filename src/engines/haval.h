@@ -2,30 +2,37 @@
 // J. Seberry, "HAVAL - A One-Way Hashing Algorithm with Variable Length of Output", AUSCRYPT '92).
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
-#include "engines/hash.h"
+#include "engines/hash_frame.h"
 
-class TDCP_haval : public TDCP_hash {
-public:
-    explicit TDCP_haval(TComponent* AOwner = nullptr);
-    ~TDCP_haval() override;
+struct HavalCore {
+    static constexpr const char* Name = "Haval";
+    static constexpr const char* ErrorName = "Haval";
+    static constexpr int32_t Id = 14, DigestBits = 256;
+    // The padding: a single 1 bit in the lowest position, zeros, then the 10-byte trailer.
+    static constexpr std::size_t BlockBytes = 128, TrailerBytes = 10;
+    static constexpr uint8_t PadByte = 0x01;
+    static constexpr std::endian Order = std::endian::little;
 
-    // Rounds up to the next of 128, 160, 192, 224, 256 (at most 256). Leaves the state alone, so a
-    // size set between Init and Final applies to that Final.
-    void SetHashSize(int32_t Value) override;
-    void Init() override;
-    void Burn() override;
-    void Update(const void* Buffer, int32_t Size) override;
-    void Final(void* Digest) override;
+    uint32_t H[8];
 
-private:
-    // Compresses Count 128-byte blocks into CurrentHash.
+    // Rounds up to the next of 128, 160, 192, 224, 256 (at most 256).
+    static int32_t RoundHashSize(int32_t Value);
+    void Init();
+    // Compresses Count 128-byte blocks into H.
     void Compress(const uint8_t* Blocks, std::size_t Count);
+    // The output size, passes and version in front of the length field.
+    void Trailer(uint8_t* At, int32_t HashSize) const;
+    // Tailoring: the words beyond the output length are cut into pieces and folded into the rest.
+    void Fold(int32_t HashSize);
+};
 
-    uint32_t LenHi = 0, LenLo = 0;  // 64-bit count of the bits fed since Init
-    int32_t Index = 0;              // bytes waiting in HashBuffer; the bytes after them are zero
-    uint32_t CurrentHash[8] = {};
-    uint8_t HashBuffer[128] = {};
+extern template class TDCP_hashframe<HavalCore>;
+
+class TDCP_haval final : public TDCP_hashframe<HavalCore> {
+public:
+    using TDCP_hashframe::TDCP_hashframe;
 };

@@ -5,8 +5,6 @@
 #include <utility>
 
 #include "engines/base.h"
-#include "engines/exception.h"
-#include "engines/hash_blocks.h"
 
 namespace {
 
@@ -73,38 +71,19 @@ template <std::size_t... I>
 
 }  // namespace
 
-TDCP_rmd160::TDCP_rmd160(TComponent* AOwner) : TDCP_hash(AOwner) {
-    Burn();
-    fAlgorithm = "RipeMD-160";
-    fHashSize = 160;
-    fID = 10;
+template class TDCP_hashframe<Rmd160Core>;
+
+void Rmd160Core::Init() {
+    H[0] = 0x67452301;
+    H[1] = 0xEFCDAB89;
+    H[2] = 0x98BADCFE;
+    H[3] = 0x10325476;
+    H[4] = 0xC3D2E1F0;
 }
 
-TDCP_rmd160::~TDCP_rmd160() {
-    if (fInitialized) Burn();
-}
-
-void TDCP_rmd160::Init() {
-    Burn();
-    CurrentHash[0] = 0x67452301;
-    CurrentHash[1] = 0xEFCDAB89;
-    CurrentHash[2] = 0x98BADCFE;
-    CurrentHash[3] = 0x10325476;
-    CurrentHash[4] = 0xC3D2E1F0;
-    fInitialized = true;
-}
-
-void TDCP_rmd160::Burn() {
-    LenHi = LenLo = 0;
-    Index = 0;
-    qmx::wipe_object(HashBuffer, 0);
-    qmx::wipe_object(CurrentHash, 0);
-    fInitialized = false;
-}
-
-void TDCP_rmd160::Compress(const uint8_t* Blocks, std::size_t Count) {
+void Rmd160Core::Compress(const uint8_t* Blocks, std::size_t Count) {
     uint32_t X[16];
-    uint32_t* h = CurrentHash;
+    uint32_t* h = H;
     for (; Count > 0; --Count, Blocks += 64) {
         for (int i = 0; i < 16; ++i) X[i] = qmx::load32_le(Blocks + 4 * i);
         Regs l = {h[0], h[1], h[2], h[3], h[4]};
@@ -119,27 +98,4 @@ void TDCP_rmd160::Compress(const uint8_t* Blocks, std::size_t Count) {
         h[0] = t;
     }
     qmx::wipe_object(X, 0);
-}
-
-void TDCP_rmd160::Update(const void* Buffer, int32_t Size) {
-    if (!fInitialized) throw Exception("RMD160: Not initialized");
-    if (Size <= 0) return;
-    qmx::AddBitCount(LenHi, LenLo, Size);
-    qmx::FeedBlocks(HashBuffer, Index, Buffer, std::size_t(Size),
-                    [this](const uint8_t* Blocks, std::size_t Count) { Compress(Blocks, Count); });
-}
-
-void TDCP_rmd160::Final(void* Digest) {
-    if (!fInitialized) throw Exception("RMD160: Not initialized");
-    HashBuffer[Index] = 0x80;
-    if (Index >= 56) {
-        Compress(HashBuffer, 1);
-        qmx::wipe_object(HashBuffer, 0);
-    }
-    qmx::store32_le(HashBuffer + 56, LenLo);
-    qmx::store32_le(HashBuffer + 60, LenHi);
-    Compress(HashBuffer, 1);
-    auto out = static_cast<uint8_t*>(Digest);
-    for (int i = 0; i < 5; ++i) qmx::store32_le(out + 4 * i, CurrentHash[i]);
-    Burn();
 }

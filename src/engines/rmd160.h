@@ -1,27 +1,30 @@
 // RIPEMD-160 (H. Dobbertin, A. Bosselaers, B. Preneel, 1996; ISO/IEC 10118-3).
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
-#include "engines/hash.h"
+#include "engines/hash_frame.h"
 
-class TDCP_rmd160 : public TDCP_hash {
-public:
-    explicit TDCP_rmd160(TComponent* AOwner = nullptr);
-    ~TDCP_rmd160() override;
+struct Rmd160Core {
+    static constexpr const char* Name = "RipeMD-160";
+    static constexpr const char* ErrorName = "RMD160";
+    static constexpr int32_t Id = 10, DigestBits = 160;
+    static constexpr std::size_t BlockBytes = 64, TrailerBytes = 8;
+    static constexpr uint8_t PadByte = 0x80;
+    static constexpr std::endian Order = std::endian::little;
 
-    void Init() override;
-    void Burn() override;
-    void Update(const void* Buffer, int32_t Size) override;
-    void Final(void* Digest) override;
+    uint32_t H[5];
 
-private:
-    // Compresses Count 64-byte blocks into CurrentHash.
+    void Init();
+    // Compresses Count 64-byte blocks into H.
     void Compress(const uint8_t* Blocks, std::size_t Count);
+};
 
-    uint32_t LenHi = 0, LenLo = 0;  // 64-bit count of the bits fed since Init
-    int32_t Index = 0;              // bytes waiting in HashBuffer; the bytes after them are zero
-    uint32_t CurrentHash[5] = {};
-    uint8_t HashBuffer[64] = {};
+extern template class TDCP_hashframe<Rmd160Core>;
+
+class TDCP_rmd160 final : public TDCP_hashframe<Rmd160Core> {
+public:
+    using TDCP_hashframe::TDCP_hashframe;
 };

@@ -4,36 +4,15 @@
 
 #include "engines/base.h"
 #include "engines/cpu.h"
-#include "engines/exception.h"
-#include "engines/hash_blocks.h"
 
-TDCP_sha1::TDCP_sha1(TComponent* AOwner) : TDCP_hash(AOwner) {
-    Burn();
-    fAlgorithm = "SHA1";
-    fHashSize = 160;
-    fID = 2;
-}
+template class TDCP_hashframe<Sha1Core>;
 
-TDCP_sha1::~TDCP_sha1() {
-    if (fInitialized) Burn();
-}
-
-void TDCP_sha1::Init() {
-    Burn();
-    CurrentHash[0] = 0x67452301;
-    CurrentHash[1] = 0xEFCDAB89;
-    CurrentHash[2] = 0x98BADCFE;
-    CurrentHash[3] = 0x10325476;
-    CurrentHash[4] = 0xC3D2E1F0;
-    fInitialized = true;
-}
-
-void TDCP_sha1::Burn() {
-    LenHi = LenLo = 0;
-    Index = 0;
-    qmx::wipe_object(HashBuffer, 0);
-    qmx::wipe_object(CurrentHash, 0);
-    fInitialized = false;
+void Sha1Core::Init() {
+    H[0] = 0x67452301;
+    H[1] = 0xEFCDAB89;
+    H[2] = 0x98BADCFE;
+    H[3] = 0x10325476;
+    H[4] = 0xC3D2E1F0;
 }
 
 namespace sha1 {
@@ -68,34 +47,11 @@ void CompressPortable(uint32_t* H, const uint8_t* Blocks, std::size_t Count) {
 
 }  // namespace sha1
 
-void TDCP_sha1::Compress(const uint8_t* Blocks, std::size_t Count) {
+void Sha1Core::Compress(const uint8_t* Blocks, std::size_t Count) {
     if (Count == 0) return;
     if (qmx::cpu::UseShaNi()) {
-        sha1::CompressShaNi(CurrentHash, Blocks, Count);
+        sha1::CompressShaNi(H, Blocks, Count);
     } else {
-        sha1::CompressPortable(CurrentHash, Blocks, Count);
+        sha1::CompressPortable(H, Blocks, Count);
     }
-}
-
-void TDCP_sha1::Update(const void* Buffer, int32_t Size) {
-    if (!fInitialized) throw Exception("SHA1: Not initialized");
-    if (Size <= 0) return;
-    qmx::AddBitCount(LenHi, LenLo, Size);
-    qmx::FeedBlocks(HashBuffer, Index, Buffer, std::size_t(Size),
-                    [this](const uint8_t* Blocks, std::size_t Count) { Compress(Blocks, Count); });
-}
-
-void TDCP_sha1::Final(void* Digest) {
-    if (!fInitialized) throw Exception("SHA1: Not initialized");
-    HashBuffer[Index] = 0x80;
-    if (Index >= 56) {
-        Compress(HashBuffer, 1);
-        qmx::wipe_object(HashBuffer, 0);
-    }
-    qmx::store32_be(HashBuffer + 56, LenHi);
-    qmx::store32_be(HashBuffer + 60, LenLo);
-    Compress(HashBuffer, 1);
-    auto out = static_cast<uint8_t*>(Digest);
-    for (int i = 0; i < 5; ++i) qmx::store32_be(out + 4 * i, CurrentHash[i]);
-    Burn();
 }

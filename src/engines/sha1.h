@@ -1,10 +1,11 @@
 // SHA-1 of FIPS 180-1 (RFC 3174); the system's default hash (TDCP_defaulthash).
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
-#include "engines/hash.h"
+#include "engines/hash_frame.h"
 
 namespace sha1 {
 
@@ -15,23 +16,25 @@ void CompressShaNi(uint32_t* H, const uint8_t* Blocks, std::size_t Count);
 
 }  // namespace sha1
 
-class TDCP_sha1 : public TDCP_hash {
-public:
-    explicit TDCP_sha1(TComponent* AOwner = nullptr);
-    ~TDCP_sha1() override;
+struct Sha1Core {
+    static constexpr const char* Name = "SHA1";
+    static constexpr const char* ErrorName = "SHA1";
+    static constexpr int32_t Id = 2, DigestBits = 160;
+    static constexpr std::size_t BlockBytes = 64, TrailerBytes = 8;
+    static constexpr uint8_t PadByte = 0x80;
+    static constexpr std::endian Order = std::endian::big;
 
-    void Init() override;
-    void Burn() override;
-    void Update(const void* Buffer, int32_t Size) override;
-    void Final(void* Digest) override;
+    uint32_t H[5];
 
-private:
+    void Init();
     void Compress(const uint8_t* Blocks, std::size_t Count);
+};
 
-    uint32_t LenHi = 0, LenLo = 0;  // 64-bit count of the bits fed since Init
-    int32_t Index = 0;              // bytes waiting in HashBuffer; the bytes after them are zero
-    uint32_t CurrentHash[5] = {};
-    uint8_t HashBuffer[64] = {};
+extern template class TDCP_hashframe<Sha1Core>;
+
+class TDCP_sha1 final : public TDCP_hashframe<Sha1Core> {
+public:
+    using TDCP_hashframe::TDCP_hashframe;
 };
 
 using TDCP_defaulthash = TDCP_sha1;

@@ -4,25 +4,24 @@
 #include <chrono>
 #include <string>
 
+#include "engines/secret.h"
+
 struct TRequestSettings {
-    std::string Passphrase;  // the request passphrase, exactly 8 bytes (Windows-1252)
+    qmx::Secret Passphrase;  // the request passphrase, exactly 8 bytes (Windows-1252)
     std::string OrderMail;   // the maker's order mailbox, shown in the instructions
     std::string TechMail;    // the maker's technical-information address
-    std::string FtpHost, FtpLogin, FtpPassword;
+    std::string FtpHost, FtpLogin;
+    qmx::Secret FtpPassword;
     std::string FtpUploadTarget;  // defaults to FtpHost + "/xReadmeAcq.txt"
     int FtpPort = 21;
     bool FtpPassive = false;  // passive data connections, for clients behind NAT
     std::chrono::milliseconds FtpConnectTimeout{30000}, FtpReplyTimeout{30000}, FtpDataTimeout{30000};
 
-    TRequestSettings() = default;
-    TRequestSettings(const TRequestSettings&) = delete;
-    TRequestSettings& operator=(const TRequestSettings&) = delete;
-    TRequestSettings(TRequestSettings&& Other) noexcept;
-    TRequestSettings& operator=(TRequestSettings&& Other) noexcept;
-    ~TRequestSettings() { Wipe(); }
-
-    // Overwrites and empties the secrets.
-    void Wipe();
+    // Overwrites and empties the secrets (they wipe themselves as well when destroyed or moved from).
+    void Wipe() {
+        Passphrase.clear();
+        FtpPassword.clear();
+    }
 };
 
 inline constexpr std::size_t RequestPassphraseLength = 8;

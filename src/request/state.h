@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engines/secret.h"
+
 struct TRequestState {
     bool Fl_Chioc = false;   // verdict on the address: holds an "@" (ControlMail) / passed the validator
     bool Fl_UpperT = false;  // the address must be rewritten in lower case; nothing sets it (see ControlMail)
@@ -21,20 +23,15 @@ struct TRequestState {
 
     // The eight one-character pieces of the request passphrase; empty except during the hand-off to
     // the workbench.
-    std::string PsF1, PsF2, PsF3, PsF4, PsF5, PsF6, PsF7, PsF8;
+    qmx::Secret PsF1, PsF2, PsF3, PsF4, PsF5, PsF6, PsF7, PsF8;
 
     // State of the question generator; 0 at start and never seeded from the clock.
     uint32_t RandSeed = 0;
 
-    TRequestState() = default;
-    TRequestState(const TRequestState&) = delete;
-    TRequestState& operator=(const TRequestState&) = delete;
-    ~TRequestState() { ClearPassphrasePieces(); }
-
     // Splits an eight-byte passphrase into PsF1..PsF8.
     void SetPassphrasePieces(const std::string& Passphrase);
     // PsF1 + ... + PsF8.
-    std::string JoinedPassphrase() const;
+    qmx::Secret JoinedPassphrase() const;
     // Wipes and empties PsF1..PsF8.
     void ClearPassphrasePieces();
 };

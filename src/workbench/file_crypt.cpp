@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engines/base.h"
+#include "engines/secret.h"
 #include "engines/sha1.h"
 #include "platform/files.h"
 
@@ -15,21 +15,8 @@ constexpr std::size_t CheckSize = 32;
 
 enum class Direction { Encrypt, Decrypt };
 
-// Burns the cipher on every way out of a command once it has been keyed.
-struct BurnOnExit {
-    TDCP_blockcipher& Cipher;
-    ~BurnOnExit() { Cipher.Burn(); }
-};
-
-// Wipes a buffer of key material or plain text on every way out.
-template <std::size_t N>
-struct WipedBuffer {
-    uint8_t Bytes[N];
-    ~WipedBuffer() { qmx::wipe(Bytes, N, 0xFF); }
-};
-
 // Keys Cipher from the passphrase and leaves the expected check block in Check.
-void KeyAndCheckBlock(TDCP_blockcipher& Cipher, const std::string& Passphrase, uint8_t (&Check)[CheckSize]) {
+void KeyAndCheckBlock(TDCP_blockcipher& Cipher, const std::string& Passphrase, uint8_t* Check) {
     std::memset(Check, 0xFF, CheckSize);
     {
         TDCP_sha1 Hash;
@@ -70,21 +57,21 @@ FileResult CryptFile(Direction Dir, TDCP_blockcipher& Cipher, const std::string&
         return {FileStatus::CannotOpenOut, e.what(), FileFocus::None, {}};
     }
 
-    BurnOnExit Burn{Cipher};
-    WipedBuffer<CheckSize> Check;
-    WipedBuffer<ChunkSize> Buffer;
+    // The key, the check block and the plain text are wiped, and the cipher burnt, on every way out.
+    qmx::ScopedBurn Burn{Cipher};
+    qmx::Secret Check(CheckSize), Buffer(ChunkSize);
     try {
-        KeyAndCheckBlock(Cipher, Passphrase, Check.Bytes);
+        KeyAndCheckBlock(Cipher, Passphrase, Check.bytes());
         uint64_t Done = 0;
         if (Dir == Direction::Encrypt) {
-            Out.Write(Check.Bytes, CheckSize);
+            Out.Write(Check.bytes(), CheckSize);
         } else {
-            WipedBuffer<CheckSize> Read;
-            Done = In.ReadFull(Read.Bytes, CheckSize);
+            qmx::Secret Read(CheckSize);
+            Done = In.ReadFull(Read.bytes(), CheckSize);
             if (Done < CheckSize)
                 throw qmx::FileError(qmx::FileError::Step::Read, InName,
                                      "an encrypted file begins with a 32-byte check block");
-            if (std::memcmp(Read.Bytes, Check.Bytes, CheckSize) != 0) {
+            if (std::memcmp(Read.data(), Check.data(), CheckSize) != 0) {
                 Out.Commit();  // the out file exists and is empty
                 return Refused(FileStatus::WrongPassphrase, "Incorrect passphrase");
             }
@@ -93,12 +80,12 @@ FileResult CryptFile(Direction Dir, TDCP_blockcipher& Cipher, const std::string&
         // exactly as in one call, and only the end of the file can be a partial block.
         std::size_t Read;
         do {
-            Read = In.ReadFull(Buffer.Bytes, ChunkSize);
+            Read = In.ReadFull(Buffer.bytes(), ChunkSize);
             if (Dir == Direction::Encrypt)
-                Cipher.EncryptCBC(Buffer.Bytes, Buffer.Bytes, int32_t(Read));
+                Cipher.EncryptCBC(Buffer.data(), Buffer.data(), int32_t(Read));
             else
-                Cipher.DecryptCBC(Buffer.Bytes, Buffer.Bytes, int32_t(Read));
-            Out.Write(Buffer.Bytes, Read);
+                Cipher.DecryptCBC(Buffer.data(), Buffer.data(), int32_t(Read));
+            Out.Write(Buffer.bytes(), Read);
             Done += Read;
             if (Progress) Progress(Done, std::max(Done, In.Size()));
         } while (Read == ChunkSize);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engines/base.h"
+#include "engines/secret.h"
 #include "platform/files.h"
 
 FileResult HashFile(TDCP_hash& Hash, const std::string& InName, const FileProgress& Progress) {
@@ -12,25 +12,23 @@ FileResult HashFile(TDCP_hash& Hash, const std::string& InName, const FileProgre
     if (!In.Open(InName)) return {FileStatus::CannotOpenIn, "Unable to open file", FileFocus::None, {}};
 
     constexpr std::size_t ChunkSize = 8192;
-    uint8_t Buffer[ChunkSize];
-    uint8_t Digest[32];  // room for the longest digest
+    qmx::Secret Buffer(ChunkSize);  // the file may be a secret itself
+    uint8_t Digest[32];             // room for the longest digest
+    qmx::ScopedBurn Burn{Hash};
     Hash.Init();
     try {
         uint64_t Done = 0;
         std::size_t Read;
         do {
-            Read = In.ReadFull(Buffer, ChunkSize);
-            Hash.Update(Buffer, int32_t(Read));
+            Read = In.ReadFull(Buffer.bytes(), ChunkSize);
+            Hash.Update(Buffer.data(), int32_t(Read));
             Done += Read;
             if (Progress) Progress(Done, std::max(Done, In.Size()));
         } while (Read == ChunkSize);
     } catch (const qmx::FileError& e) {
-        Hash.Burn();
-        qmx::wipe(Buffer, sizeof Buffer, 0);
         return {FileStatus::IoError, e.what(), FileFocus::None, {}};
     }
     Hash.Final(Digest);
-    qmx::wipe(Buffer, sizeof Buffer, 0);
 
     static const char HexDigits[] = "0123456789ABCDEF";
     std::string Text = "$";

@@ -1,27 +1,26 @@
 #include "workbench/string_crypt.h"
 
 #include "engines/base64.h"
+#include "engines/secret.h"
 #include "workbench/cipher_stream.h"
 
 void EncryptStrings(TDCP_blockcipher& Cipher, const std::string& Passphrase,
                     std::vector<std::string>& Lines) {
+    qmx::ScopedBurn Burn{Cipher};
     Cipher.InitStr(Passphrase);
     for (auto& Line : Lines) {
         ApplyInPlace(Cipher, &TDCP_blockcipher::EncryptCFB, Line);
         Line = B64Encode(Line);
     }
-    Cipher.Reset();
-    Cipher.Burn();
 }
 
 void DecryptStrings(TDCP_blockcipher& Cipher, const std::string& Passphrase,
                     std::vector<std::string>& Lines) {
+    qmx::ScopedBurn Burn{Cipher};
     Cipher.InitStr(Passphrase);
     for (auto& Line : Lines) {
         std::string Bytes = B64Decode(Line);
         ApplyInPlace(Cipher, &TDCP_blockcipher::DecryptCFB, Bytes);
         Line = std::move(Bytes);
     }
-    Cipher.Reset();
-    Cipher.Burn();
 }

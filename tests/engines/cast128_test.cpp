@@ -35,15 +35,8 @@ TEST(Cast128, RoundCountFollowsKeyLength) {
     }
 }
 
-TEST(Cast128, IdentityTablesAndBurn) {
+TEST(Cast128, RotationsBelow32AndBurn) {
     TDCP_cast128 c;
-    EXPECT_EQ(c.Algorithm(), "Cast128");
-    EXPECT_EQ(c.BlockSize(), 64);
-    EXPECT_EQ(c.MaxKeySize(), 128);
-    EXPECT_EQ(c.ID(), 7);
-    EXPECT_EQ(cast_sbox1[0], 0x30FB40D4u);
-    EXPECT_EQ(cast_sbox8[0], 0xE216300Du);
-
     const uint8_t key[5] = {0x01, 0x23, 0x45, 0x67, 0x12};
     c.Init(key, 40, nullptr);
     EXPECT_TRUE(std::all_of(c.core().KeyData + 16, c.core().KeyData + 32, [](uint32_t w) { return w < 32; }));

@@ -35,12 +35,8 @@ TEST(Gost, KeyWordsAreLittleEndianAndZeroPadded) {
     EXPECT_TRUE(std::equal(expected, expected + 8, c.core().KeyData));
 }
 
-TEST(Gost, IdentityAndBurn) {
+TEST(Gost, BurnFillsTheKeyWithOnes) {
     TDCP_gost c;
-    EXPECT_EQ(c.Algorithm(), "Gost");
-    EXPECT_EQ(c.BlockSize(), 64);
-    EXPECT_EQ(c.MaxKeySize(), 256);
-    EXPECT_EQ(c.ID(), 8);
     const uint8_t key[32] = {};
     c.Init(key, 256, nullptr);
     c.Burn();

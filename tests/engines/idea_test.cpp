@@ -77,12 +77,8 @@ TEST(Idea, MultiplicationModulo65537) {
     }
 }
 
-TEST(Idea, IdentityAndBurn) {
+TEST(Idea, BurnFillsTheSubkeysWithOnes) {
     TDCP_idea c;
-    EXPECT_EQ(c.Algorithm(), "IDEA");
-    EXPECT_EQ(c.BlockSize(), 64);
-    EXPECT_EQ(c.MaxKeySize(), 128);
-    EXPECT_EQ(c.ID(), 12);
     const uint8_t key[16] = {7};
     c.Init(key, 128, nullptr);
     c.Burn();

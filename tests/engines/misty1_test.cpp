@@ -3,16 +3,44 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
-TEST(Misty1, SubstitutionTables) {
-    using namespace misty1;
-    const uint8_t s7Start[] = {0x1B, 0x32, 0x33, 0x5A};
-    const uint32_t s9Start[] = {0x1C3, 0x0CB, 0x153, 0x19F};
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(S7TABLE[i], s7Start[i]);
-        EXPECT_EQ(S9TABLE[i], s9Start[i]);
+#include "support/vectors.h"
+
+using namespace qmxtest;
+
+namespace {
+
+std::string Encrypt(const std::string& Key, const std::string& In) {
+    TDCP_misty1 m;
+    m.Init(Key.data(), int32_t(Key.size() * 8), nullptr);
+    std::string out(In.size(), '\0');
+    m.EncryptECB(In.data(), out.data());
+    return out;
+}
+
+// Reverses the bytes of each 4-byte half.
+std::string ReverseHalves(std::string b) {
+    for (std::size_t i = 0; i < b.size(); i += 4) std::reverse(b.begin() + long(i), b.begin() + long(i) + 4);
+    return b;
+}
+
+}  // namespace
+
+// The component takes each half of the block little-endian: the RFC's pairs hold only with the bytes of
+// each half reversed on the way in and out.
+TEST(Misty1, HalvesAreLittleEndianAgainstTheRfc) {
+    for (const auto& v : LoadVectors("misty1.vec")) {
+        const std::string key = FromHex(v.at("Key")), rfcIn = FromHex(v.at("RfcIn")), rfcOut = FromHex(v.at("RfcOut"));
+        EXPECT_NE(ToHex(Encrypt(key, rfcIn)), ToHex(rfcOut));
+        EXPECT_EQ(ToHex(ReverseHalves(Encrypt(key, ReverseHalves(rfcIn)))), ToHex(rfcOut));
+        EXPECT_EQ(ToHex(ReverseHalves(rfcIn)), v.at("In"));
     }
+}
+
+TEST(Misty1, SubstitutionTablesArePermutations) {
+    using namespace misty1;
     // Both are permutations, so a mistyped entry shows up as a duplicate.
     std::vector<bool> seen7(128), seen9(512);
     for (uint8_t v : S7TABLE) seen7.at(v) = true;

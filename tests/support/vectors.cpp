@@ -70,6 +70,13 @@ std::string ToHex(const std::string& Bytes) {
 std::string MessageOf(const std::string& Text) {
     if (Text == "(empty)") return {};
     if (Text == "one million 'a'") return std::string(1000000, 'a');
+    if (Text.starts_with("'a' x ")) return std::string(std::stoul(Text.substr(6)), 'a');
+    const std::string Sevens = " bytes (i * 7) mod 256";
+    if (Text.ends_with(Sevens)) {
+        std::string m(std::stoul(Text.substr(0, Text.size() - Sevens.size())), '\0');
+        for (std::size_t i = 0; i < m.size(); ++i) m[i] = char((i * 7) & 255);
+        return m;
+    }
     return Text;
 }
 

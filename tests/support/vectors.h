@@ -20,7 +20,8 @@ std::string FromHex(const std::string& Hex);
 std::string ToHex(const std::string& Bytes);
 std::string ToHex(const uint8_t* Bytes, std::size_t Size);
 
-// The message of a hash vector: "(empty)", "one million 'a'", or the literal ASCII text.
+// The message of a hash vector: "(empty)", "one million 'a'", "'a' x N" (N times 'a'), "N bytes (i * 7) mod
+// 256", or the literal ASCII text.
 std::string MessageOf(const std::string& Text);
 
 // Path of a file under tests/data.

@@ -102,18 +102,15 @@ TEST_F(FileCrypt, KnownEncryptedFiles) {
          "A060D896E466BD2F82A53372EAE6CA9DE2CF5B7909E3E46A4953"},
     };
     Write(Path("plain"), "The quick brown fox jumps over the lazy dog");
-    int Checked = 0;
     for (const auto& c : cases) {
         TDCP_blockcipher* Cipher = FindCipher(algorithms.Owner, c.cipher);
-        if (!Cipher) continue;
-        ++Checked;
+        ASSERT_NE(Cipher, nullptr) << c.cipher;
         ASSERT_TRUE(EncryptFile(*Cipher, "secret", Path("plain"), Path("enc")).Ok());
         EXPECT_EQ(ToHex(Read(Path("enc"))), c.encrypted) << c.cipher;
         Write(Path("enc"), FromHex(c.encrypted));
         ASSERT_TRUE(DecryptFile(*Cipher, "secret", Path("enc"), Path("dec")).Ok());
         EXPECT_EQ(Read(Path("dec")), "The quick brown fox jumps over the lazy dog");
     }
-    if (Checked == 0) GTEST_SKIP() << "neither Rijndael nor Cast128 is registered";
 }
 
 TEST_F(FileCrypt, WrongPassphraseOrCipherLeavesAnEmptyOutFile) {
@@ -182,7 +179,7 @@ TEST_F(FileCrypt, TheInFileUnderAnotherNameIsRefused) {
     std::filesystem::create_symlink(Path("in"), Path("link"));
     std::filesystem::create_hard_link(Path("in"), Path("hard"));
     const std::string Relative = std::filesystem::relative(Path("in")).string();
-    const std::string Dotted = dir_.string() + "/./in";
+    const std::string Dotted = Scratch.Root().string() + "/./in";
     for (const std::string& Out : {Path("link"), Path("hard"), Relative, Dotted}) {
         for (auto Command : {EncryptFile, DecryptFile}) {
             SCOPED_TRACE(Out);

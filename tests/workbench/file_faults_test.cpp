@@ -50,7 +50,7 @@ TEST_F(FileFaults, FullDiskPartWayRemovesTheOutFile) {
 
 TEST_F(FileFaults, PermissionsStopTheCommandsBeforeAnythingIsWritten) {
     // The folder must be open to the unprivileged user for the files' own permissions to count.
-    std::filesystem::permissions(dir_, std::filesystem::perms::all);
+    std::filesystem::permissions(Scratch.Root(), std::filesystem::perms::all);
     Write(Path("plain"), "readable by all");
     Write(Path("private"), "nobody else's");
     std::filesystem::permissions(Path("private"), std::filesystem::perms::none);

@@ -76,7 +76,7 @@ TEST_F(FileHash, Failures) {
     EXPECT_EQ(r.Message, "Please enter a in filename");
     EXPECT_EQ(r.Focus, FileFocus::InFile);
 
-    for (const std::string& Name : {Path("missing"), dir_.string()}) {
+    for (const std::string& Name : {Path("missing"), Scratch.Root().string()}) {
         r = HashFile(h, Name);
         EXPECT_EQ(r.Status, FileStatus::CannotOpenIn);
         EXPECT_EQ(r.Message, "Unable to open file");

@@ -91,5 +91,6 @@ TEST_F(StringCrypt, BadLineStopsDecryptionWhereItStands) {
         EXPECT_STREQ(e.what(), "Base64: Incorrect string format");
     }
     EXPECT_EQ(Work, (Lines{"one", "abc", Text[2]}));
-    EXPECT_TRUE(Cipher.Initialized()) << "no Reset or Burn after a failure";
+    // The key is not left behind on the way out by the exception.
+    EXPECT_FALSE(Cipher.Initialized());
 }
