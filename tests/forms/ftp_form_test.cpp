@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "fixture.h"
+#include "request/form_data.h"
 #include "support/ftp_servers.h"
 
 namespace {
@@ -461,6 +462,40 @@ TEST_F(FtpFormSilentServer, ButtonsStayUsableWhileAnOperationWaits) {
     EXPECT_FALSE(ftp->NMFTP1.Connected());
     EXPECT_EQ(TakeStatuses(), Texts{"ChangeDir   failure"});
     EXPECT_EQ(dialogs.Errors.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A server's reply reaches the error box as a short plain excerpt, whatever its size and markup.
+TEST_F(FtpFormSilentServer, LongRepliesWithMarkupAreCutToAnExcerpt) {
+    std::string huge = "550-<a href=\"http://evil.example/\">Click here</a>\r\n";
+    for (int i = 0; i < 1020; ++i) huge += " line " + std::to_string(i) + std::string(1000, 'z') + "\r\n";
+    huge += "550 End";
+    Start({"220 Hello", "331 Password please", "230 Welcome", huge}, 5s);
+    qmxtest::Click(*ftp->Button1);
+    ASSERT_EQ(dialogs.Errors.size(), 1u);
+    const std::string& shown = dialogs.Errors[0];
+    EXPECT_TRUE(shown.starts_with("550-<a href=\"http://evil.example/\">Click here</a>\r\n line 0zzz")) << shown;
+    EXPECT_TRUE(shown.ends_with(" ...")) << shown;
+    EXPECT_LE(shown.size(), ReplyExcerptLines * (ReplyExcerptWidth + 2) + 4);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), std::ptrdiff_t(ReplyExcerptLines - 1));
+}
+
+TEST(ReplyExcerpt, ShortRepliesStayWholeLongOnesAreCut) {
+    const std::string wide(ReplyExcerptWidth, 'w');
+    const struct {
+        std::string reply, shown;
+    } cases[] = {
+        {"550 No such file", "550 No such file"},
+        {"550-a\r\n550 b\r\n", "550-a\r\n550 b"},
+        {"550 bell\a and tab\t", "550 bell  and tab "},
+        {wide + "x", wide + " ..."},
+        {"1\n2\n3\n4\n5\n6\n7", "1\r\n2\r\n3\r\n4\r\n5\r\n6 ..."},
+        {"1\n2\n3\n4\n5\n6", "1\r\n2\r\n3\r\n4\r\n5\r\n6"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReplyExcerpt(c.reply), c.shown) << c.reply;
 }
 
 }  // namespace
