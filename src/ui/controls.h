@@ -1,0 +1,346 @@
+// The controls the forms are built from. Each keeps its own state (name, place, size, text, visibility,
+// enabled and read-only state, colours, font); its back end only draws it and reports what the user did.
+//
+// Two rules hold for every control, whatever the back end:
+// - A change from code (SetText, SetChecked, SetItemIndex) runs the control's change or click handler
+//   exactly when the value really changes; setting the value it already has runs nothing.
+// - Handlers run inside an event boundary (see TApplication): an exception leaving a handler that the
+//   user's action started is shown in an error box; one leaving a handler started from code inside
+//   another handler reaches the code that made the change.
+//
+// Controls are created with `Parent.Add<TEdit>("EdN1")`: the parent owns them, and the native control
+// exists from then on.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/types.h"
+
+namespace ui {
+
+class TApplication;
+class TBackend;
+class TForm;
+class TWinControl;
+
+using TNotifyEvent = std::function<void()>;
+
+class TControl {
+public:
+    virtual ~TControl();
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
+
+    TControlKind Kind() const { return fKind; }
+    const std::string& Name() const { return fName; }
+    TWinControl* Parent() const { return fParent; }
+    TForm& Form() const;
+    TApplication& Application() const;
+
+    // Place and size in pixels, relative to the parent's client area.
+    int Left() const { return fBounds.Left; }
+    int Top() const { return fBounds.Top; }
+    int Width() const { return fBounds.Width; }
+    int Height() const { return fBounds.Height; }
+    const TRect& Bounds() const { return fBounds; }
+    void SetBounds(int Left, int Top, int Width, int Height);
+
+    // Caption or text, by kind.
+    const std::string& Text() const { return fText; }
+    void SetText(const std::string& Text);
+
+    // Visible is the control's own flag; Showing also needs every parent visible and the form shown.
+    bool Visible() const { return fVisible; }
+    void SetVisible(bool Visible);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    bool Showing() const;
+
+    bool Enabled() const { return fEnabled; }
+    void SetEnabled(bool Enabled);
+
+    TColor Color() const { return fColor; }
+    void SetColor(TColor Color);
+    TColor FontColor() const { return fFontColor; }
+    void SetFontColor(TColor Color);
+    // The font set on this control, else the parent's.
+    const TFont& Font() const;
+    bool ParentFont() const { return !fOwnFont; }
+    void SetFont(const TFont& Font);
+
+    // Gives the control the keyboard focus (applied when its form is shown, if it is not yet).
+    void SetFocus();
+    bool Focused() const;
+    // Puts the control in front of its siblings.
+    void BringToFront();
+
+    // For the back end: the native control it made for this one.
+    void* Native() const { return fNative; }
+    void SetNative(void* Native) { fNative = Native; }
+
+protected:
+    TControl(TWinControl* Parent, TControlKind Kind, std::string Name);
+    // The back end is told about the change of Property.
+    void Changed(TProperty Property);
+    // Runs Handler inside the event boundary (see TApplication::RunEvent).
+    void Fire(const TNotifyEvent& Handler);
+    // Called after the text really changed, by code or by the user.
+    virtual void TextChanged() {}
+    TBackend& Backend() const;
+    // Replaces the stored text; secret controls wipe the old bytes first.
+    virtual void StoreText(const std::string& Text) { fText = Text; }
+    std::string fText;
+
+private:
+    friend class TWinControl;
+    friend class TForm;
+    TControlKind fKind;
+    std::string fName;
+    TWinControl* fParent;
+    TApplication* fApplication;
+    TRect fBounds;
+    bool fVisible = true;
+    bool fEnabled = true;
+    TColor fColor = clDefault;
+    TColor fFontColor = clDefault;
+    TFont fFont;
+    bool fOwnFont = false;
+    void* fNative = nullptr;
+
+public:
+    // ---- reports of the back end: what the user did to the native control.
+    // The user edited the text (edits, memos).
+    void UserChangedText(const std::string& Text);
+};
+
+// A control that holds others: forms, group boxes, panels. Children are destroyed before their parent,
+// in the reverse order of their creation.
+class TWinControl : public TControl {
+public:
+    ~TWinControl() override;
+
+    template <class T>
+    T& Add(std::string Name) {
+        auto control = std::unique_ptr<T>(new T(this, std::move(Name)));
+        T& result = *control;
+        fChildren.push_back(std::move(control));
+        return result;
+    }
+    const std::vector<std::unique_ptr<TControl>>& Controls() const { return fChildren; }
+    // The control of that name among this one's children and their children; nullptr when none.
+    TControl* FindControl(const std::string& Name) const;
+
+protected:
+    using TControl::TControl;
+
+private:
+    friend class TControl;
+    std::vector<std::unique_ptr<TControl>> fChildren;
+};
+
+// A caption. With AutoSize (the default) the back end fits it to its caption, never narrower than Width.
+// Its colour is its background: clDefault lets the parent show through.
+class TLabel final : public TControl {
+public:
+    bool AutoSize() const { return fAutoSize; }
+    void SetAutoSize(bool AutoSize);
+
+private:
+    friend class TWinControl;
+    TLabel(TWinControl* Parent, std::string Name) : TControl(Parent, TControlKind::Label, std::move(Name)) {}
+    bool fAutoSize = true;
+};
+
+// One line of text. OnChange runs on every real change of the text.
+class TEdit final : public TControl {
+public:
+    ~TEdit() override;
+    TNotifyEvent OnChange;
+
+    bool ReadOnly() const { return fReadOnly; }
+    void SetReadOnly(bool ReadOnly);
+    // Shows every character as a bullet.
+    bool Masked() const { return fMasked; }
+    void SetMasked(bool Masked);
+    // A secret's text is wiped from the layer's memory when it is replaced, and the back end keeps no undo
+    // history of it (a text set from code always clears the history).
+    bool Secret() const { return fSecret; }
+    void SetSecret(bool Secret) { fSecret = Secret; }
+    void Clear() { SetText(std::string()); }
+    void SelectAll();
+
+protected:
+    void TextChanged() override;
+    void StoreText(const std::string& Text) override;
+
+private:
+    friend class TWinControl;
+    TEdit(TWinControl* Parent, std::string Name) : TControl(Parent, TControlKind::Edit, std::move(Name)) {}
+    bool fReadOnly = false;
+    bool fMasked = false;
+    bool fSecret = false;
+};
+
+// Lines of text. The text holds CR LF line breaks (a lone LF given from code becomes CR LF); the line list
+// has no line after a final line break and none at all in an empty text.
+class TMemo final : public TControl {
+public:
+    TNotifyEvent OnChange;
+
+    std::vector<std::string> Lines() const;
+    void SetLines(const std::vector<std::string>& Lines);
+    void AddLine(const std::string& Line);
+    void Clear() { SetText(std::string()); }
+
+    bool ReadOnly() const { return fReadOnly; }
+    void SetReadOnly(bool ReadOnly);
+    // Long lines wrap (the default) or scroll.
+    bool WordWrap() const { return fWordWrap; }
+    void SetWordWrap(bool WordWrap);
+    // The vertical scroll bar shows always (true) or when needed.
+    bool VerticalScrollBar() const { return fVerticalScrollBar; }
+    void SetVerticalScrollBar(bool Always);
+
+protected:
+    void TextChanged() override;
+    void StoreText(const std::string& Text) override;
+
+private:
+    friend class TWinControl;
+    TMemo(TWinControl* Parent, std::string Name) : TControl(Parent, TControlKind::Memo, std::move(Name)) {}
+    bool fReadOnly = false;
+    bool fWordWrap = true;
+    bool fVerticalScrollBar = false;
+};
+
+// Push button, bitmap button (kind BitBtn) and speed button (kind SpeedButton): OnClick on the user's
+// click, or on Click() from code, while enabled.
+class TButton : public TControl {
+public:
+    TNotifyEvent OnClick;
+    void Click();
+
+    // ---- report of the back end.
+    void UserClicked() { Click(); }
+
+protected:
+    friend class TWinControl;
+    TButton(TWinControl* Parent, std::string Name) : TButton(Parent, TControlKind::Button, std::move(Name)) {}
+    TButton(TWinControl* Parent, TControlKind Kind, std::string Name) : TControl(Parent, Kind, std::move(Name)) {}
+};
+
+class TBitBtn final : public TButton {
+    friend class TWinControl;
+    TBitBtn(TWinControl* Parent, std::string Name) : TButton(Parent, TControlKind::BitBtn, std::move(Name)) {}
+};
+
+class TSpeedButton final : public TButton {
+    friend class TWinControl;
+    TSpeedButton(TWinControl* Parent, std::string Name)
+        : TButton(Parent, TControlKind::SpeedButton, std::move(Name)) {}
+};
+
+// Check box and radio button. OnClick runs when Checked really changes (a radio button: only when it
+// becomes checked). A radio button that becomes checked unchecks the radio buttons of the same parent.
+// With AutoSize (the default for check boxes) the back end fits the control to its caption.
+class TButtonControl : public TControl {
+public:
+    TNotifyEvent OnClick;
+
+    bool Checked() const { return fChecked; }
+    void SetChecked(bool Checked);
+    bool AutoSize() const { return fAutoSize; }
+    void SetAutoSize(bool AutoSize);
+
+    // ---- report of the back end: the user clicked (or pressed the space bar on) the control. A check
+    // box toggles, a radio button becomes checked; the back end shows the state the layer then holds.
+    void UserClicked();
+
+protected:
+    TButtonControl(TWinControl* Parent, TControlKind Kind, std::string Name, bool AutoSize)
+        : TControl(Parent, Kind, std::move(Name)), fAutoSize(AutoSize) {}
+
+private:
+    bool fChecked = false;
+    bool fAutoSize;
+};
+
+class TCheckBox final : public TButtonControl {
+    friend class TWinControl;
+    TCheckBox(TWinControl* Parent, std::string Name)
+        : TButtonControl(Parent, TControlKind::CheckBox, std::move(Name), true) {}
+};
+
+class TRadioButton final : public TButtonControl {
+    friend class TWinControl;
+    TRadioButton(TWinControl* Parent, std::string Name)
+        : TButtonControl(Parent, TControlKind::RadioButton, std::move(Name), false) {}
+};
+
+class TGroupBox final : public TWinControl {
+    friend class TWinControl;
+    TGroupBox(TWinControl* Parent, std::string Name) : TWinControl(Parent, TControlKind::GroupBox, std::move(Name)) {}
+};
+
+// A raised panel; its caption, if any, is centred. Colour clDefault is the face colour.
+class TPanel final : public TWinControl {
+    friend class TWinControl;
+    TPanel(TWinControl* Parent, std::string Name) : TWinControl(Parent, TControlKind::Panel, std::move(Name)) {}
+};
+
+class TBevel final : public TControl {
+    friend class TWinControl;
+    TBevel(TWinControl* Parent, std::string Name) : TControl(Parent, TControlKind::Bevel, std::move(Name)) {}
+};
+
+// A drop-down list the user picks from (no typing). Items are kept sorted, letter case ignored, each with
+// an object of the caller's attached. ItemIndex is -1 when nothing is selected. OnChange runs when the
+// selection really changes.
+class TComboBox final : public TControl {
+public:
+    TNotifyEvent OnChange;
+
+    // Inserts Item at its sorted place; returns its index.
+    int AddObject(const std::string& Item, void* Object);
+    int Count() const { return int(fItems.size()); }
+    const std::string& Item(int Index) const { return fItems.at(std::size_t(Index)).first; }
+    void* Object(int Index) const { return fItems.at(std::size_t(Index)).second; }
+    // The index of Item (exact text), -1 when absent.
+    int IndexOf(const std::string& Item) const;
+    int ItemIndex() const { return fItemIndex; }
+    void SetItemIndex(int Index);
+
+    // ---- report of the back end.
+    void UserSelected(int Index);
+
+private:
+    friend class TWinControl;
+    TComboBox(TWinControl* Parent, std::string Name) : TControl(Parent, TControlKind::ComboBox, std::move(Name)) {}
+    std::vector<std::pair<std::string, void*>> fItems;
+    int fItemIndex = -1;
+};
+
+// The status bar at the foot of a form: one simple text (Text), no size grip.
+class TStatusBar final : public TControl {
+    friend class TWinControl;
+    TStatusBar(TWinControl* Parent, std::string Name) : TControl(Parent, TControlKind::StatusBar, std::move(Name)) {}
+};
+
+// A picture box. The picture is drawn, not loaded: the control's colour with its text centred in its font
+// and font colour.
+class TImage final : public TControl {
+    friend class TWinControl;
+    TImage(TWinControl* Parent, std::string Name) : TControl(Parent, TControlKind::Image, std::move(Name)) {}
+};
+
+// The face colour as a mark: a label's (or check box's) background turned red; clearing it restores
+// the face colour.
+inline void Mark(TControl& Control) { Control.SetColor(clRed); }
+inline void Unmark(TControl& Control) { Control.SetColor(clBtnFace); }
+inline bool IsMarked(const TControl& Control) { return Control.Color() == clRed; }
+
+}  // namespace ui

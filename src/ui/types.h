@@ -1,0 +1,84 @@
+// Plain value types of the control layer: colours, fonts, control kinds and the properties a back end
+// is told about. Texts everywhere in the layer are byte strings in Windows-1252, as the forms keep them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+// 0x00RRGGBB, or one of the platform colours at 0xFF000000 and above.
+using TColor = std::uint32_t;
+inline constexpr TColor clDefault = 0xFF000000;  // the control's own platform colour (labels: none, see-through)
+inline constexpr TColor clBtnFace = 0xFF000001;  // the platform's face colour of dialogs and buttons
+inline constexpr TColor clRed = 0xFF0000;
+inline constexpr TColor clNavy = 0x000080;
+inline constexpr TColor clBlue = 0x0000FF;
+inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clInfoBk = 0xFFFFE1;
+inline constexpr TColor clActiveBorder = 0xB4B4B4;
+
+constexpr bool IsPlatformColor(TColor Color) { return Color >= 0xFF000000; }
+constexpr int RedOf(TColor Color) { return int(Color >> 16 & 0xFF); }
+constexpr int GreenOf(TColor Color) { return int(Color >> 8 & 0xFF); }
+constexpr int BlueOf(TColor Color) { return int(Color & 0xFF); }
+
+// A font. Names are tried in order, the first one installed wins; an empty list keeps the platform's
+// dialog font. Exactly one of Pixels and Points is non-zero.
+struct TFont {
+    std::vector<std::string> Names;
+    int Pixels = 0;
+    int Points = 0;
+    bool Bold = false;
+
+    bool operator==(const TFont&) const = default;
+};
+
+struct TRect {
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    bool operator==(const TRect&) const = default;
+};
+
+enum class TControlKind {
+    Form,
+    Label,
+    Edit,
+    Memo,
+    Button,       // push button
+    BitBtn,       // push button with a picture (drawn as a push button)
+    SpeedButton,  // flat button that takes no focus
+    CheckBox,
+    RadioButton,
+    GroupBox,     // frame with a caption; a container
+    Panel,        // raised panel with an optional centred caption; a container
+    Bevel,        // sunken frame, drawn only, transparent to the mouse
+    ComboBox,     // drop-down list, read-only, sorted by the layer
+    StatusBar,
+    Image,        // picture box: its colour, with its text centred in its font
+};
+
+// What changed on a control; the back end reads the new value from the control itself.
+enum class TProperty {
+    Bounds,     // Left, Top, Width, Height (forms: the client size and BorderStyle; labels, check boxes: AutoSize)
+    Text,       // caption or text (edits: also Masked)
+    Visible,
+    Enabled,
+    ReadOnly,   // edits and memos (memos: also WordWrap and VerticalScrollBar)
+    Color,      // background
+    FontColor,
+    Font,
+    Checked,    // check boxes and radio buttons
+    Items,      // combo box list
+    ItemIndex,  // combo box selection
+    Order,      // the control was brought to the front of its siblings
+};
+
+// The windows other than forms the back end reports when they take the focus.
+enum class TWindowKind {
+    Form,        // a form of the program
+    ProgramBox,  // a message, information, error or input box, a file dialog: a window of the program
+    SystemBox,   // the Yes/No question
+};
+
+}  // namespace ui
