@@ -67,7 +67,7 @@ std::string Utf8FromCp1252(std::string_view Bytes) {
         } else if (c < 0x800) {
             out += char(0xC0 | (c >> 6));
             out += char(0x80 | (c & 0x3F));
-        } else {  // the code page reaches no further than the Basic Multilingual Plane
+        } else {
             out += char(0xE0 | (c >> 12));
             out += char(0x80 | ((c >> 6) & 0x3F));
             out += char(0x80 | (c & 0x3F));

@@ -11,5 +11,5 @@ std::u32string UnicodeFromCp1252(std::string_view Bytes);
 // For text the system hands over as UTF-8 (volume labels); malformed sequences become "?".
 std::string Cp1252FromUtf8(std::string_view Text);
 
-// For the maker's tables, which are UTF-8: every byte keeps its Windows-1252 meaning.
+// The bytes as UTF-8 text (file names, settings files).
 std::string Utf8FromCp1252(std::string_view Bytes);
