@@ -201,3 +201,21 @@ TEST_F(Qmxcrypt, HashCheckAnswersAsSha1sumDoes) {
     EXPECT_EQ(Stdin.Out, "x: OK\n");
     EXPECT_EQ(Stdin.Err, "qmxcrypt hash: WARNING: 1 line is improperly formatted\n");
 }
+
+TEST_F(Qmxcrypt, TableNamesFilesInValidUtf8AndVersionAnswers) {
+    SetEnv("QMX_PASSPHRASE", Passphrase);
+    // A name saved in a single-byte code page beside a UTF-8 one: the lone byte becomes U+FFFD.
+    Write("caf\xE9 \xC3\xA8.txt",
+          Encrypted(RequestLines({"Scuola", "", "Via", "Roma", "", "", "s@x.it", "QMXMIR", ""})));
+    const Result r = Run("read-request --format json " + Arg("caf\xE9 \xC3\xA8.txt"));
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_NE(r.Out.find("caf\xEF\xBF\xBD \xC3\xA8.txt\""), std::string::npos) << r.Out;
+    Write("table", r.Out);
+    const std::string Parse = "python3 -c 'import json,sys; json.load(open(sys.argv[1], encoding=\"utf-8\"))' " +
+                              Arg("table") + " 2>" + Arg("check.out");
+    EXPECT_EQ(std::system(Parse.c_str()), 0) << Read("check.out");
+
+    const Result Version = Run("--version");
+    EXPECT_EQ(Version.Status, 0);
+    EXPECT_EQ(Version.Out.rfind("qmxcrypt ", 0), 0u) << Version.Out;
+}
