@@ -7,6 +7,8 @@ set(QMX_PACKAGE_NAME qmxreg)
 set(QMX_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 
 if(TARGET qmxcrypt)
+  # qmxcrypt --version tells the version the package carries.
+  target_compile_definitions(qmxcrypt PRIVATE QMX_VERSION="${PROJECT_VERSION}")
   install(TARGETS qmxcrypt RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 if(TARGET qmxreg)
