@@ -29,7 +29,7 @@ std::vector<std::string> SharedInstructionLines(const std::string& OrderMail) {
 
 std::vector<std::string> ComposeRequestLines(const TRequestState& State, const TRequestFields& Fields) {
     return {
-        " %0& ORDINE GRATUITO PER SCUOLE:",
+        RequestHeading,
         " %1& " + State.VarData,
         " %2& " + State.LocalIp,
         " %3& " + Fields.EdN1 + " - " + Fields.EdCgn1,

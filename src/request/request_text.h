@@ -13,7 +13,12 @@ struct TRequestFields {
     std::string EdN1, EdCgn1, EdN2, EdAdr, EdCity, EdCountry, EdMail, EdProdQMX, EdAllDtHs;
 };
 
-// " %0& ORDINE GRATUITO PER SCUOLE:" and the nine tagged lines after it, fields inserted untrimmed.
+// The first request line, whose known text proves the passphrase to the reader.
+inline constexpr const char* RequestHeading = " %0& ORDINE GRATUITO PER SCUOLE:";
+// The tag that begins request line N + 1: " %N& ".
+inline std::string RequestTag(std::size_t N) { return " %" + std::to_string(N) + "& "; }
+
+// RequestHeading and the nine tagged lines after it, fields inserted untrimmed.
 std::vector<std::string> ComposeRequestLines(const TRequestState& State, const TRequestFields& Fields);
 
 // "Label = %s VolSer = %8.8X".

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "hash_sums.h"
 #include "progress.h"
 #include "workbench/file_hash.h"
 
@@ -44,7 +45,8 @@ int RunList(const Args& A) {
 }
 
 int RunHash(const Args& A) {
-    const auto& Files = A.Positional(1, std::size_t(-1));
+    const auto List = A.Value("--check");
+    const auto& Files = List ? A.Positional(0, 0) : A.Positional(1, std::size_t(-1));
     const Algorithms Algs;
     const std::string Name = A.Value("--algorithm").value_or(DefaultHash);
     TDCP_hash& Hash = Algs.Hash(Name);
@@ -57,6 +59,9 @@ int RunHash(const Args& A) {
         Hash.SetHashSize(Bits);
         if (Hash.HashSize() != Bits) throw UsageError(Hash.Algorithm() + " has no digest size " + *Size);
     }
+    if (List) return CheckSumList(Hash, *List);
+    const bool Sum = A.Has("--sum");
+    int Status = 0;
     std::string Out;
     for (const auto& Path : Files) {
         FileResult Result;
@@ -64,12 +69,18 @@ int RunHash(const Args& A) {
             ProgressLine Progress("hashing " + Path);
             Result = HashFile(Hash, Path, Progress.Callback());
         }
+        if (Sum && !Result.Ok()) {  // as the sum tools do: the file named, the others still hashed
+            std::fprintf(stderr, "qmxcrypt hash: %s: %s\n", Path.c_str(),
+                         Result.Status == FileStatus::CannotOpenIn ? "cannot open" : Result.Message.c_str());
+            Status = 1;
+            continue;
+        }
         if (Result.Status == FileStatus::CannotOpenIn) throw ToolError("cannot open " + Path);
         if (!Result.Ok()) throw ToolError(Result.Message);
-        Out += Result.Text + "\n";
+        Out += Sum ? SumLine(Result.Text, Path) : Result.Text + "\n";
     }
     WriteOutput(std::nullopt, Out);
-    return 0;
+    return Status;
 }
 
 }  // namespace
@@ -79,10 +90,16 @@ const Command ListCommand{
     "Lists the ciphers and hashes, sorted by name as the workbench shows them, with their sizes and IDs.\n",
     "", RunList};
 
-const Command HashCommand{"hash", "[--algorithm NAME] [--size BITS] FILE...",
-                          "Prints one line per FILE: \"$\" and the digest in upper-case hexadecimal.\n"
-                          "  --algorithm NAME  a hash of qmxcrypt list, in any letter case (default Haval)\n"
-                          "  --size BITS       the digest size, for a hash that has more than one\n",
-                          "--algorithm= --size=", RunHash};
+const Command HashCommand{
+    "hash", "[--algorithm NAME] [--size BITS] [--sum] FILE... | --check LIST",
+    "Prints one line per FILE: \"$\" and the digest in upper-case hexadecimal.\n"
+    "  --algorithm NAME  a hash of qmxcrypt list, in any letter case (default Haval)\n"
+    "  --size BITS       the digest size, for a hash that has more than one\n"
+    "  --sum             lines as the coreutils sum tools print them: the digest in lower-case\n"
+    "                    hexadecimal, two blanks, the name; an unreadable FILE is named on stderr,\n"
+    "                    the others still hashed, and the exit status is 1\n"
+    "  --check LIST      verifies a list of such lines (\"-\" for stdin) as sha1sum -c does, with the\n"
+    "                    same output and exit status\n",
+    "--algorithm= --size= --sum --check=", RunHash};
 
 }  // namespace qmxcrypt

@@ -1,5 +1,8 @@
 // Commands on text lines, the request file's format: encrypt-lines, decrypt-lines, read-request.
+#include <cstdio>
+
 #include "commands.h"
+#include "request_table.h"
 #include "workbench/lines.h"
 #include "workbench/request_reader.h"
 #include "workbench/string_crypt.h"
@@ -27,11 +30,35 @@ int RunEncryptLines(const Args& A) { return RunLines(A, EncryptStrings, true); }
 int RunDecryptLines(const Args& A) { return RunLines(A, DecryptStrings, false); }
 
 int RunReadRequest(const Args& A) {
-    const auto& Files = A.Positional(1, 1);
+    const auto Format = A.Value("--format");
+    if (Format && *Format != "json" && *Format != "csv") throw UsageError("--format " + *Format + " is not json or csv");
+    const auto& Files = A.Positional(1, std::size_t(-1));
+    if (!Format && Files.size() > 1) throw UsageError("more than one FILE needs --format json or csv");
     Secret Passphrase;
     ReadPassphrase(A, Passphrase);
-    WriteOutput(std::nullopt, JoinLines(DecryptRequestText(ReadInput(Files[0]), Passphrase.str()), "\n"));
-    return 0;
+    if (!Format) {
+        WriteOutput(std::nullopt, JoinLines(DecryptRequestText(ReadInput(Files[0]), Passphrase.str()), "\n"));
+        return 0;
+    }
+    // A bad file is named with its reason and left out; the others still make the table.
+    std::vector<NamedRequest> Requests;
+    int Status = 0;
+    for (const auto& File : Files) {
+        TRequestRecord Record;
+        try {
+            Record = RecordFromRequestLines(DecryptRequestText(ReadInput(File), Passphrase.str()));
+        } catch (const std::runtime_error& e) {  // an unreadable file or lines that are not Base64
+            Record.Error = e.what();
+        }
+        if (Record.Ok()) {
+            Requests.push_back({File, std::move(Record)});
+        } else {
+            std::fprintf(stderr, "qmxcrypt read-request: %s: %s\n", File.c_str(), Record.Error.c_str());
+            Status = 1;
+        }
+    }
+    WriteOutput(std::nullopt, *Format == "csv" ? RequestTableCsv(Requests) : RequestTableJson(Requests));
+    return Status;
 }
 
 }  // namespace
@@ -59,9 +86,17 @@ const Command DecryptLinesCommand{
     QMX_LINES_OPTIONS, RunDecryptLines};
 
 const Command ReadRequestCommand{
-    "read-request", "[--passphrase-file FILE] FILE",
-    "Reads a request file: Blowfish keyed from the request passphrase, the lines decrypted in order and\n"
-    "printed to stdout, each ended by LF.\n" QMX_PASSPHRASE_HELP,
-    "--passphrase-file=", RunReadRequest};
+    "read-request", "[--passphrase-file FILE] [--format json|csv] FILE...",
+    "Reads request files: Blowfish keyed from the request passphrase, the lines decrypted in order.\n"
+    "Without --format, one FILE's lines are printed to stdout, each ended by LF.\n"
+    "  --format csv   a table in UTF-8, one row per FILE: file and the nine values after the tags\n"
+    "                 (date_time, ip_address, name, street, city_country, email, product,\n"
+    "                 volume_serial, hw_profile), RFC 4180 with CRLF rows; a value beginning with\n"
+    "                 = + - @ or a tab gets a leading ' so that spreadsheets show it as text\n"
+    "  --format json  the same records as one JSON array of objects\n"
+    "A FILE whose first line is not the request heading (a wrong passphrase), that is cut short, or whose\n"
+    "lines lack their tags is named on stderr with the reason and left out; the exit status is then 1.\n"
+    QMX_PASSPHRASE_HELP,
+    "--passphrase-file= --format=", RunReadRequest};
 
 }  // namespace qmxcrypt

@@ -43,6 +43,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string Name = argv[1];
+    if (Name == "--version") {
+        std::printf("qmxcrypt %s\n", QMX_VERSION);
+        return 0;
+    }
     if (Name == "--help" || Name == "help") {
         PrintUsage(stdout);
         return 0;

@@ -1,0 +1,221 @@
+// The maker's side of qmxcrypt: request files read into a table, and digests as the sum tools give them.
+// Peers check the output: Python's json and csv parse the tables, coreutils' sha1sum checks the lists.
+#include <gtest/gtest.h>
+
+#include "engines/base64.h"
+#include "engines/blowfish.h"
+#include "qmxcrypt_fixture.h"
+#include "request/request_record.h"
+#include "request/request_text.h"
+#include "workbench/lines.h"
+#include "workbench/string_crypt.h"
+
+using namespace qmxtest;
+
+namespace {
+
+const std::string Passphrase = "Qm8xDemo";
+
+// The request file the program writes, with a fixed clock and fixed machine data.
+std::vector<std::string> RequestLines(const TRequestFields& Fields) {
+    TRequestState State;
+    State.VarData = RequestDateTime("14/12/2026 09.30.15");
+    State.LocalIp = "192.0.2.7";
+    State.DtHDs = "1A2B3C4D";
+    return ComposeRequestLines(State, Fields);
+}
+
+std::string Encrypted(std::vector<std::string> Lines, const std::string& Key = Passphrase) {
+    TDCP_blowfish Cipher;
+    EncryptStrings(Cipher, Key, Lines);
+    return JoinLines(Lines, "\r\n");
+}
+
+// Parses the table with Python and compares it with the expected records, written in Windows-1252 so
+// that Python's own codec checks the conversion. Prints what differs; exits 0 when nothing does.
+const char* const TableCheck = R"PY(
+import csv, io, json, sys
+expected = [r.split('\x1f') for r in open(sys.argv[1], encoding='cp1252', newline='').read().split('\x1e') if r]
+names = ['file', 'date_time', 'ip_address', 'name', 'street', 'city_country', 'email', 'product',
+         'volume_serial', 'hw_profile']
+data = open(sys.argv[3], 'rb').read().decode('utf-8')
+if sys.argv[2] == 'json':
+    got = [[obj[n] for n in names] for obj in json.loads(data)]
+    assert all(list(obj) == names for obj in json.loads(data)), 'keys'
+else:
+    assert '\r\n' in data and '\n' not in data.replace('\r\n', ''), 'rows end with CRLF'
+    rows = list(csv.reader(io.StringIO(data, newline=''), strict=True))
+    assert rows[0] == names, rows[0]
+    got = rows[1:]
+    expected = [["'" + v if v[:1] in ('=', '+', '-', '@', '\t') else v for v in r] for r in expected]
+if got != expected:
+    print('got     ', got)
+    print('expected', expected)
+    sys.exit(1)
+)PY";
+
+}  // namespace
+
+TEST(RequestRecord, ReasonsForLinesThatAreNoRequest) {
+    const auto Good = RequestLines({"Anna", "Rossi", "Via Roma 1", "Roma", "", "Italia", "a@b.it", "QMX01", "G"});
+    auto Tagless = Good;
+    Tagless[4] = "Via Roma 1";
+    auto Extra = Good;
+    Extra.push_back("");
+    Extra.push_back("");
+    const struct {
+        std::vector<std::string> Lines;
+        std::string Error;
+    } Cases[] = {
+        {Good, ""},
+        {Extra, ""},  // empty lines after the tenth
+        {{}, "wrong passphrase, or not a request file (its first line is not the heading)"},
+        {{" %0& ORDINE GRATUITO PER SCUOLE"}, "wrong passphrase, or not a request file (its first line is not the heading)"},
+        {{Good.begin(), Good.begin() + 7}, "cut short: 7 of 10 lines"},
+        {Tagless, "line 5 lacks its tag \" %4& \""},
+        {[&] { auto l = Good; l.push_back("x"); return l; }(), "11 lines where a request has 10"},
+    };
+    for (const auto& c : Cases) {
+        const TRequestRecord r = RecordFromRequestLines(c.Lines);
+        EXPECT_EQ(r.Error, c.Error);
+        if (c.Error.empty()) {
+            EXPECT_EQ(r.Fields[0], "14/12/2026-09.30.15");
+            EXPECT_EQ(r.Fields[2], "Anna - Rossi");
+            EXPECT_EQ(r.Fields[4], "Roma  Italia");  // the three boxes as written, the empty one too
+            EXPECT_EQ(r.Fields[8], "G");
+        } else {
+            EXPECT_EQ(r.Fields[0], "");
+        }
+    }
+}
+
+TEST_F(Qmxcrypt, ReadRequestTablesParseBackWithBadFilesNamed) {
+    SetEnv("QMX_PASSPHRASE", Passphrase);
+    // Accents, the euro sign and curly quotes of the code page; commas, quotes, a backslash, a control
+    // character and a would-be formula that the two formats must carry.
+    const TRequestFields Accents{"Jos\xE9 \x93Pepe\x94", "M\xFCller, \x80uro", "=HYPERLINK(\"http://x\")",
+                                 "Universit\xE0 \"Ca' Foscari\"", "Venezia", "Italia", "jose@uni.it",
+                                 "QMXTAV_SI_Word", "0f8fad5b-d9cb-469f-a165-70867728950e"};
+    const TRequestFields Plain{"Scuola", "", "Via\\Verdi\x01 2", "Roma", "", "", "s@x.it", "QMXMIR", ""};
+    Write("a.txt", Encrypted(RequestLines(Accents)));
+    Write("b.txt", Encrypted(RequestLines(Plain)));
+    Write("wrong.txt", Encrypted(RequestLines(Plain), "Other123"));
+    const auto Whole = RequestLines(Plain);
+    Write("cut.txt", Encrypted({Whole.begin(), Whole.begin() + 6}));
+    std::string Foreign;
+    for (int i = 0; i < 10; ++i) Foreign += B64Encode("a line of some other file " + std::to_string(i)) + "\r\n";
+    Write("foreign.txt", Foreign);
+    Write("text.txt", "not base64 at all\r\n");
+
+    std::string Expected;
+    for (const auto& [File, Fields] : {std::pair{"a.txt", Accents}, std::pair{"b.txt", Plain}}) {
+        Expected += Path(File);
+        for (const auto& Line : RequestLines(Fields)) {
+            if (Line == RequestHeading) continue;
+            Expected += "\x1f" + Line.substr(5);
+        }
+        Expected += "\x1e";
+    }
+    Write("expected", Expected);
+    Write("check.py", TableCheck);
+
+    const std::string Files = Arg("a.txt") + " " + Arg("wrong.txt") + " " + Arg("cut.txt") + " " + Arg("b.txt") +
+                              " " + Arg("foreign.txt") + " " + Arg("text.txt");
+    for (const char* Format : {"json", "csv"}) {
+        const Result r = Run(std::string("read-request --format ") + Format + " " + Files);
+        EXPECT_EQ(r.Status, 1) << Format;
+        const std::string Heading = "wrong passphrase, or not a request file (its first line is not the heading)";
+        EXPECT_EQ(r.Err, "qmxcrypt read-request: " + Path("wrong.txt") + ": " + Heading +
+                             "\nqmxcrypt read-request: " + Path("cut.txt") + ": cut short: 6 of 10 lines\n" +
+                             "qmxcrypt read-request: " + Path("foreign.txt") + ": " + Heading +
+                             "\nqmxcrypt read-request: " + Path("text.txt") + ": Base64: Incorrect string format\n");
+        Write("table", r.Out);
+        const std::string Check = "python3 " + Arg("check.py") + " " + Arg("expected") + " " + Format + " " +
+                                  Arg("table") + " >" + Arg("check.out") + " 2>&1";
+        EXPECT_EQ(std::system(Check.c_str()), 0) << Read("check.out") << r.Out;
+    }
+
+    const Result Good = Run("read-request --format csv " + Arg("b.txt"));
+    EXPECT_EQ(Good.Status, 0) << Good.Err;
+    const Result NoneGood = Run("read-request --format json " + Arg("cut.txt"));
+    EXPECT_EQ(NoneGood.Status, 1);
+    EXPECT_EQ(NoneGood.Out, "[]\n");
+}
+
+TEST_F(Qmxcrypt, ReadRequestUsage) {
+    SetEnv("QMX_PASSPHRASE", Passphrase);
+    const Result Two = Run("read-request " + Arg("a.txt") + " " + Arg("b.txt"));
+    EXPECT_EQ(Two.Status, 2);
+    EXPECT_EQ(Two.Err, "qmxcrypt read-request: more than one FILE needs --format json or csv (see qmxcrypt "
+                       "read-request --help)\n");
+    const Result Xml = Run("read-request --format xml " + Arg("a.txt"));
+    EXPECT_EQ(Xml.Status, 2);
+    EXPECT_EQ(Xml.Out, "");
+}
+
+TEST_F(Qmxcrypt, HashSumIsCheckedBySha1sum) {
+    // Names that the sum tools write escaped, and one with a blank.
+    for (const char* Name : {"plain", "with blank", "back\\slash", "new\nline", "empty"})
+        Write(Name, std::string(Name) == "empty" ? "" : std::string(3000, Name[0]));
+    const std::string Cd = "cd " + Dir.string() + " && ";
+    const Result Sum = Run("hash --algorithm SHA1 --sum plain 'with blank' 'back\\slash' 'new\nline' empty", "", Cd);
+    ASSERT_EQ(Sum.Status, 0) << Sum.Err;
+    EXPECT_NE(Sum.Out.find("  back\\\\slash\n\\"), std::string::npos) << Sum.Out;  // escaped, as sha1sum writes
+    Write("list", Sum.Out);
+    const std::string Check = Cd + "sha1sum -c list >check.out 2>&1";
+    EXPECT_EQ(std::system(Check.c_str()), 0) << Read("check.out");
+    EXPECT_EQ(Read("check.out"), "plain: OK\nwith blank: OK\nback\\slash: OK\n\\new\\nline: OK\nempty: OK\n");
+
+    const Result Own = Run("hash --algorithm sha1 --check list", "", Cd);
+    EXPECT_EQ(Own.Status, 0) << Own.Err;
+    EXPECT_EQ(Own.Out, Read("check.out"));
+
+    // Haval's default 256 bits round trip through the list too.
+    const Result Haval = Run("hash --sum plain empty", "", Cd);
+    Write("haval.list", Haval.Out);
+    EXPECT_EQ(Run("hash --check haval.list", "", Cd).Out, "plain: OK\nempty: OK\n");
+}
+
+TEST_F(Qmxcrypt, HashCheckAnswersAsSha1sumDoes) {
+    Write("x", "a");
+    const std::string Ok = "86f7e437faa5a7fce15d1ddcb9eaeaea377667b8";
+    const std::string Lists[] = {
+        Ok + "  x\n",
+        Ok + "  x\r\n" + std::string(40, '0') + "  x\n",        // CRLF, a mismatch
+        "# comment\n\n" + Ok + " *x\ngarbage\n" + Ok + "  missing\n",  // binary mark, misformatted, unreadable
+        "86F7E437FAA5A7FCE15D1DDCB9EAEAEA377667B8 x\n" + Ok + "  x\n",  // one blank fixes the form
+        Ok + "  x\n" + Ok + " x\n   \n",
+        "\\" + Ok + "  we\\\\ird\n\\" + Ok + "  bad\\q\n",
+        "# nothing\n\n",
+        Ok.substr(1) + "  x\n",
+    };
+    const std::string Cd = "cd " + Dir.string() + " && ";
+    for (const auto& List : Lists) {
+        Write("list", List);
+        const int Raw = std::system((Cd + "sha1sum -c list >peer.out 2>/dev/null").c_str());
+        const Result Own = Run("hash --algorithm SHA1 --check list", "", Cd);
+        EXPECT_EQ(Own.Status, WEXITSTATUS(Raw)) << List;
+        EXPECT_EQ(Own.Out, Read("peer.out")) << List;
+    }
+    const Result Stdin = Run("hash --algorithm SHA1 --check -", Ok + "  x\n" + Ok + "  -\n", Cd);
+    EXPECT_EQ(Stdin.Out, "x: OK\n");
+    EXPECT_EQ(Stdin.Err, "qmxcrypt hash: WARNING: 1 line is improperly formatted\n");
+}
+
+TEST_F(Qmxcrypt, TableNamesFilesInValidUtf8AndVersionAnswers) {
+    SetEnv("QMX_PASSPHRASE", Passphrase);
+    // A name saved in a single-byte code page beside a UTF-8 one: the lone byte becomes U+FFFD.
+    Write("caf\xE9 \xC3\xA8.txt",
+          Encrypted(RequestLines({"Scuola", "", "Via", "Roma", "", "", "s@x.it", "QMXMIR", ""})));
+    const Result r = Run("read-request --format json " + Arg("caf\xE9 \xC3\xA8.txt"));
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_NE(r.Out.find("caf\xEF\xBF\xBD \xC3\xA8.txt\""), std::string::npos) << r.Out;
+    Write("table", r.Out);
+    const std::string Parse = "python3 -c 'import json,sys; json.load(open(sys.argv[1], encoding=\"utf-8\"))' " +
+                              Arg("table") + " 2>" + Arg("check.out");
+    EXPECT_EQ(std::system(Parse.c_str()), 0) << Read("check.out");
+
+    const Result Version = Run("--version");
+    EXPECT_EQ(Version.Status, 0);
+    EXPECT_EQ(Version.Out.rfind("qmxcrypt ", 0), 0u) << Version.Out;
+}
