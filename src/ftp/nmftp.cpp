@@ -371,10 +371,14 @@ Socket TNMFTP::StartTransfer(const std::string& Command, Reply& First) {
 
 // The server's verdict on a transfer whose data part has ended; Fault is what went wrong on the data
 // connection, if anything. A refusal by the server explains more than the broken data connection does.
-// After ABOR the server answers the transfer command first, then ABOR itself.
 void TNMFTP::FinishTransfer(const std::exception_ptr& Fault, bool AborSent) {
     const Reply R = ReadFinalReply();
-    if (AborSent) ReadFinalReply();
+    if (AborSent) {
+        // Servers answer ABOR and the broken-off transfer with one reply or two, in either order; the
+        // "200" of the NOOP sent after ABOR marks the end of them.
+        const auto Until = Deadline(ReplyTimeout);
+        for (Reply Next = R; Next.Code != 200;) Next = ReadReply(Until);
+    }
     if (Fault) {
         try {
             std::rethrow_exception(Fault);  // a local file error goes on as it is
@@ -438,6 +442,7 @@ void TNMFTP::UploadAppend(const std::string& LocalFile, const std::string& Remot
         }
         try {
             Send("ABOR");
+            Send("NOOP");
         } catch (...) {
             Data.Reset();
             throw;
