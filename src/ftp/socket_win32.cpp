@@ -2,6 +2,7 @@
 // uses for the same errors, so a message reads the same on both platforms.
 #include <winsock2.h>
 #include <ws2tcpip.h>
+#undef SetPort  // winspool.h's name for SetPortA, not our Address::SetPort
 
 #include <algorithm>
 #include <climits>

@@ -123,7 +123,8 @@ bool HostileServer::Perform(const Step& S) {
                 if (!WaitFor(fData, false)) return false;
                 const long N = ReceiveSome(fData, Buffer, sizeof Buffer);
                 if (N > 0 || N == kWouldBlock) continue;
-                Note(N == 0 ? "data ended" : N == kReset ? "data reset" : "data failed");
+                const bool Reset = N == kReset || (N == 0 && WasReset(fData));
+                Note(Reset ? "data reset" : N == 0 ? "data ended" : "data failed");
                 CloseFd(fData);
                 return true;
             }

@@ -43,6 +43,12 @@ const Step AcceptData{Step::AcceptData, {}};
 const Step DataHangup{Step::DataHangup, {}};
 const Step Hangup{Step::Hangup, {}};
 
+std::string Times(const std::string& Text, int Count) {
+    std::string Out;
+    while (Count-- > 0) Out += Text;
+    return Out;
+}
+
 std::vector<Step> Then(std::vector<Step> A, const std::vector<Step>& B) {
     A.insert(A.end(), B.begin(), B.end());
     return A;
@@ -105,7 +111,8 @@ TEST_F(HostileServerTest, LogOnFailsOnEveryBrokenReply) {
         {"garbage", {Say(std::string(Binary, sizeof Binary - 1))}, "Invalid reply from the server"},
         {"huge line", {Say(Huge)}, "too long"},
         {"endless line", {Say("220 "), Repeat(std::string(4096, 'x'))}, "too long"},
-        {"multi-line reply without end", {Say("220-Welcome\r\n"), Repeat("220-more\r\n")}, "too long"},
+        // Lines in batches, so the limit is reached well within the time-out even where each send is slow.
+        {"multi-line reply without end", {Say("220-Welcome\r\n"), Repeat(Times("220-more\r\n", 64))}, "too long"},
         {"slow multi-line reply without end",
          {Say("220-Welcome\r\n"), Repeat("more\r\n", 50ms)},
          "Timed out"},

@@ -25,6 +25,10 @@ Fd AcceptOn(Fd Listener, bool NonBlocking);
 bool WaitReady(Fd S, bool ForWriting, int Milliseconds);
 long SendSome(Fd S, const char* Data, std::size_t Size);
 long ReceiveSome(Fd S, char* Buffer, std::size_t Size);
+// After ReceiveSome gave 0: whether the peer in fact reset the connection. Winsock under Wine reports a
+// reset as the end of the stream; a byte sent then fails at once after a reset only. On POSIX the reset
+// has been reported already, and nothing is sent.
+bool WasReset(Fd S);
 // Closes S and sets it to -1.
 void CloseFd(Fd& S);
 

@@ -66,6 +66,8 @@ long SendSome(Fd S, const char* Data, std::size_t Size) {
 
 long ReceiveSome(Fd S, char* Buffer, std::size_t Size) { return Outcome(::recv(int(S), Buffer, Size, 0)); }
 
+bool WasReset(Fd) { return false; }
+
 void CloseFd(Fd& S) {
     if (S >= 0) ::close(int(S));
     S = -1;

@@ -92,6 +92,8 @@ long ReceiveSome(Fd S, char* Buffer, std::size_t Size) {
     return Outcome(::recv(SOCKET(S), Buffer, Clamped(Size), 0));
 }
 
+bool WasReset(Fd S) { return SendSome(S, "?", 1) == kReset; }
+
 void CloseFd(Fd& S) {
     if (S != -1) ::closesocket(SOCKET(S));
     S = -1;
