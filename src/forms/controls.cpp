@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QSaveFile>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -10,6 +9,7 @@
 
 #include "engines/exception.h"
 #include "forms/seams.h"
+#include "platform/files.h"
 #include "request/cp1252.h"
 
 namespace {
@@ -125,11 +125,10 @@ std::string MemoText(const QPlainTextEdit* Memo) {
 void SetMemoText(QPlainTextEdit* Memo, const std::string& Text) { Memo->setPlainText(WithoutCarriageReturns(FromAnsi(Text))); }
 
 void WriteWholeFile(const QString& FileName, const std::string& Bytes) {
-    // The bytes go to a new file that takes the name only once all of them are on disk, so a failure
-    // (a full disk, say) leaves no partial file under the name, and an earlier file as it was.
-    // Unbuffered: a write that fails while a buffer is flushed goes unnoticed by commit().
-    QSaveFile file(FileName);
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-                         file.write(Bytes.data(), qint64(Bytes.size())) == qint64(Bytes.size()) && file.commit();
-    if (!written) throw Exception("Cannot create file " + ToAnsi(FileName));
+    // The program's one output writer: whole or not at all, an earlier file as it was after a failure.
+    try {
+        qmx::WriteWholeFile(ToAnsi(FileName), Bytes, qmx::OutputAccess::Shared);
+    } catch (const qmx::FileError& e) {
+        throw Exception(e.what());
+    }
 }

@@ -50,5 +50,6 @@ void AddMemoLine(QPlainTextEdit* Memo, const std::string& Line);
 std::string MemoText(const QPlainTextEdit* Memo);
 void SetMemoText(QPlainTextEdit* Memo, const std::string& Text);
 
-// Writes Bytes to FileName, replacing the file; throws Exception "Cannot create file %s" on failure.
+// Writes Bytes to FileName whole or not at all; throws Exception with the writer's text ("Cannot create
+// file "NAME": cause", "Cannot write file "NAME": cause") on failure.
 void WriteWholeFile(const QString& FileName, const std::string& Bytes);

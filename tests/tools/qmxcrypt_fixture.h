@@ -3,15 +3,15 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "process.h"
 
 namespace qmxtest {
 
@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         static int Counter = 0;
         Dir = fs::temp_directory_path() /
-              ("qmxcrypt_test_" + std::to_string(getpid()) + "_" + std::to_string(Counter++));
+              ("qmxcrypt_test_" + std::to_string(ProcessId()) + "_" + std::to_string(Counter++));
         fs::create_directories(Dir);
         SetEnv("QMX_PASSPHRASE", std::nullopt);
         SetEnv("QMX_KEY_HEX", std::nullopt);
@@ -39,20 +39,11 @@ protected:
         fs::remove_all(Dir);
     }
 
-    static void SetEnv(const char* Name, const std::optional<std::string>& Value) {
-        if (Value)
-            setenv(Name, Value->c_str(), 1);
-        else
-            unsetenv(Name);
-    }
+    static void SetEnv(const char* Name, const std::optional<std::string>& Value) { qmxtest::SetEnv(Name, Value); }
 
-    // A path in the scratch folder, single-quoted for the shell.
+    // A path in the scratch folder, and the same quoted as one argument of a command line.
     std::string Path(const std::string& Name) const { return (Dir / Name).string(); }
-    std::string Arg(const std::string& Name) const {
-        std::string Quoted = "'";  // built by appending: GCC 12 warns falsely on "'" + std::string&&
-        Quoted += Path(Name);
-        return Quoted += "'";
-    }
+    std::string Arg(const std::string& Name) const { return Quoted(Path(Name)); }
 
     void Write(const std::string& Name, const std::string& Data) const {
         std::ofstream(Path(Name), std::ios::binary) << Data;
@@ -64,13 +55,29 @@ protected:
         return Data.str();
     }
 
-    // Runs qmxcrypt with Args; Prefix is shell text run before it in the same shell (limits, a user).
+    // Runs qmxcrypt with Args; Prefix is shell text run before it in the same shell (limits, a user;
+    // POSIX only).
     Result Run(const std::string& Args, const std::string& Stdin = "", const std::string& Prefix = "") const {
         Write("stdin", Stdin);
-        const std::string Cmd = Prefix + "'" QMXCRYPT_PATH "' " + Args + " <" + Arg("stdin") + " >" +
-                                Arg("stdout") + " 2>" + Arg("stderr");
-        const int Raw = std::system(Cmd.c_str());
-        return {WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1, Read("stdout"), Read("stderr")};
+        const int Status = RunCommand(Quoted(QMXCRYPT_PATH) + " " + Args, Path("stdin"), Path("stdout"),
+                                      Path("stderr"), Prefix);
+        return {Status, Read("stdout"), Read("stderr")};
+    }
+
+    // Runs a shell line in which QMXCRYPT stands for the program, stdout and stderr captured (POSIX).
+    Result RunShell(std::string Line) const {
+        for (std::size_t At; (At = Line.find("QMXCRYPT")) != std::string::npos;)
+            Line.replace(At, 8, Quoted(QMXCRYPT_PATH));
+        const int Status = RunShellLine(Line, Path("stdout"), Path("stderr"));
+        return {Status, Read("stdout"), Read("stderr")};
+    }
+
+    // Runs qmxcrypt with a terminal as stdin and stderr, typing each of Typed after the next prompt.
+    // Err holds what the terminal showed. Only where TerminalsCanBeDriven().
+    Result RunOnTerminal(const std::string& Args, const std::vector<std::string>& Typed) const {
+        std::string Shown;
+        const int Status = qmxtest::RunOnTerminal(Quoted(QMXCRYPT_PATH) + " " + Args, Typed, Path("stdout"), Shown);
+        return {Status, Read("stdout"), Shown};
     }
 
     fs::path Dir;
