@@ -245,6 +245,7 @@ TEST_F(HostileServerTest, ServerKilledMidUploadEndsTheUploadWithAnError) {
 // Closing the data connection normally would tell the server the file is complete: an upload broken off
 // here sends ABOR and resets the data connection instead.
 TEST_F(HostileServerTest, UploadBrokenOffLocallySendsAborAndResetsTheDataConnection) {
+    Client.ConnectTimeout = Client.ReplyTimeout = Client.DataTimeout = 5s;  // every reply comes: no time-out
     const auto Big = Dir.Path() / "upload.bin";
     std::ofstream(Big, std::ios::binary) << std::string(4 << 20, 'u');
     const std::vector<Step> Store{Await, Passive, Await, AcceptData, Say("150 Opening\r\n"), DataDrain, Await};
