@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
     ui::qt::TQtDialogs dialogs;
     ui::qt::TQtClock clock;
     ui::qt::TQtProgramEnd programEnd;
-    TPosixMachineInfo machine;
+    const auto machine = MakeMachineInfo();
     ui::TApplication application(backend, dialogs);
     application.SetTitle("QMXReg_Ord2");
     backend.Attach(application);
@@ -31,7 +31,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    TRequestApp requestApp(application, TSeams{clock, machine, programEnd}, std::move(settings));
+    TRequestApp requestApp(application, TSeams{clock, *machine, programEnd}, std::move(settings));
     TFormSet forms(requestApp);
     return application.Run(*forms.FormOr);
 }

@@ -1,8 +1,5 @@
 #include "ftp/nmftp.h"
 
-#include <netinet/in.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -58,7 +55,7 @@ private:
 TNMFTP::TNMFTP(TComponent* AOwner) : TComponent(AOwner) {}
 
 TNMFTP::~TNMFTP() {
-    if (fControl.IsOpen()) ::send(fControl.Fd(), "QUIT\r\n", 6, MSG_NOSIGNAL | MSG_DONTWAIT);
+    SendNow(fControl, "QUIT\r\n");
     qmx::wipe(Password.data(), Password.size(), 0);
 }
 
@@ -123,12 +120,14 @@ void TNMFTP::Connect() {
     {
         BusyScope Busy(*this);
         if (Port < 1 || Port > 65535) throw FtpError("Invalid port " + std::to_string(Port));
-        const std::vector<Address> Addresses = Resolve(Host, Port);  // an unknown host raises no event
+        // One time-out covers the lookup and the connection; an unknown host raises no event.
+        const auto Until = Deadline(ConnectTimeout);
+        const std::vector<Address> Addresses = Resolve(Host, Port, Until, [this] { Tick(); }, NameLookup);
         try {
             CheckArgument(UserID);
             CheckArgument(Password);
             fParser.Reset();
-            fControl = ConnectTo(Addresses, Deadline(ConnectTimeout), [this] { Tick(); });
+            fControl = ConnectTo(Addresses, Until, [this] { Tick(); });
             Reply R = ReadFinalReply();  // the greeting
             if (R.Code >= 300) Refused(R);
             R = Exchange(WithArgument("USER", UserID));
@@ -287,7 +286,7 @@ Socket TNMFTP::StartTransfer(const std::string& Command, Reply& First) {
         // Connect to the address of the control connection, whatever address the reply names: a server
         // must not be able to send us to another host.
         Address Server = PeerAddress(fControl);
-        const bool V6 = Server.Family() == AF_INET6;
+        const bool V6 = Server.IsV6();
         const Reply R = Exchange(V6 ? "EPSV" : "PASV");
         if (R.Code >= 400) Refused(R);
         const std::optional<int> Port =
@@ -300,7 +299,7 @@ Socket TNMFTP::StartTransfer(const std::string& Command, Reply& First) {
         Listener = ListenOn(LocalAddress(fControl));
         const Address Local = LocalAddress(Listener);
         std::string Line;
-        if (Local.Family() == AF_INET6) {
+        if (Local.IsV6()) {
             Line = "EPRT |2|" + Local.Numeric() + "|" + std::to_string(Local.Port()) + "|";
         } else {
             Line = "PORT " + Local.Numeric() + "," + std::to_string(Local.Port() >> 8) + "," +
@@ -327,8 +326,14 @@ Socket TNMFTP::StartTransfer(const std::string& Command, Reply& First) {
 
 // The server's verdict on a transfer whose data part has ended; Fault is what went wrong on the data
 // connection, if anything. A refusal by the server explains more than the broken data connection does.
-void TNMFTP::FinishTransfer(const std::exception_ptr& Fault) {
+void TNMFTP::FinishTransfer(const std::exception_ptr& Fault, bool AborSent) {
     const Reply R = ReadFinalReply();
+    if (AborSent) {
+        // Servers answer ABOR and the broken-off transfer with one reply or two, in either order; the
+        // "200" of the NOOP sent after ABOR marks the end of them.
+        const auto Until = Deadline(ReplyTimeout);
+        for (Reply Next = R; Next.Code != 200;) Next = ReadReply(Until);
+    }
     if (Fault) {
         try {
             std::rethrow_exception(Fault);  // a local file error goes on as it is
@@ -357,6 +362,14 @@ void TNMFTP::UploadAppend(const std::string& LocalFile, const std::string& Remot
         Socket Data = StartTransfer("APPE " + Remote, First);
         if (!Data.IsOpen()) return;
         if (OnTransactionStart) OnTransactionStart();
+        // Closing the data connection normally tells the server the file is complete. An upload broken
+        // off (a read error, the data connection failing, an abort, a failing handler) sends ABOR and
+        // resets the data connection instead, so the server does not keep the part as the whole file.
+        // ABOR goes first: a server that reads commands during a transfer then knows why the data ends.
+        const auto BreakOff = [&] {
+            SendNow(fControl, "ABOR\r\n");
+            Data.Reset();
+        };
         std::exception_ptr Fault;
         try {
             char Buffer[kChunk];
@@ -368,11 +381,29 @@ void TNMFTP::UploadAppend(const std::string& LocalFile, const std::string& Remot
             }
             if (In.bad()) throw FtpError("Cannot read local file \"" + LocalFile + "\"");
         } catch (const FtpError&) {
-            if (fAbort) throw;
+            if (fAbort) {
+                BreakOff();  // the connection is closed next
+                throw;
+            }
             Fault = std::current_exception();
+        } catch (...) {
+            BreakOff();
+            throw;
         }
-        Data.Close();  // tells the server the file is complete
-        FinishTransfer(Fault);
+        if (!Fault) {
+            Data.Close();
+            FinishTransfer(nullptr);
+            return;
+        }
+        try {
+            Send("ABOR");
+            Send("NOOP");
+        } catch (...) {
+            Data.Reset();
+            throw;
+        }
+        Data.Reset();
+        FinishTransfer(Fault, true);
     });
 }
 

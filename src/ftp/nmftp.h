@@ -68,7 +68,14 @@ public:
 
     // Called again and again while an operation waits. An operation started from it while another runs
     // fails with "Busy"; Disconnect from it abandons the running operation.
+    // It may take long (a box opened in it runs its own event loop): the wait still ends at its deadline,
+    // the connection closed then, and the operation fails with the time-out when the callback returns.
     std::function<void()> IdleCallback;
+
+    // Looks up Host for Connect, on a thread of its own, within ConnectTimeout: the system's resolver unless
+    // replaced (tests put a slow one here). A lookup given up on may run on after the client is gone, so
+    // it must own what it uses.
+    qmx::ftp::Lookup NameLookup = qmx::ftp::ResolveNow;
 
     bool Connected() const { return fConnected; }
 
@@ -123,7 +130,7 @@ private:
     void RunCommand(TCmdType Code, Body&& Run);
     void SimpleCommand(TCmdType Code, const char* Verb, const std::string& Argument);
     qmx::ftp::Socket StartTransfer(const std::string& Command, qmx::ftp::Reply& First);
-    void FinishTransfer(const std::exception_ptr& Fault);
+    void FinishTransfer(const std::exception_ptr& Fault, bool AborSent = false);
 
     void Send(const std::string& Line);
     qmx::ftp::Reply ReadReply();  // within ReplyTimeout

@@ -1,43 +1,121 @@
 #include "ftp/socket.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 #include "ftp/error.h"
+#include "ftp/socket_platform.h"
 
 namespace qmx::ftp {
 
 namespace {
 
+using platform::Readiness;
+
 // Long enough to cost nothing, short enough that the user interface stays responsive while waiting.
 constexpr std::chrono::milliseconds kSlice{20};
 
-std::string Reason(int Error) { return std::strerror(Error); }
-
-Socket NewSocket(int Family) {
-    int Fd = ::socket(Family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (Fd < 0) throw ConnectionFault("Cannot create a socket: " + Reason(errno));
-    return Socket(Fd);
+std::chrono::milliseconds SliceUntil(Clock::time_point Deadline) {
+    const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - Clock::now());
+    return std::clamp(Left, std::chrono::milliseconds(0), kSlice);
 }
 
-// Waits until Fd is ready for Events; false when the deadline passes first.
-bool WaitFor(int Fd, short Events, Clock::time_point Deadline, const Tick& OnTick) {
+// Keeps the deadlines of waits whose tick does not come back: the tick may open a modal box (an error
+// box for a click in the middle of an operation) and run the event loop for as long as the box is up.
+// While a tick runs, a thread of its own watches the socket of the wait: if the socket is not ready by
+// the deadline, the wait has timed out then and there, and the connection is shut down at that moment,
+// as it would have been without the box. A socket that became ready in time is left to the wait.
+class DeadlineWatch {
+public:
+    struct Entry {
+        NativeSocket S;
+        Readiness For;
+        Clock::time_point Deadline;
+        bool Settled = false;
+        bool Expired = false;
+    };
+
+    DeadlineWatch() : fThread([this] { Run(); }) {}
+    ~DeadlineWatch() {
+        {
+            std::lock_guard Lock(fMutex);
+            fStop = true;
+        }
+        fWake.notify_one();
+        fThread.join();
+    }
+
+    void Add(Entry& E) {
+        {
+            std::lock_guard Lock(fMutex);
+            fEntries.push_back(&E);
+        }
+        fWake.notify_one();
+    }
+    // Once this returns, the watch no longer touches the entry's socket.
+    bool Remove(Entry& E) {
+        std::lock_guard Lock(fMutex);
+        fEntries.erase(std::find(fEntries.begin(), fEntries.end(), &E));
+        return E.Expired;
+    }
+
+private:
+    void Run() {
+        std::unique_lock Lock(fMutex);
+        while (!fStop) {
+            if (fEntries.empty()) {
+                fWake.wait(Lock);
+                continue;
+            }
+            // The time is read before the sockets are, so a socket found ready at the deadline is in time.
+            const auto Now = Clock::now();
+            for (Entry* E : fEntries) {
+                if (E->Settled) continue;
+                if (platform::Poll(E->S, E->For, std::chrono::milliseconds(0))) {
+                    E->Settled = true;
+                } else if (Now >= E->Deadline) {
+                    E->Settled = E->Expired = true;
+                    platform::ShutdownSocket(E->S);
+                }
+            }
+            fWake.wait_for(Lock, kSlice);
+        }
+    }
+
+    std::mutex fMutex;
+    std::condition_variable fWake;
+    std::vector<Entry*> fEntries;
+    bool fStop = false;
+    std::thread fThread;
+};
+
+DeadlineWatch& Watch() {
+    static DeadlineWatch W;
+    return W;
+}
+
+// Runs the tick under the watch; true when the wait's deadline passed while it ran.
+bool TickExpired(const Socket& S, Readiness For, Clock::time_point Deadline, const Tick& OnTick) {
+    DeadlineWatch::Entry E{S.Handle(), For, Deadline};
+    Watch().Add(E);
+    try {
+        OnTick();
+    } catch (...) {
+        Watch().Remove(E);
+        throw;
+    }
+    return Watch().Remove(E);
+}
+
+// Waits until S is ready; false when the deadline passes first.
+bool WaitFor(const Socket& S, Readiness For, Clock::time_point Deadline, const Tick& OnTick) {
     for (;;) {
-        const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - Clock::now());
-        pollfd P{Fd, Events, 0};
-        const int N = ::poll(&P, 1, int(std::clamp(Left, std::chrono::milliseconds(0), kSlice).count()));
-        if (N > 0) return true;
-        if (N < 0 && errno != EINTR) throw ConnectionFault("poll failed: " + Reason(errno));
+        if (platform::Poll(S.Handle(), For, SliceUntil(Deadline))) return true;
         if (Clock::now() >= Deadline) return false;
-        if (OnTick) OnTick();
+        if (OnTick && TickExpired(S, For, Deadline, OnTick)) return false;
     }
 }
 
@@ -46,125 +124,96 @@ bool WaitFor(int Fd, short Events, Clock::time_point Deadline, const Tick& OnTic
 Socket& Socket::operator=(Socket&& Other) noexcept {
     if (this != &Other) {
         Close();
-        fFd = Other.fFd;
-        Other.fFd = -1;
+        fHandle = Other.fHandle;
+        fNetwork = std::move(Other.fNetwork);
+        Other.fHandle = -1;
     }
     return *this;
 }
 
 void Socket::Close() {
-    if (fFd >= 0) ::close(fFd);
-    fFd = -1;
+    if (fHandle != -1) platform::CloseSocket(fHandle);
+    fHandle = -1;
+    fNetwork.reset();
 }
 
-std::string Address::Numeric() const {
-    char Text[INET6_ADDRSTRLEN] = {};
-    const void* Raw =
-        Family() == AF_INET6
-            ? static_cast<const void*>(&reinterpret_cast<const sockaddr_in6*>(&Storage)->sin6_addr)
-            : static_cast<const void*>(&reinterpret_cast<const sockaddr_in*>(&Storage)->sin_addr);
-    ::inet_ntop(Family(), Raw, Text, sizeof Text);
-    return Text;
+void Socket::Reset() {
+    if (fHandle != -1) platform::ResetSocket(fHandle);
+    fHandle = -1;
+    fNetwork.reset();
 }
 
-int Address::Port() const {
-    return ntohs(Family() == AF_INET6 ? reinterpret_cast<const sockaddr_in6*>(&Storage)->sin6_port
-                                      : reinterpret_cast<const sockaddr_in*>(&Storage)->sin_port);
-}
-
-void Address::SetPort(int P) {
-    if (Family() == AF_INET6)
-        reinterpret_cast<sockaddr_in6*>(&Storage)->sin6_port = htons(uint16_t(P));
-    else
-        reinterpret_cast<sockaddr_in*>(&Storage)->sin_port = htons(uint16_t(P));
-}
-
-std::vector<Address> Resolve(const std::string& Host, int Port) {
-    addrinfo Hints{};
-    Hints.ai_family = AF_UNSPEC;
-    Hints.ai_socktype = SOCK_STREAM;
-    addrinfo* List = nullptr;
-    const int Rc = ::getaddrinfo(Host.c_str(), std::to_string(Port).c_str(), &Hints, &List);
-    if (Rc != 0) throw FtpError("Host not found: " + Host + " (" + ::gai_strerror(Rc) + ")");
-    std::vector<Address> Out;
-    for (addrinfo* A = List; A; A = A->ai_next) {
-        if (A->ai_family != AF_INET && A->ai_family != AF_INET6) continue;
-        Address Entry;
-        std::memcpy(&Entry.Storage, A->ai_addr, A->ai_addrlen);
-        Entry.Length = A->ai_addrlen;
-        Out.push_back(Entry);
+std::vector<Address> Resolve(const std::string& Host, int Port, Clock::time_point Deadline, const Tick& OnTick,
+                             const Lookup& Look) {
+    // The state the lookup thread shares with the waiting caller; whichever ends last frees it.
+    struct Shared {
+        std::mutex Mutex;
+        std::condition_variable Done;
+        bool Finished = false;
+        std::vector<Address> Addresses;
+        std::exception_ptr Error;
+    };
+    auto State = std::make_shared<Shared>();
+    std::thread([State, Host, Port, Look, Network = HoldNetwork()] {
+        std::vector<Address> Addresses;
+        std::exception_ptr Error;
+        try {
+            Addresses = Look(Host, Port);
+        } catch (...) {
+            Error = std::current_exception();
+        }
+        std::lock_guard Lock(State->Mutex);
+        State->Addresses = std::move(Addresses);
+        State->Error = Error;
+        State->Finished = true;
+        State->Done.notify_all();
+    }).detach();
+    for (;;) {
+        {
+            std::unique_lock Lock(State->Mutex);
+            State->Done.wait_for(Lock, SliceUntil(Deadline), [&] { return State->Finished; });
+            if (State->Finished) {
+                if (State->Error) std::rethrow_exception(State->Error);
+                return std::move(State->Addresses);
+            }
+        }
+        if (Clock::now() >= Deadline) throw FtpError("Host not found: " + Host + " (timed out)");
+        if (OnTick) OnTick();
     }
-    ::freeaddrinfo(List);
-    if (Out.empty()) throw FtpError("Host not found: " + Host);
-    return Out;
 }
 
 Socket ConnectTo(const std::vector<Address>& Addresses, Clock::time_point Deadline, const Tick& OnTick) {
     std::string Why = "no address";
     for (const Address& A : Addresses) {
-        Socket S = NewSocket(A.Family());
-        if (::connect(S.Fd(), A.Get(), A.Length) == 0) return S;
-        if (errno != EINPROGRESS) {
-            Why = Reason(errno);
-            continue;
-        }
-        if (!WaitFor(S.Fd(), POLLOUT, Deadline, OnTick)) throw ConnectionFault("Connection timed out");
-        int Error = 0;
-        socklen_t Len = sizeof Error;
-        if (::getsockopt(S.Fd(), SOL_SOCKET, SO_ERROR, &Error, &Len) < 0) Error = errno;
-        if (Error == 0) return S;
-        Why = Reason(Error);
+        Socket S = platform::NewSocket(A);
+        if (platform::StartConnect(S, A, Why)) return S;
+        if (!Why.empty()) continue;
+        if (!WaitFor(S, Readiness::Writable, Deadline, OnTick)) throw ConnectionFault("Connection timed out");
+        Why = platform::ConnectOutcome(S);
+        if (Why.empty()) return S;
     }
     throw ConnectionFault("Cannot connect: " + Why);
 }
 
-Socket ListenOn(Address Local) {
-    Local.SetPort(0);
-    Socket S = NewSocket(Local.Family());
-    if (::bind(S.Fd(), Local.Get(), Local.Length) < 0 || ::listen(S.Fd(), 1) < 0)
-        throw ConnectionFault("Cannot open a data port: " + Reason(errno));
-    return S;
-}
-
 Socket AcceptOne(const Socket& Listener, Clock::time_point Deadline, const Tick& OnTick) {
     for (;;) {
-        if (!WaitFor(Listener.Fd(), POLLIN, Deadline, OnTick))
+        if (!WaitFor(Listener, Readiness::Readable, Deadline, OnTick))
             throw ConnectionFault("Timed out waiting for the server's data connection");
-        int Fd = ::accept4(Listener.Fd(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (Fd >= 0) return Socket(Fd);
-        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED)
-            throw ConnectionFault("Cannot accept the data connection: " + Reason(errno));
+        Socket S = platform::TryAccept(Listener);
+        if (S.IsOpen()) return S;
     }
-}
-
-Address LocalAddress(const Socket& S) {
-    Address A;
-    A.Length = sizeof A.Storage;
-    if (::getsockname(S.Fd(), reinterpret_cast<sockaddr*>(&A.Storage), &A.Length) < 0)
-        throw ConnectionFault("getsockname failed: " + Reason(errno));
-    return A;
-}
-
-Address PeerAddress(const Socket& S) {
-    Address A;
-    A.Length = sizeof A.Storage;
-    if (::getpeername(S.Fd(), reinterpret_cast<sockaddr*>(&A.Storage), &A.Length) < 0)
-        throw ConnectionFault("getpeername failed: " + Reason(errno));
-    return A;
 }
 
 void SendAll(const Socket& S, const char* Data, std::size_t Size, Clock::time_point Deadline,
              const Tick& OnTick) {
     while (Size > 0) {
-        const ssize_t N = ::send(S.Fd(), Data, Size, MSG_NOSIGNAL);
+        const long N = platform::TrySend(S, Data, Size);
         if (N > 0) {
             Data += N;
             Size -= std::size_t(N);
             continue;
         }
-        if (N < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
-            throw ConnectionFault("Connection lost: " + Reason(errno));
-        if (!WaitFor(S.Fd(), POLLOUT, Deadline, OnTick))
+        if (!WaitFor(S, Readiness::Writable, Deadline, OnTick))
             throw ConnectionFault("Timed out sending to the server");
     }
 }
@@ -172,11 +221,9 @@ void SendAll(const Socket& S, const char* Data, std::size_t Size, Clock::time_po
 std::size_t ReceiveSome(const Socket& S, char* Buffer, std::size_t Size, Clock::time_point Deadline,
                         const Tick& OnTick) {
     for (;;) {
-        const ssize_t N = ::recv(S.Fd(), Buffer, Size, 0);
+        const long N = platform::TryReceive(S, Buffer, Size);
         if (N >= 0) return std::size_t(N);
-        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
-            throw ConnectionFault("Connection lost: " + Reason(errno));
-        if (!WaitFor(S.Fd(), POLLIN, Deadline, OnTick))
+        if (!WaitFor(S, Readiness::Readable, Deadline, OnTick))
             throw ConnectionFault("Timed out waiting for the server");
     }
 }

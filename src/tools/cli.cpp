@@ -1,16 +1,13 @@
 #include "cli.h"
 
-#include <termios.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 
+#include "console.h"
 #include "engines/base.h"
 
 namespace qmxcrypt {
@@ -38,48 +35,14 @@ bool DecodeHex(const char* Hex, std::size_t Size, Sink& Out) {
     return true;
 }
 
-// Echo is switched off while the passphrase is typed and restored on every way out, an interrupt
-// included.
-termios SavedTerminal;
-
-void RestoreTerminalAndRaise(int Signal) {
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &SavedTerminal);
-    std::signal(Signal, SIG_DFL);
-    std::raise(Signal);
-}
-
-class NoEcho {
-public:
-    NoEcho() {
-        if (tcgetattr(STDIN_FILENO, &SavedTerminal) != 0)
-            throw ToolError("cannot read the terminal settings");
-        termios Quiet = SavedTerminal;
-        Quiet.c_lflag &= ~tcflag_t(ECHO);
-        for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-            Previous.push_back(std::signal(s, RestoreTerminalAndRaise));
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &Quiet);
-    }
-    ~NoEcho() {
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &SavedTerminal);
-        int i = 0;
-        for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(s, Previous[i++]);
-    }
-
-private:
-    std::vector<void (*)(int)> Previous;
-};
-
 void PromptPassphrase(const char* Prompt, Secret& Passphrase) {
     {
         // Echo goes off (and what was typed ahead is dropped) before the prompt invites typing.
-        NoEcho Quiet;
+        console::NoEcho Quiet;
         std::fputs(Prompt, stderr);
         std::fflush(stderr);
-        // Byte by byte from the descriptor, so no stdio buffer keeps a copy.
         char c;
-        ssize_t n;
-        while ((n = read(STDIN_FILENO, &c, 1)) == 1 && c != '\n' && c != '\r') Passphrase.push_back(c);
-        if (n < 0) throw ToolError("cannot read the passphrase: " + SystemError());
+        while (console::ReadTerminalByte(c) && c != '\n' && c != '\r') Passphrase.push_back(c);
     }
     std::fputs("\n", stderr);
 }
@@ -167,7 +130,7 @@ void ReadPassphrase(const Args& A, Secret& Passphrase, bool Confirm) {
     } else if (const char* Env = std::getenv("QMX_PASSPHRASE")) {
         for (const char* p = Env; *p; ++p) Passphrase.push_back(*p);
         Source = "QMX_PASSPHRASE";
-    } else if (isatty(STDIN_FILENO)) {
+    } else if (console::StdinIsTerminal()) {
         PromptPassphrase("Passphrase: ", Passphrase);
         if (Passphrase.str().empty()) throw ToolError("no passphrase typed");
         if (Confirm) {

@@ -1,4 +1,4 @@
-// Commands that describe and hash: list, hash.
+// Commands that describe and hash: list, hash, info.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -6,6 +6,9 @@
 #include "commands.h"
 #include "hash_sums.h"
 #include "progress.h"
+#include "request/cp1252.h"
+#include "request/request_text.h"
+#include "system/machine.h"
 #include "workbench/file_hash.h"
 
 namespace qmxcrypt {
@@ -83,6 +86,17 @@ int RunHash(const Args& A) {
     return Status;
 }
 
+// The machine data a request made here would carry, read as a submission reads them.
+int RunInfo(const Args& A) {
+    A.Positional(0, 0);
+    const auto Machine = MakeMachineInfo();
+    const TVolumeInfo Volume = Machine->SystemVolume();
+    WriteOutput(std::nullopt, Machine->LocalIPv4() + "\n" +
+                                  VolumeDescription(Cp1252FromUtf8(Volume.Label), Volume.Serial) + "\n" +
+                                  Machine->HardwareProfileGuid() + "\n");
+    return 0;
+}
+
 }  // namespace
 
 const Command ListCommand{
@@ -101,5 +115,13 @@ const Command HashCommand{
     "  --check LIST      verifies a list of such lines (\"-\" for stdin) as sha1sum -c does, with the\n"
     "                    same output and exit status\n",
     "--algorithm= --size= --sum --check=", RunHash};
+
+const Command InfoCommand{
+    "info", "",
+    "Prints the machine data a request filled in here would carry, one per line: the first IPv4 address\n"
+    "of the host name, the system volume as \"Label = LABEL VolSer = XXXXXXXX\" (the label in\n"
+    "Windows-1252, the serial in hexadecimal), and the hardware-profile GUID in braces. A line is empty\n"
+    "where the system gives nothing.\n",
+    "", RunInfo};
 
 }  // namespace qmxcrypt

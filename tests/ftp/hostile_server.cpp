@@ -1,25 +1,8 @@
 #include "hostile_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <stdexcept>
-
 #include "support/ftp_servers.h"
 
 namespace qmxtest {
-
-namespace {
-
-void CloseFd(int& Fd) {
-    if (Fd >= 0) ::close(Fd);
-    Fd = -1;
-}
-
-}  // namespace
 
 HostileServer::HostileServer(std::vector<Step> Script) {
     fListener = ListenLoopback(fPort, true);
@@ -35,20 +18,28 @@ HostileServer::~HostileServer() {
     CloseFd(fListener);
 }
 
-// Waits in short slices for Events on Fd; false when the server is being destroyed or the peer is gone.
-bool HostileServer::WaitFor(int Fd, short Events) {
-    while (!fStop) {
-        pollfd P{Fd, Events, 0};
-        if (::poll(&P, 1, 20) > 0) return (P.revents & (POLLERR | POLLNVAL)) == 0 || (P.revents & POLLIN);
-    }
+std::vector<std::string> HostileServer::Seen() const {
+    std::lock_guard Lock(fSeenMutex);
+    return fSeen;
+}
+
+void HostileServer::Note(std::string What) {
+    std::lock_guard Lock(fSeenMutex);
+    fSeen.push_back(std::move(What));
+}
+
+// Waits in short slices until S is ready; false when the server is being destroyed.
+bool HostileServer::WaitFor(Fd S, bool ForWriting) {
+    while (!fStop)
+        if (WaitReady(S, ForWriting, 20)) return true;
     return false;
 }
 
-bool HostileServer::SendAll(int Fd, const std::string& Bytes) {
+bool HostileServer::SendAll(Fd S, const std::string& Bytes) {
     for (std::size_t Sent = 0; Sent < Bytes.size();) {
-        if (!WaitFor(Fd, POLLOUT)) return false;
-        const ssize_t N = ::send(Fd, Bytes.data() + Sent, Bytes.size() - Sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (N < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+        if (!WaitFor(S, true)) return false;
+        const long N = SendSome(S, Bytes.data() + Sent, Bytes.size() - Sent);
+        if (N == kWouldBlock) continue;
         if (N <= 0) return false;
         Sent += std::size_t(N);
     }
@@ -63,14 +54,18 @@ bool HostileServer::Pause(std::chrono::milliseconds Interval) {
 }
 
 void HostileServer::Run(std::vector<Step> Script) {
-    if (!WaitFor(fListener, POLLIN)) return;
-    fControl = ::accept4(fListener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (fControl < 0) return;
-    for (const Step& S : Script)
+    if (!WaitFor(fListener, false)) return;
+    fControl = AcceptOn(fListener, true);
+    if (fControl == -1) return;
+    for (const Step& S : Script) {
         if (!Perform(S)) break;
+        ++fStepsDone;
+    }
     // The script is over: stay connected and silent until the client leaves or the test ends.
     char Buffer[4096];
-    while (fControl >= 0 && WaitFor(fControl, POLLIN) && ::recv(fControl, Buffer, sizeof Buffer, 0) > 0) {
+    while (fControl != -1 && WaitFor(fControl, false)) {
+        const long N = ReceiveSome(fControl, Buffer, sizeof Buffer);
+        if (N != kWouldBlock && N <= 0) break;
     }
 }
 
@@ -87,14 +82,21 @@ bool HostileServer::Perform(const Step& S) {
             while (SendAll(fControl, S.Text) && Pause(S.Interval)) {
             }
             return false;
-        case Step::Await:
+        case Step::Await: {
+            std::string Line;
             for (;;) {
-                if (!WaitFor(fControl, POLLIN)) return false;
-                const ssize_t N = ::recv(fControl, Buffer, 1, 0);  // one byte: stop right after the line
-                if (N < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+                if (!WaitFor(fControl, false)) return false;
+                const long N = ReceiveSome(fControl, Buffer, 1);  // one byte: stop right after the line
+                if (N == kWouldBlock) continue;
                 if (N <= 0) return false;
-                if (Buffer[0] == '\n') return true;
+                if (Buffer[0] == '\n') break;
+                if (Buffer[0] != '\r') Line += Buffer[0];
             }
+            Note(Line);
+            return true;
+        }
+        case Step::Pause:
+            return Pause(S.Interval);
         case Step::Passive: {
             int Port = 0;
             fDataListener = ListenLoopback(Port, true);
@@ -102,20 +104,30 @@ bool HostileServer::Perform(const Step& S) {
                                          "," + std::to_string(Port & 0xff) + ")\r\n");
         }
         case Step::AcceptData:
-            if (!WaitFor(fDataListener, POLLIN)) return false;
-            fData = ::accept4(fDataListener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-            return fData >= 0;
+            if (!WaitFor(fDataListener, false)) return false;
+            fData = AcceptOn(fDataListener, true);
+            return fData != -1;
         case Step::DataSay:
             return SendAll(fData, S.Text);
         case Step::DataRead:
             for (std::size_t Got = 0; Got < S.Text.size();) {
-                if (!WaitFor(fData, POLLIN)) return false;
-                const ssize_t N = ::recv(fData, Buffer, sizeof Buffer, 0);
-                if (N < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+                if (!WaitFor(fData, false)) return false;
+                const long N = ReceiveSome(fData, Buffer, sizeof Buffer);
+                if (N == kWouldBlock) continue;
                 if (N <= 0) return false;
                 Got += std::size_t(N);
             }
             return true;
+        case Step::DataDrain:
+            for (;;) {
+                if (!WaitFor(fData, false)) return false;
+                const long N = ReceiveSome(fData, Buffer, sizeof Buffer);
+                if (N > 0 || N == kWouldBlock) continue;
+                const bool Reset = N == kReset || (N == 0 && WasReset(fData));
+                Note(Reset ? "data reset" : N == 0 ? "data ended" : "data failed");
+                CloseFd(fData);
+                return true;
+            }
         case Step::DataHangup:
             CloseFd(fData);
             return true;

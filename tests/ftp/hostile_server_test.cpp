@@ -8,9 +8,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "ftp/nmftp.h"
@@ -31,11 +35,19 @@ Step Repeat(std::string Text, std::chrono::milliseconds Interval = 0ms) {
 }
 Step DataSay(std::string Text) { return {Step::DataSay, std::move(Text)}; }
 Step DataRead(std::size_t Bytes) { return {Step::DataRead, std::string(Bytes, '.')}; }
+Step Pause(std::chrono::milliseconds Interval) { return {Step::Pause, {}, Interval}; }
 const Step Await{Step::Await, {}};
+const Step DataDrain{Step::DataDrain, {}};
 const Step Passive{Step::Passive, {}};
 const Step AcceptData{Step::AcceptData, {}};
 const Step DataHangup{Step::DataHangup, {}};
 const Step Hangup{Step::Hangup, {}};
+
+std::string Times(const std::string& Text, int Count) {
+    std::string Out;
+    while (Count-- > 0) Out += Text;
+    return Out;
+}
 
 std::vector<Step> Then(std::vector<Step> A, const std::vector<Step>& B) {
     A.insert(A.end(), B.begin(), B.end());
@@ -99,7 +111,8 @@ TEST_F(HostileServerTest, LogOnFailsOnEveryBrokenReply) {
         {"garbage", {Say(std::string(Binary, sizeof Binary - 1))}, "Invalid reply from the server"},
         {"huge line", {Say(Huge)}, "too long"},
         {"endless line", {Say("220 "), Repeat(std::string(4096, 'x'))}, "too long"},
-        {"multi-line reply without end", {Say("220-Welcome\r\n"), Repeat("220-more\r\n")}, "too long"},
+        // Lines in batches, so the limit is reached well within the time-out even where each send is slow.
+        {"multi-line reply without end", {Say("220-Welcome\r\n"), Repeat(Times("220-more\r\n", 64))}, "too long"},
         {"slow multi-line reply without end",
          {Say("220-Welcome\r\n"), Repeat("more\r\n", 50ms)},
          "Timed out"},
@@ -227,6 +240,89 @@ TEST_F(HostileServerTest, ServerKilledMidUploadEndsTheUploadWithAnError) {
     EXPECT_FALSE(Client.Connected());
     EXPECT_LT(Client.BytesSent(), int64_t(Contents.size()));
     EXPECT_EQ(ReadFile(Local), Contents);
+}
+
+// Closing the data connection normally would tell the server the file is complete: an upload broken off
+// here sends ABOR and resets the data connection instead.
+TEST_F(HostileServerTest, UploadBrokenOffLocallySendsAborAndResetsTheDataConnection) {
+    Client.ConnectTimeout = Client.ReplyTimeout = Client.DataTimeout = 5s;  // every reply comes: no time-out
+    const auto Big = Dir.Path() / "upload.bin";
+    std::ofstream(Big, std::ios::binary) << std::string(4 << 20, 'u');
+    const std::vector<Step> Store{Await, Passive, Await, AcceptData, Say("150 Opening\r\n"), DataDrain, Await};
+    struct Case {
+        const char* Name;
+        std::string Local;
+        std::function<void()> OnPacketSent;
+        const char* Error;
+        bool StaysConnected;
+    };
+    const std::vector<Case> Cases = {
+        {"read error", qmxtest::UnreadableFile(), nullptr, "Cannot read local file", true},
+        {"abort", Big.string(), [this] { Client.Disconnect(); }, "Aborted", false},
+        {"failing progress handler", Big.string(), [] { throw std::runtime_error("handler failed"); },
+         "handler failed", false},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        if (C.Local.empty()) continue;  // no unreadable file on this system
+        Start(Then(Then(LogOn, Store), {Await, Say("426 Transfer aborted\r\n226 ABOR done\r\n200 NOOP ok\r\n"),
+                                         Await, Say("257 \"/\"\r\n")}));
+        Client.Connect();
+        Client.OnPacketSent = C.OnPacketSent;
+        std::string Message = "(no error)";
+        try {
+            Client.UploadAppend(C.Local, "remote.bin");
+        } catch (const std::exception& E) {
+            Message = E.what();
+        }
+        EXPECT_NE(Message.find(C.Error), std::string::npos) << Message;
+        EXPECT_EQ(Client.Connected(), C.StaysConnected);
+        if (C.StaysConnected) {
+            EXPECT_EQ(Client.CurrentDir(), "/");  // the replies are still in step
+        }
+        Client.OnPacketSent = nullptr;
+        Client.Disconnect();
+        // The server saw the reset, then ABOR (which the client sent first; the server reads it later).
+        for (int i = 0; i < 200 && Server->StepsDone() < int(LogOn.size() + Store.size()); ++i)
+            std::this_thread::sleep_for(10ms);
+        const std::vector<std::string> Seen = Server->Seen();
+        EXPECT_EQ(std::vector<std::string>(Seen.begin() + 1, Seen.begin() + std::min<std::size_t>(Seen.size(), 5)),
+                  (std::vector<std::string>{"PASV", "APPE remote.bin", "data reset", "ABOR"}));
+        Server.reset();
+    }
+}
+
+// The form's "Busy" box for a click during a wait is opened inside the idle callback and runs its own
+// event loop: the wait must still end at its deadline, not when the box closes.
+TEST_F(HostileServerTest, LongIdleCallbackKeepsTheWaitsDeadline) {
+    Client.ReplyTimeout = 500ms;
+    const struct {
+        const char* Name;
+        std::vector<Step> Answer;
+        const char* Error;
+    } Cases[] = {
+        {"reply after the deadline", {Await, Pause(800ms), Say("250 OK\r\n")}, "Timed out waiting for the server"},
+        {"reply in time", {Await, Pause(100ms), Say("250 OK\r\n")}, "(no error)"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Start(Then(LogOn, C.Answer));
+        Client.Connect();
+        const int Steps = int(LogOn.size() + C.Answer.size());
+        bool Boxed = false;
+        Client.IdleCallback = [&] {
+            if (std::exchange(Boxed, true)) return;
+            EXPECT_EQ(ErrorOf([&] { Client.CurrentDir(); }), "Busy");
+            // The box stays up until the server has answered and the deadline has passed.
+            while (Server->StepsDone() < Steps) std::this_thread::sleep_for(10ms);
+            std::this_thread::sleep_for(Client.ReplyTimeout + 200ms);
+        };
+        EXPECT_EQ(ErrorOf([&] { Client.ChangeDir("x"); }), C.Error);
+        EXPECT_TRUE(Boxed);
+        Client.IdleCallback = nullptr;
+        Client.Disconnect();
+        Server.reset();
+    }
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/ftp_servers.h"
@@ -234,6 +237,37 @@ TEST_F(ServerTest, FailedDownloadLeavesTheLocalFileAlone) {
     EXPECT_TRUE(Client.Connected());
 }
 
+// An upload broken off (a read error, an abort) is not taken by the server for the whole file.
+TEST_F(ServerTest, BrokenOffUploadIsNotKeptByTheServer) {
+    LogOn();
+    WriteFile(Local() / "big.bin", std::string(16 << 20, 'b'));
+    const struct {
+        const char* Name;
+        std::string Local;
+        bool StaysConnected;
+    } Cases[] = {
+        {"read error", qmxtest::UnreadableFile(), true},
+        {"abort", (Local() / "big.bin").string(), false},
+    };
+    Client.OnPacketSent = [this] {
+        if (Client.BytesSent() >= (1 << 20)) Client.Disconnect();
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        if (C.Local.empty()) continue;  // no unreadable file on this system
+        if (!Client.Connected()) LogOn();
+        EXPECT_THROW(Client.UploadAppend(C.Local, "up.bin"), FtpError);
+        EXPECT_EQ(Client.Connected(), C.StaysConnected);
+        if (C.StaysConnected) {
+            EXPECT_EQ(Client.CurrentDir(), "/");
+        }
+        // The server deletes an upload it saw broken off (ftp_server.py); it may take a moment to see it.
+        for (int i = 0; i < 500 && std::filesystem::exists(Home() / "up.bin"); ++i)
+            std::this_thread::sleep_for(10ms);
+        EXPECT_FALSE(std::filesystem::exists(Home() / "up.bin"));
+    }
+}
+
 TEST_F(ServerTest, UploadOfAMissingLocalFileSendsNothing) {
     LogOn();
     const auto [Message, Code] =
@@ -319,7 +353,7 @@ TEST_F(ServerTest, MissingPasswordAsksTheHandlerForIt) {
 
 TEST_F(ClientTest, ConnectionThatCannotBeMadeFails) {
     Client.Port = qmxtest::ClosedPort();
-    EXPECT_THROW(Client.Connect(), FtpError);
+    EXPECT_EQ(ErrorOf([this] { Client.Connect(); }).first, "Cannot connect: Connection refused");  // on every platform
     EXPECT_FALSE(Client.Connected());
     EXPECT_EQ(Log.Take(), (Events{"ConnectionFailed"}));
 }
@@ -329,6 +363,43 @@ TEST_F(ClientTest, UnknownHostEndsConnectWithAnErrorAlone) {
     EXPECT_THROW(Client.Connect(), FtpError);
     EXPECT_FALSE(Client.Connected());
     EXPECT_EQ(Log.Take(), Events{});
+}
+
+// A resolver that does not answer: Connect fails within ConnectTimeout while the idle callback runs, and
+// the lookup may end after the client is gone.
+TEST_F(ClientTest, SlowNameLookupEndsAtTheConnectionTimeOut) {
+    struct Gate {
+        std::mutex Mutex;
+        std::condition_variable Changed;
+        bool Open = false;
+        bool Done = false;
+    };
+    const auto G = std::make_shared<Gate>();
+    {
+        TNMFTP Slow;
+        Slow.Host = "127.0.0.1";
+        Slow.ConnectTimeout = 300ms;
+        int Idle = 0;
+        Slow.IdleCallback = [&] { ++Idle; };
+        bool Failed = false;
+        Slow.OnConnectionFailed = [&] { Failed = true; };
+        Slow.NameLookup = [G](const std::string& Host, int Port) {
+            std::unique_lock Lock(G->Mutex);
+            G->Changed.wait(Lock, [&] { return G->Open; });
+            auto Addresses = qmx::ftp::ResolveNow(Host, Port);
+            G->Done = true;
+            G->Changed.notify_all();
+            return Addresses;
+        };
+        EXPECT_EQ(ErrorOf([&] { Slow.Connect(); }).first, "Host not found: 127.0.0.1 (timed out)");
+        EXPECT_GT(Idle, 0);
+        EXPECT_FALSE(Failed);  // an unresolved name ends Connect with the error alone
+        EXPECT_FALSE(Slow.Connected());
+    }
+    std::unique_lock Lock(G->Mutex);
+    G->Open = true;
+    G->Changed.notify_all();
+    G->Changed.wait(Lock, [&] { return G->Done; });
 }
 
 TEST_F(ClientTest, EveryOperationNeedsAConnection) {

@@ -2,6 +2,7 @@
 # Usage: /usr/bin/python3 ftp_server.py HOME [ADDRESS]   (user name and password are read from standard input, one
 # line each, so they never appear on a command line). Prints the port, then serves until terminated.
 import logging
+import os
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
@@ -20,7 +21,10 @@ def main():
     authorizer.add_user(user, password, home, perm="elradfmwMT")
 
     class Handler(FTPHandler):
-        pass
+        # An upload that ended broken off (ABOR, a reset data connection) is not kept as a file, as
+        # servers set up this way do: a test sees the server's verdict in the folder.
+        def on_incomplete_file_received(self, file):
+            os.remove(file)
 
     Handler.authorizer = authorizer
     Handler.auth_failed_timeout = 0  # answer a wrong password at once

@@ -2,13 +2,14 @@
 // what it is told (and then stays silent), and a temporary folder.
 #pragma once
 
-#include <sys/types.h>
-
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/net.h"
 
 namespace qmxtest {
 
@@ -24,6 +25,11 @@ private:
 };
 
 // pyftpdlib serving Home to one user on a loopback address. The destructor terminates it and waits for it.
+// On Linux it is a child process (ftp_server_process_posix.cpp). A Windows test under Wine cannot start a
+// Linux program, so it asks the broker that runs the test (ftp_server_broker.py, named by the environment
+// variable QMX_FTP_SERVER_BROKER) to start and stop the server for it (ftp_server_process_win32.cpp).
+// Either way the server deletes an upload that ends broken off, as servers set up that way do, so a test
+// sees what the server took for a complete file.
 class FtpServerProcess {
 public:
     FtpServerProcess(const std::filesystem::path& Home, const std::string& User, const std::string& Password,
@@ -34,8 +40,9 @@ public:
     int Port() const { return fPort; }
 
 private:
+    void Started(const std::string& PortLine);  // takes the port the server announced, or stops it
     void Stop();
-    pid_t fPid = -1;
+    std::intptr_t fChild = -1;  // the process ID, or the connection to the broker
     int fPort = 0;
 };
 
@@ -52,20 +59,18 @@ public:
 
 private:
     void Serve(std::vector<std::string> Replies, bool Flood);
-    int fListener = -1;
+    Fd fListener = -1;
     int fPort = 0;
     std::atomic<bool> fStop{false};
     std::thread fThread;
 };
 
-// Whether this machine has the IPv6 loopback address.
-bool HasIpv6Loopback();
-
-// A listening socket on 127.0.0.1 with a port of the system's choosing, written to Port.
-int ListenLoopback(int& Port, bool NonBlocking = false);
-
 // A loopback port on which nothing listens.
 int ClosedPort();
+
+// A file that opens but cannot be read (a process's memory, read from address 0), or an empty name when
+// the system has none.
+std::string UnreadableFile();
 
 // A password that exists only for one test run.
 std::string ThrowAwayPassword();
