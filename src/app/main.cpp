@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
 
     TQtDialogs dialogs;
     TQtClock clock;
-    TPosixMachineInfo machine;
+    const auto machine = MakeMachineInfo();
     TQtProgramEnd programEnd;
 
     TRequestSettings settings;
@@ -26,7 +26,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    TRequestApp requestApp(TSeams{dialogs, clock, machine, programEnd}, std::move(settings));
+    TRequestApp requestApp(TSeams{dialogs, clock, *machine, programEnd}, std::move(settings));
     TFormSet forms(requestApp);
     QObject::connect(forms.FormOr.get(), &TFormOr::Closed, &app, &QApplication::quit, Qt::QueuedConnection);
     forms.FormOr->show();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,26 +17,25 @@ public:
     virtual ~TMachineInfo() = default;
     // The first IPv4 address the resolver gives for the host's own name, dotted; empty on any failure.
     virtual std::string LocalIPv4() = 0;
-    // Label and 32-bit serial of the volume holding the system (the root file system here).
+    // Label and 32-bit serial of the volume holding the system: drive c on Windows, the root file
+    // system on Linux. A volume that cannot be read gives an empty label and serial 0.
     virtual TVolumeInfo SystemVolume() = 0;
     // The hardware-profile identifier as a braced GUID of 38 characters; empty when unavailable.
     virtual std::string HardwareProfileGuid() = 0;
 };
 
-// The machine as POSIX and Linux describe it:
-// - SystemVolume: the block device mounted on "/" (from /proc/self/mountinfo), its label from
-//   /dev/disk/by-label and its serial from /dev/disk/by-uuid (see SerialFromUuid). Where the root has
-//   no block device or no UUID, as in containers, the label is empty and the serial is the file
-//   system ID that statvfs reports for "/", folded to 32 bits; when even that fails, the serial is 0.
-// - HardwareProfileGuid: /etc/machine-id (or /var/lib/dbus/machine-id) in braced 8-4-4-4-12 form.
-class TPosixMachineInfo final : public TMachineInfo {
-public:
-    std::string LocalIPv4() override;
-    TVolumeInfo SystemVolume() override;
-    std::string HardwareProfileGuid() override;
-};
+// The machine this program runs on, read through the platform's own calls (machine_posix.cpp,
+// machine_win32.cpp):
+// - Windows: Winsock's gethostname and gethostbyname, GetVolumeInformationA("c:\"),
+//   GetCurrentHwProfileA.
+// - Linux: getaddrinfo of the host name; the block device mounted on "/" (from /proc/self/mountinfo),
+//   its label from /dev/disk/by-label and its serial from /dev/disk/by-uuid (see SerialFromUuid). Where
+//   the root has no block device or no UUID, as in containers, the label is empty and the serial is the
+//   file system ID that statvfs reports for "/", folded to 32 bits; when even that fails, 0. The
+//   hardware profile is /etc/machine-id (or /var/lib/dbus/machine-id) in braced 8-4-4-4-12 form.
+std::unique_ptr<TMachineInfo> MakeMachineInfo();
 
-// Pieces of the above, without touching the system.
+// Pieces of the Linux stand-ins, without touching the system.
 
 // "major:minor" of the file system mounted on "/" in a mountinfo text (the last such mount wins, as
 // it hides the ones below it).

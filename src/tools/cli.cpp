@@ -1,18 +1,17 @@
 #include "cli.h"
 
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
 
+#include "console.h"
 #include "engines/base.h"
 
 namespace qmxcrypt {
@@ -40,47 +39,13 @@ bool DecodeHex(const char* Hex, std::size_t Size, Sink& Out) {
     return true;
 }
 
-// Echo is switched off while the passphrase is typed and restored on every way out, an interrupt
-// included.
-termios SavedTerminal;
-
-void RestoreTerminalAndRaise(int Signal) {
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &SavedTerminal);
-    std::signal(Signal, SIG_DFL);
-    std::raise(Signal);
-}
-
-class NoEcho {
-public:
-    NoEcho() {
-        if (tcgetattr(STDIN_FILENO, &SavedTerminal) != 0)
-            throw ToolError("cannot read the terminal settings");
-        termios Quiet = SavedTerminal;
-        Quiet.c_lflag &= ~tcflag_t(ECHO);
-        for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-            Previous.push_back(std::signal(s, RestoreTerminalAndRaise));
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &Quiet);
-    }
-    ~NoEcho() {
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &SavedTerminal);
-        int i = 0;
-        for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(s, Previous[i++]);
-    }
-
-private:
-    std::vector<void (*)(int)> Previous;
-};
-
 void PromptPassphrase(Secret& Passphrase) {
     std::fputs("Passphrase: ", stderr);
     std::fflush(stderr);
     {
-        NoEcho Quiet;
-        // Byte by byte from the descriptor, so no stdio buffer keeps a copy.
+        console::NoEcho Quiet;
         char c;
-        ssize_t n;
-        while ((n = read(STDIN_FILENO, &c, 1)) == 1 && c != '\n' && c != '\r') Passphrase.push_back(c);
-        if (n < 0) throw ToolError("cannot read the passphrase: " + SystemError());
+        while (console::ReadTerminalByte(c) && c != '\n' && c != '\r') Passphrase.push_back(c);
     }
     std::fputs("\n", stderr);
 }
@@ -174,7 +139,7 @@ void ReadPassphrase(const Args& A, Secret& Passphrase) {
         ReadPassphraseFile(*Path, Passphrase);
     } else if (const char* Env = std::getenv("QMX_PASSPHRASE")) {
         for (const char* p = Env; *p; ++p) Passphrase.push_back(*p);
-    } else if (isatty(STDIN_FILENO)) {
+    } else if (console::StdinIsTerminal()) {
         PromptPassphrase(Passphrase);
     } else {
         throw UsageError("no passphrase: set QMX_PASSPHRASE or give --passphrase-file FILE");

@@ -8,6 +8,7 @@ namespace qmxcrypt {
 
 extern const Command ListCommand;          // info_commands.cpp
 extern const Command HashCommand;          // info_commands.cpp
+extern const Command InfoCommand;          // info_commands.cpp
 extern const Command RawCommand;           // raw_command.cpp
 extern const Command EncryptLinesCommand;  // line_commands.cpp
 extern const Command DecryptLinesCommand;  // line_commands.cpp

@@ -1,10 +1,13 @@
-// Commands that describe and hash: list, hash.
+// Commands that describe and hash: list, hash, info.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 
 #include "commands.h"
 #include "progress.h"
+#include "request/cp1252.h"
+#include "request/request_text.h"
+#include "system/machine.h"
 #include "workbench/file_hash.h"
 
 namespace qmxcrypt {
@@ -75,6 +78,17 @@ int RunHash(const Args& A) {
     return 0;
 }
 
+// The machine data a request made here would carry, read as a submission reads them.
+int RunInfo(const Args& A) {
+    A.Positional(0, 0);
+    const auto Machine = MakeMachineInfo();
+    const TVolumeInfo Volume = Machine->SystemVolume();
+    WriteOutput(std::nullopt, Machine->LocalIPv4() + "\n" +
+                                  VolumeDescription(Cp1252FromUtf8(Volume.Label), Volume.Serial) + "\n" +
+                                  Machine->HardwareProfileGuid() + "\n");
+    return 0;
+}
+
 }  // namespace
 
 const Command ListCommand{
@@ -87,5 +101,13 @@ const Command HashCommand{"hash", "[--algorithm NAME] [--size BITS] FILE...",
                           "  --algorithm NAME  a hash of qmxcrypt list, in any letter case (default Haval)\n"
                           "  --size BITS       the digest size, for a hash that has more than one\n",
                           "--algorithm= --size=", RunHash};
+
+const Command InfoCommand{
+    "info", "",
+    "Prints the machine data a request filled in here would carry, one per line: the first IPv4 address\n"
+    "of the host name, the system volume as \"Label = LABEL VolSer = XXXXXXXX\" (the label in\n"
+    "Windows-1252, the serial in hexadecimal), and the hardware-profile GUID in braces. A line is empty\n"
+    "where the system gives nothing.\n",
+    "", RunInfo};
 
 }  // namespace qmxcrypt

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands.h"
+#include "console.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ using namespace qmxcrypt;
 const Command* const Table[] = {
     &ListCommand,        &RawCommand,         &EncryptLinesCommand, &DecryptLinesCommand,
     &ReadRequestCommand, &EncryptFileCommand, &DecryptFileCommand,  &HashCommand,
+    &InfoCommand,
 };
 
 std::string UsageLine(const Command& c) {
@@ -37,6 +39,7 @@ bool AsksForHelp(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    console::UseBinaryStdio();
     if (argc < 2) {
         PrintUsage(stderr);
         return 2;

@@ -1,16 +1,17 @@
 #include "progress.h"
 
-#include <unistd.h>
-
 #include <cstdio>
+#include <string>
 #include <utility>
+
+#include "console.h"
 
 namespace qmxcrypt {
 
-ProgressLine::ProgressLine(std::string Verb) : Verb(std::move(Verb)), Terminal(isatty(STDERR_FILENO) == 1) {}
+ProgressLine::ProgressLine(std::string Verb) : Verb(std::move(Verb)), Terminal(console::StderrIsTerminal()) {}
 
 ProgressLine::~ProgressLine() {
-    if (Drawn) std::fputs("\r\033[K", stderr);
+    if (Width > 0) console::EraseLine(Width);
 }
 
 FileProgress ProgressLine::Callback() {
@@ -23,8 +24,9 @@ void ProgressLine::Show(uint64_t Done, uint64_t Total) {
     const int Percent = int(Done * 100 / Total);
     if (Percent == Last) return;
     Last = Percent;
-    Drawn = true;
-    std::fprintf(stderr, "\r%s: %d%%", Verb.c_str(), Percent);
+    const std::string Line = Verb + ": " + std::to_string(Percent) + "%";
+    Width = Line.size();
+    std::fprintf(stderr, "\r%s", Line.c_str());
     std::fflush(stderr);
 }
 

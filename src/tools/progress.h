@@ -26,7 +26,7 @@ private:
     static constexpr uint64_t LongFile = uint64_t(16) << 20;
     std::string Verb;
     bool Terminal;
-    bool Drawn = false;
+    std::size_t Width = 0;  // of the line drawn last; 0 before the first
     int Last = -1;
 };
 

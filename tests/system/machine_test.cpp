@@ -1,5 +1,6 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
+
+#include <regex>
 
 #include "system/machine.h"
 
@@ -51,21 +52,22 @@ TEST(Machine, UdevNamesAndMachineIds) {
     for (const auto& c : cases) EXPECT_EQ(GuidFromMachineId(c.id), c.guid) << c.id;
 }
 
-// This host: whatever it offers comes in the shapes the request lines need.
+// This host, through the platform's own calls: whatever it offers comes in the shapes the request lines
+// need.
 TEST(Machine, ThisHostGivesWellFormedData) {
-    TPosixMachineInfo machine;
-    const std::string ip = machine.LocalIPv4();
-    in_addr address{};
+    const auto machine = MakeMachineInfo();
+    const std::string ip = machine->LocalIPv4();
     if (!ip.empty()) {
-        EXPECT_EQ(inet_pton(AF_INET, ip.c_str(), &address), 1) << ip;
+        std::smatch parts;
+        ASSERT_TRUE(std::regex_match(ip, parts, std::regex(R"((\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3}))"))) << ip;
+        for (int i = 1; i <= 4; ++i) EXPECT_LE(std::stoi(parts[i]), 255) << ip;
     }
-    const std::string guid = machine.HardwareProfileGuid();
+    const std::string guid = machine->HardwareProfileGuid();
     if (!guid.empty()) {
-        EXPECT_EQ(guid.size(), 38u);
-        EXPECT_EQ(guid.front(), '{');
-        EXPECT_EQ(guid.back(), '}');
+        EXPECT_TRUE(std::regex_match(guid, std::regex(R"(\{[0-9A-Fa-f]{8}(-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12}\})"))) << guid;
     }
-    machine.SystemVolume();
+    const TVolumeInfo volume = machine->SystemVolume();
+    EXPECT_EQ(volume.Label.find('\0'), std::string::npos);
 }
 
 }  // namespace

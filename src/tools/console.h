@@ -1,0 +1,35 @@
+// The console as qmxcrypt uses it: terminal checks, echo switched off for the passphrase, binary
+// standard streams and the progress line's erasure. console_posix.cpp and console_win32.cpp hold the
+// platform's calls.
+#pragma once
+
+#include <cstddef>
+
+namespace qmxcrypt::console {
+
+// Whether stdin / stderr is an interactive terminal (a console window on Windows).
+bool StdinIsTerminal();
+bool StderrIsTerminal();
+
+// stdin and stdout carry bytes as they are: no line-end translation and no end of input at Ctrl-Z.
+// Called once, before any input or output.
+void UseBinaryStdio();
+
+// Echo of the terminal on stdin is off while this lives, and restored on every way out, an interrupt
+// included.
+class NoEcho {
+public:
+    NoEcho();
+    ~NoEcho();
+    NoEcho(const NoEcho&) = delete;
+    NoEcho& operator=(const NoEcho&) = delete;
+};
+
+// One byte typed on stdin, read without any buffer that would keep a copy; false at the end of the
+// input. Throws ToolError on a read error.
+bool ReadTerminalByte(char& Byte);
+
+// Erases the line of Width characters the cursor stands on, on stderr, and returns to its start.
+void EraseLine(std::size_t Width);
+
+}  // namespace qmxcrypt::console

@@ -1,0 +1,74 @@
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "cli.h"
+#include "console.h"
+
+namespace qmxcrypt::console {
+
+namespace {
+
+// A handle is a terminal when it is a console: character devices such as NUL are not.
+bool IsConsole(DWORD Which) {
+    DWORD Mode;
+    return GetConsoleMode(GetStdHandle(Which), &Mode) != 0;
+}
+
+DWORD SavedMode;
+
+// Ctrl-C, Ctrl-Break or a closing window while the passphrase is typed: echo back on, then the
+// default handling (the end of the program).
+BOOL WINAPI RestoreEcho(DWORD) {
+    SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), SavedMode);
+    return FALSE;
+}
+
+std::string LastErrorText() {
+    char Text[256] = {};
+    const DWORD Error = GetLastError();
+    if (!FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, Error, 0, Text,
+                        sizeof Text, nullptr))
+        return "error " + std::to_string(Error);
+    std::string Message = Text;
+    while (!Message.empty() && (Message.back() == '\n' || Message.back() == '\r' || Message.back() == '.'))
+        Message.pop_back();
+    return Message;
+}
+
+}  // namespace
+
+bool StdinIsTerminal() { return IsConsole(STD_INPUT_HANDLE); }
+bool StderrIsTerminal() { return IsConsole(STD_ERROR_HANDLE); }
+
+void UseBinaryStdio() {
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+}
+
+NoEcho::NoEcho() {
+    const HANDLE In = GetStdHandle(STD_INPUT_HANDLE);
+    if (!GetConsoleMode(In, &SavedMode)) throw ToolError("cannot read the terminal settings");
+    SetConsoleCtrlHandler(RestoreEcho, TRUE);
+    SetConsoleMode(In, SavedMode & ~DWORD(ENABLE_ECHO_INPUT));
+}
+
+NoEcho::~NoEcho() {
+    SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), SavedMode);
+    SetConsoleCtrlHandler(RestoreEcho, FALSE);
+}
+
+bool ReadTerminalByte(char& Byte) {
+    DWORD n = 0;
+    if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), &Byte, 1, &n, nullptr))
+        throw ToolError("cannot read the passphrase: " + LastErrorText());
+    return n == 1;
+}
+
+// Escape sequences need a console mode that older Windows lack: blanks work everywhere.
+void EraseLine(std::size_t Width) { std::fprintf(stderr, "\r%*s\r", int(Width), ""); }
+
+}  // namespace qmxcrypt::console
