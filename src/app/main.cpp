@@ -4,9 +4,10 @@
 
 #include "forms/FormOr.h"
 #include "forms/app_context.h"
-#include "forms/seams_qt.h"
 #include "forms/settings_file.h"
 #include "system/machine.h"
+#include "ui/application.h"
+#include "ui/qt/qt_backend.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -14,21 +15,23 @@ int main(int argc, char* argv[]) {
     // The request form is the main window: the program ends when it closes, whatever else is open.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    TQtDialogs dialogs;
-    TQtClock clock;
+    ui::qt::TQtBackend backend;
+    ui::qt::TQtDialogs dialogs;
+    ui::qt::TQtClock clock;
+    ui::qt::TQtProgramEnd programEnd;
     const auto machine = MakeMachineInfo();
-    TQtProgramEnd programEnd;
+    ui::TApplication application(backend, dialogs);
+    application.SetTitle("QMXReg_Ord2");
+    backend.Attach(application);
 
     TRequestSettings settings;
-    QString error;
+    std::string error;
     if (!LoadSettings(SettingsFilePath(), settings, error)) {
         dialogs.ShowError(nullptr, error);
         return 1;
     }
 
-    TRequestApp requestApp(TSeams{dialogs, clock, *machine, programEnd}, std::move(settings));
+    TRequestApp requestApp(application, TSeams{clock, *machine, programEnd}, std::move(settings));
     TFormSet forms(requestApp);
-    QObject::connect(forms.FormOr.get(), &TFormOr::Closed, &app, &QApplication::quit, Qt::QueuedConnection);
-    forms.FormOr->show();
-    return QApplication::exec();
+    return application.Run(*forms.FormOr);
 }

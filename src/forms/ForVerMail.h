@@ -2,27 +2,22 @@
 // have the address of EdMail validated.
 #pragma once
 
-#include <QWidget>
 #include <cstdint>
 #include <string>
 
 #include "forms/app_context.h"
+#include "ui/form.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-class TForVerMail : public QWidget {
-    Q_OBJECT
+class TForVerMail : public ui::TForm {
 public:
     explicit TForVerMail(TRequestApp& App);
 
     // Validates the request form's EdMail: Fl_Chioc := passed; on a failure its message goes to LabMail.
     void BitBVerMailClick();
 
-    QLineEdit* xEMail;
-    QLabel* Label1;
-    QPushButton* BitBVerMail;
+    ui::TEdit* xEMail;
+    ui::TLabel* Label1;
+    ui::TBitBtn* BitBVerMail;
 
     // What the last verification read and found.
     std::string EMail;

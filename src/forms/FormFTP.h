@@ -6,27 +6,19 @@
 // submission closes it at its end.
 #pragma once
 
-#include <QWidget>
+#include <functional>
 #include <string>
 
 #include "forms/app_context.h"
 #include "ftp/nmftp.h"
+#include "ui/form.h"
 
-class QCloseEvent;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QStatusBar;
-
-class TFormFTP : public QWidget {
-    Q_OBJECT
+class TFormFTP : public ui::TForm {
 public:
     explicit TFormFTP(TRequestApp& App);
 
     // Button and form actions. Each runs inside the form's event boundary when its button is clicked.
+    // Closing the form by any way runs FormClose; the form then stays hidden until the program ends.
     void Button1Click();  // "Connetti UpLoad": log on (which uploads), or log off when connected
     void Button2Click();  // "UpLoad"
     void Button3Click();  // "Rem_ChangeDir"
@@ -58,26 +50,23 @@ public:
     std::string UploadTarget;
 
     // Controls, named as on the form.
-    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6;
-    QLineEdit *Edit1, *Edit2, *Edit3;  // host, login, password: hidden and masked
-    QPushButton *Button1, *Button2, *Button3, *Button4, *Button5, *Button6, *Button7, *Button8, *Button9;
-    QPushButton *Abort, *ButCloseF;
-    QGroupBox* RadioGroup1;
-    QRadioButton *RadioButton1, *RadioButton2, *RadioButton3;
-    QLineEdit *LocalDate, *RemoteDate;
-    QPlainTextEdit* ftpAllDtHs;
-    QPlainTextEdit* MemAllDtT;
-    QStatusBar* StatusBar1;
-    QLabel* Panel1;
+    ui::TLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6;
+    ui::TEdit *Edit1, *Edit2, *Edit3;  // host, login, password: hidden and masked
+    ui::TButton *Button1, *Button2, *Button3, *Button4, *Button5, *Button6, *Button7, *Button8, *Button9;
+    ui::TButton *Abort, *ButCloseF;
+    ui::TGroupBox* RadioGroup1;
+    ui::TRadioButton *RadioButton1, *RadioButton2, *RadioButton3;
+    ui::TEdit *LocalDate, *RemoteDate;
+    ui::TMemo* ftpAllDtHs;
+    ui::TMemo* MemAllDtT;
+    ui::TStatusBar* StatusBar1;
+    ui::TPanel* Panel1;
     TNMFTP NMFTP1;
-
-protected:
-    // Closing by any way runs FormClose. The form then stays hidden; it is destroyed with the others when
-    // the program ends.
-    void closeEvent(QCloseEvent* Event) override;
 
 private:
     void ShowStatus(const char* Text);
+    // A button's handler; a server's reply it fails with reaches the error box as a short excerpt.
+    std::function<void()> Action(void (TFormFTP::*Click)());
 
     TRequestApp& fApp;
 };

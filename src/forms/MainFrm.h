@@ -2,23 +2,14 @@
 // decrypts and hashes files. Two panels cover its groups; the request path drives it from code.
 #pragma once
 
-#include <QWidget>
-
 #include "engines/component.h"
 #include "forms/app_context.h"
+#include "ui/form.h"
 
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 class TDCP_blockcipher;
 class TDCP_hash;
 
-class TMainFrm : public QWidget {
-    Q_OBJECT
+class TMainFrm : public ui::TForm {
 public:
     explicit TMainFrm(TRequestApp& App);
     ~TMainFrm() override;
@@ -36,17 +27,17 @@ public:
     // The owner of the algorithm objects (DCP_blowfish1, ..., DCP_sha11).
     TComponent& Components() { return fComponents; }
 
-    QGroupBox *CryptGrp, *HashGrp;
-    QLabel *CInFileLbl, *COutFileLbl, *CAlgorithmLbl, *CPassphraseLbl;
-    QLineEdit *CInFileBox, *COutFileBox, *CPassphraseBox;
-    QPushButton *CInBrowseBtn, *COutBrowseBtn, *CEncryptBtn, *CDecryptBtn, *CEncryptStrBtn, *CDecryptStrBtn;
-    QComboBox* CAlgorithmCBx;
-    QPlainTextEdit* CStrings;
-    QLabel *HInFileLbl, *HAlgorithmLbl, *HOutputLbl;
-    QLineEdit *HInFileBox, *HOutputBox;
-    QPushButton *HInBrowseBtn, *HHashBtn;
-    QComboBox* HAlgorithmCBx;
-    QLabel *Panel1, *Panel2;
+    ui::TGroupBox *CryptGrp, *HashGrp;
+    ui::TLabel *CInFileLbl, *COutFileLbl, *CAlgorithmLbl, *CPassphraseLbl;
+    ui::TEdit *CInFileBox, *COutFileBox, *CPassphraseBox;
+    ui::TButton *CInBrowseBtn, *COutBrowseBtn, *CEncryptBtn, *CDecryptBtn, *CEncryptStrBtn, *CDecryptStrBtn;
+    ui::TComboBox* CAlgorithmCBx;
+    ui::TMemo* CStrings;
+    ui::TLabel *HInFileLbl, *HAlgorithmLbl, *HOutputLbl;
+    ui::TEdit *HInFileBox, *HOutputBox;
+    ui::TButton *HInBrowseBtn, *HHashBtn;
+    ui::TComboBox* HAlgorithmCBx;
+    ui::TPanel *Panel1, *Panel2;
 
 private:
     TDCP_blockcipher& SelectedCipher() const;

@@ -1,14 +1,15 @@
-// What the four forms share: the seams, the request state, the settings, and each other (the forms
-// reach one another through their controls, as the request path needs).
+// What the four forms share: the application object, the seams, the request state, the settings, and
+// each other (the forms reach one another through their controls, as the request path needs).
 #pragma once
 
 #include <memory>
 #include <utility>
 
-#include "forms/seams.h"
 #include "request/settings.h"
 #include "request/state.h"
 #include "system/machine.h"
+#include "ui/application.h"
+#include "ui/seams.h"
 
 class TFormOr;
 class TFormFTP;
@@ -16,15 +17,16 @@ class TForVerMail;
 class TMainFrm;
 
 struct TSeams {
-    TDialogs& Dialogs;
-    TClock& Clock;
+    ui::TClock& Clock;
     TMachineInfo& Machine;
-    TProgramEnd& End;
+    ui::TProgramEnd& End;
 };
 
 struct TRequestApp {
-    TRequestApp(TSeams S, TRequestSettings Config) : Seams(S), Settings(std::move(Config)) {}
+    TRequestApp(ui::TApplication& Application, TSeams S, TRequestSettings Config)
+        : Ui(Application), Seams(S), Settings(std::move(Config)) {}
 
+    ui::TApplication& Ui;
     TSeams Seams;
     TRequestSettings Settings;
     TRequestState State;

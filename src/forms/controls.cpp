@@ -1,135 +1,30 @@
 #include "forms/controls.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QSaveFile>
-#include <QLineEdit>
-#include <QPalette>
-#include <QPlainTextEdit>
-#include <exception>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
 
 #include "engines/exception.h"
-#include "forms/seams.h"
-#include "request/cp1252.h"
+#include "ui/file_name.h"
 
-namespace {
-
-const QColor clRed(255, 0, 0);
-
-// Nesting of event handlers on the one user-interface thread, and the exception a nested handler
-// left for its caller.
-int gHandlerDepth = 0;
-std::exception_ptr gPending;
-
-void RethrowPending() {
-    if (gPending) std::rethrow_exception(std::exchange(gPending, nullptr));
-}
-
-void SetBackground(QWidget* Control, const QColor& Colour) {
-    Control->setAutoFillBackground(true);
-    QPalette palette = Control->palette();
-    palette.setColor(QPalette::Window, Colour);
-    Control->setPalette(palette);
-}
-
-QString WithoutCarriageReturns(QString Text) { return Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
-
-}  // namespace
-
-std::string ToAnsi(const QString& Text) { return Cp1252FromUnicode(Text.toStdU32String()); }
-
-QString FromAnsi(const std::string& Bytes) { return QString::fromStdU32String(UnicodeFromCp1252(Bytes)); }
-
-void Mark(QWidget* Control) { SetBackground(Control, clRed); }
-
-void Unmark(QWidget* Control) { SetBackground(Control, QApplication::palette(Control).color(QPalette::Window)); }
-
-bool IsMarked(const QWidget* Control) {
-    return Control->autoFillBackground() && Control->palette().color(QPalette::Window) == clRed;
-}
-
-void SetText(QLineEdit* Edit, const QString& Text) {
-    if (Edit->text() == Text) return;
-    Edit->setText(Text);
-    RethrowPending();
-}
-
-void SetChecked(QAbstractButton* Box, bool Checked) {
-    if (Box->isChecked() == Checked) return;
-    Box->setChecked(Checked);
-    RethrowPending();
-}
-
-void ProcessMessages() {
-    const int depth = std::exchange(gHandlerDepth, 0);
-    QCoreApplication::processEvents();
-    gHandlerDepth = depth;
-}
-
-void RunHandler(TDialogs& Dialogs, QWidget* Parent, const std::function<void()>& Handler) {
-    ++gHandlerDepth;
-    QString failure;
-    try {
-        Handler();
-    } catch (...) {
-        if (gHandlerDepth > 1) {
-            gPending = std::current_exception();
-        } else {
-            try {
-                throw;
-            } catch (const Exception& e) {
-                failure = FromAnsi(e.what());
-            } catch (const std::exception& e) {
-                failure = QString::fromLocal8Bit(e.what());
-            } catch (...) {
-                failure = QStringLiteral("Unknown error");
-            }
-        }
+void WriteWholeFile(const std::string& FileName, const std::string& Bytes) {
+    // The bytes go to a new file that takes the name only once all of them are written, so a failure (a
+    // full disk, say) leaves no partial file under the name, and an earlier file as it was.
+    const std::filesystem::path target(ui::FileSystemName(FileName));
+    std::filesystem::path temporary = target;
+    temporary += ".~" + std::to_string(std::random_device()()) + ".tmp";
+    bool written = false;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(Bytes.data(), std::streamsize(Bytes.size()));
+        out.close();
+        written = bool(out);
     }
-    --gHandlerDepth;
-    if (!failure.isEmpty()) Dialogs.ShowError(Parent, failure);
-}
-
-void CloseForm(QWidget* Form) {
-    Form->close();
-    RethrowPending();
-}
-
-std::vector<std::string> MemoLines(const QPlainTextEdit* Memo) {
-    const QString text = Memo->toPlainText();
-    std::vector<std::string> lines;
-    if (text.isEmpty()) return lines;
-    QStringList parts = text.split(QLatin1Char('\n'));
-    if (text.endsWith(QLatin1Char('\n'))) parts.removeLast();
-    for (const QString& part : parts) lines.push_back(ToAnsi(part));
-    return lines;
-}
-
-void SetMemoLines(QPlainTextEdit* Memo, const std::vector<std::string>& Lines) {
-    QString text;
-    for (const std::string& line : Lines) text += FromAnsi(line) + QLatin1Char('\n');
-    Memo->setPlainText(text);
-}
-
-void AddMemoLine(QPlainTextEdit* Memo, const std::string& Line) {
-    std::vector<std::string> lines = MemoLines(Memo);
-    lines.push_back(Line);
-    SetMemoLines(Memo, lines);
-}
-
-std::string MemoText(const QPlainTextEdit* Memo) {
-    QString text = Memo->toPlainText();
-    return ToAnsi(text.replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
-}
-
-void SetMemoText(QPlainTextEdit* Memo, const std::string& Text) { Memo->setPlainText(WithoutCarriageReturns(FromAnsi(Text))); }
-
-void WriteWholeFile(const QString& FileName, const std::string& Bytes) {
-    // The bytes go to a new file that takes the name only once all of them are on disk, so a failure
-    // (a full disk, say) leaves no partial file under the name, and an earlier file as it was.
-    // Unbuffered: a write that fails while a buffer is flushed goes unnoticed by commit().
-    QSaveFile file(FileName);
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-                         file.write(Bytes.data(), qint64(Bytes.size())) == qint64(Bytes.size()) && file.commit();
-    if (!written) throw Exception("Cannot create file " + ToAnsi(FileName));
+    std::error_code error;
+    if (written) std::filesystem::rename(temporary, target, error);
+    if (!written || error) {
+        std::filesystem::remove(temporary, error);
+        throw Exception("Cannot create file " + FileName);
+    }
 }

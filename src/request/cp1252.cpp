@@ -57,3 +57,21 @@ std::string Cp1252FromUtf8(std::string_view Text) {
     }
     return Cp1252FromUnicode(code_points);
 }
+
+std::string Utf8FromCp1252(std::string_view Bytes) {
+    std::string out;
+    out.reserve(Bytes.size());
+    for (const char32_t c : UnicodeFromCp1252(Bytes)) {
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}

@@ -10,3 +10,6 @@ std::u32string UnicodeFromCp1252(std::string_view Bytes);
 
 // For text the system hands over as UTF-8 (volume labels); malformed sequences become "?".
 std::string Cp1252FromUtf8(std::string_view Text);
+
+// The bytes as UTF-8 text (file names, settings files).
+std::string Utf8FromCp1252(std::string_view Bytes);

@@ -1,0 +1,265 @@
+#include "request/settings_source.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <utility>
+
+#include "engines/base.h"
+#include "request/cp1252.h"
+
+namespace {
+
+void Wipe(std::string& Text) {
+    qmx::wipe(Text.data(), Text.size(), 0);
+    Text.clear();
+}
+
+void Wipe(std::vector<std::string>& Lines) {
+    for (std::string& line : Lines) Wipe(line);
+    Lines.clear();
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string Trimmed(const std::string& Text) {
+    std::size_t begin = 0, end = Text.size();
+    while (begin < end && IsBlank(Text[begin])) ++begin;
+    while (end > begin && IsBlank(Text[end - 1])) --end;
+    return Text.substr(begin, end - begin);
+}
+
+bool SameName(const std::string& A, const std::string& B) {
+    if (A.size() != B.size()) return false;
+    for (std::size_t i = 0; i < A.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
+        if (lower(A[i]) != lower(B[i])) return false;
+    }
+    return true;
+}
+
+// A value as the rules read it, or the rule it breaks.
+struct TValue {
+    bool Present = false;
+    std::string Text;     // Windows-1252
+    const char* Broken = nullptr;
+
+    TValue() = default;
+    TValue(const TValue&) = delete;
+    TValue& operator=(const TValue&) = delete;
+    ~TValue() { Wipe(Text); }
+};
+
+class TReader {
+public:
+    TReader(TSettingsSource& Source, std::string FileName) : fSource(Source), fFileName(std::move(FileName)) {}
+
+    // Reads Section/Key; a secret follows the stricter rules (see the header).
+    void Read(const char* Section, const char* Key, bool Secret, TValue& Out) {
+        std::vector<std::string> lines = fSource.SectionLines(Section);
+        std::string raw;
+        int count = 0;
+        for (const std::string& line : lines) {
+            const std::string text = Trimmed(line);
+            if (text.empty() || text[0] == ';' || text[0] == '#') continue;
+            const std::size_t equals = line.find('=');
+            if (equals == std::string::npos || !SameName(Trimmed(line.substr(0, equals)), Key)) continue;
+            if (++count == 1) raw = line.substr(equals + 1);
+        }
+        Wipe(lines);
+        if (count == 0) return;
+        Out.Present = true;
+        Interpret(raw, Secret, Out);
+        Wipe(raw);
+        if (Secret && count > 1) Out.Broken = "is set more than once";
+    }
+
+    std::string Missing(const char* Name) const {
+        return std::string("The setting \"") + Name + "\" is missing or empty in the settings file " + fFileName + ".";
+    }
+    std::string Invalid(const char* Name, const char* Rule) const {
+        return std::string("The setting \"") + Name + "\" in the settings file " + fFileName + " must be " + Rule + ".";
+    }
+    std::string Broken(const char* Name, const char* Rule) const {
+        return std::string("The setting \"") + Name + "\" in the settings file " + fFileName + " " + Rule + ".";
+    }
+
+private:
+    static void Interpret(const std::string& Raw, bool Secret, TValue& Out) {
+        std::string value = Trimmed(Raw);
+        const bool quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"';
+        if (quoted) {
+            std::string inner = value.substr(1, value.size() - 2);
+            Wipe(value);
+            value.swap(inner);
+        } else if (Secret && !value.empty() && value.front() == '"') {
+            Out.Broken = "starts with a double quote that does not end the value";
+        } else if (Secret && value.size() != Raw.size()) {
+            Out.Broken = "has blanks at its start or end (write the value in double quotes to keep them)";
+        }
+        Out.Text = Cp1252FromUtf8(value);
+        std::string back = Utf8FromCp1252(Out.Text);
+        if (Secret && !Out.Broken && back != value)
+            Out.Broken = "holds characters outside the Windows-1252 code page or is not valid UTF-8";
+        Wipe(back);
+        Wipe(value);
+    }
+
+    TSettingsSource& fSource;
+    std::string fFileName;
+};
+
+// The optional connection settings of the FTP form; an absent one keeps its default.
+bool ReadFtpOptions(TReader& Reader, TRequestSettings& Out, std::string& Error) {
+    TValue port;
+    Reader.Read("ftp", "port", false, port);
+    if (!port.Text.empty()) {
+        std::size_t used = 0;
+        int number = 0;
+        try {
+            number = std::stoi(port.Text, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (used != port.Text.size() || number < 1 || number > 65535) {
+            Error = Reader.Invalid("ftp/port", "a port number from 1 to 65535");
+            return false;
+        }
+        Out.FtpPort = number;
+    }
+    TValue passive;
+    Reader.Read("ftp", "passive", false, passive);
+    if (!passive.Text.empty()) {
+        std::string word = passive.Text;
+        for (char& c : word) c = c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+        const bool on = word == "true" || word == "yes" || word == "1";
+        const bool off = word == "false" || word == "no" || word == "0";
+        if (!on && !off) {
+            Error = Reader.Invalid("ftp/passive", "true or false");
+            return false;
+        }
+        Out.FtpPassive = on;
+    }
+    const std::pair<const char*, std::chrono::milliseconds*> timeouts[] = {
+        {"connect_timeout", &Out.FtpConnectTimeout},
+        {"reply_timeout", &Out.FtpReplyTimeout},
+        {"data_timeout", &Out.FtpDataTimeout},
+    };
+    for (const auto& [key, timeout] : timeouts) {
+        TValue text;
+        Reader.Read("ftp", key, false, text);
+        if (text.Text.empty()) continue;
+        std::istringstream in(text.Text);
+        in.imbue(std::locale::classic());
+        double seconds = 0;
+        in >> seconds;
+        const bool whole = in && (in >> std::ws).eof();
+        if (!whole || !(seconds >= 0.001 && seconds <= 86400)) {
+            const std::string name = std::string("ftp/") + key;
+            Error = Reader.Invalid(name.c_str(), "a number of seconds from 0.001 to 86400");
+            return false;
+        }
+        *timeout = std::chrono::milliseconds(std::llround(seconds * 1000));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<TIniFile> TIniFile::Open(const std::string& FileName) {
+    std::ifstream in(FileName, std::ios::binary);
+    if (!in) return std::nullopt;
+    TIniFile file;
+    file.fBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    if (file.fBytes.compare(0, 3, "\xEF\xBB\xBF") == 0) file.fBytes.erase(0, 3);
+    return file;
+}
+
+TIniFile::TIniFile(TIniFile&& Other) noexcept : fBytes(std::move(Other.fBytes)) { Other.fBytes.clear(); }
+
+TIniFile::~TIniFile() { Wipe(fBytes); }
+
+std::vector<std::string> TIniFile::SectionLines(const std::string& Section) {
+    std::vector<std::string> lines;
+    bool inside = false;
+    for (std::size_t start = 0; start < fBytes.size();) {
+        std::size_t end = fBytes.find('\n', start);
+        if (end == std::string::npos) end = fBytes.size();
+        std::size_t stop = end;
+        if (stop > start && fBytes[stop - 1] == '\r') --stop;
+        std::string line = fBytes.substr(start, stop - start);
+        const std::string text = Trimmed(line);
+        if (!text.empty() && text.front() == '[' && text.back() == ']') {
+            inside = SameName(Trimmed(text.substr(1, text.size() - 2)), Section);
+            Wipe(line);
+        } else if (inside) {
+            lines.push_back(std::move(line));
+        } else {
+            Wipe(line);
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool ReadSettings(TSettingsSource& Source, const std::string& FileName, TRequestSettings& Settings, std::string& Error) {
+    TReader reader(Source, FileName);
+
+    TValue passphrase;
+    reader.Read("request", "passphrase", true, passphrase);
+    if (passphrase.Text.empty() && !passphrase.Broken) {
+        Error = reader.Missing("request/passphrase");
+        return false;
+    }
+    if (passphrase.Broken) {
+        Error = reader.Broken("request/passphrase", passphrase.Broken);
+        return false;
+    }
+    if (passphrase.Text.size() != RequestPassphraseLength) {
+        Error = reader.Invalid("request/passphrase", "exactly 8 characters of the Windows-1252 code page");
+        return false;
+    }
+
+    TValue orderMail, techMail;
+    reader.Read("request", "order_mail", false, orderMail);
+    reader.Read("request", "tech_mail", false, techMail);
+    for (const auto& [name, value] : {std::pair{"request/order_mail", &orderMail}, std::pair{"request/tech_mail", &techMail}})
+        if (value->Text.empty()) {
+            Error = reader.Missing(name);
+            return false;
+        }
+
+    TValue password;
+    reader.Read("ftp", "password", true, password);
+    if (password.Broken) {
+        Error = reader.Broken("ftp/password", password.Broken);
+        return false;
+    }
+
+    TRequestSettings ftp;
+    if (!ReadFtpOptions(reader, ftp, Error)) return false;
+
+    TValue host, login, target;
+    reader.Read("ftp", "host", false, host);
+    reader.Read("ftp", "login", false, login);
+    reader.Read("ftp", "upload_target", false, target);
+
+    Settings.Wipe();
+    Settings.Passphrase.swap(passphrase.Text);
+    Settings.OrderMail = orderMail.Text;
+    Settings.TechMail = techMail.Text;
+    Settings.FtpHost = host.Text;
+    Settings.FtpLogin = login.Text;
+    Settings.FtpPassword.swap(password.Text);
+    Settings.FtpUploadTarget = target.Text;
+    if (Settings.FtpUploadTarget.empty() && !Settings.FtpHost.empty())
+        Settings.FtpUploadTarget = DefaultUploadTarget(Settings.FtpHost);
+    Settings.FtpPort = ftp.FtpPort;
+    Settings.FtpPassive = ftp.FtpPassive;
+    Settings.FtpConnectTimeout = ftp.FtpConnectTimeout;
+    Settings.FtpReplyTimeout = ftp.FtpReplyTimeout;
+    Settings.FtpDataTimeout = ftp.FtpDataTimeout;
+    return true;
+}

@@ -1,0 +1,325 @@
+#include "ui/controls.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engines/base.h"
+#include "ui/application.h"
+#include "ui/backend.h"
+#include "ui/form.h"
+
+namespace ui {
+
+namespace {
+
+const TFont& NoFont() {
+    static const TFont font;
+    return font;
+}
+
+// Letter case ignored, Windows-1252 letters included (their upper and lower cases differ by 0x20 or
+// are the three pairs of the 0x8A..0x9F row).
+int CompareText(const std::string& A, const std::string& B) {
+    const auto fold = [](unsigned char c) -> unsigned {
+        if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20u;
+        if (c == 0x8A || c == 0x8C || c == 0x8E) return c + 0x10u;
+        if (c == 0x9F) return 0xFF;
+        return c;
+    };
+    const std::size_t n = std::min(A.size(), B.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned a = fold(static_cast<unsigned char>(A[i])), b = fold(static_cast<unsigned char>(B[i]));
+        if (a != b) return a < b ? -1 : 1;
+    }
+    return A.size() == B.size() ? 0 : (A.size() < B.size() ? -1 : 1);
+}
+
+// CR LF for every line break; a lone LF becomes CR LF.
+std::string WithCrLf(const std::string& Text) {
+    std::string out;
+    out.reserve(Text.size());
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+        if (Text[i] == '\n' && (i == 0 || Text[i - 1] != '\r')) out += '\r';
+        out += Text[i];
+    }
+    return out;
+}
+
+void WipeString(std::string& Text) {
+    qmx::wipe(Text.data(), Text.size(), 0);
+    Text.clear();
+}
+
+}  // namespace
+
+// ---- TControl
+
+TControl::TControl(TWinControl* Parent, TControlKind Kind, std::string Name)
+    : fKind(Kind), fName(std::move(Name)), fParent(Parent),
+      fApplication(Parent ? &Parent->Application() : nullptr) {
+    // A form sets fApplication itself before it is created natively.
+    if (fApplication) Backend().Create(*this);
+}
+
+TControl::~TControl() {
+    if (fApplication && fNative) Backend().Destroy(*this);
+}
+
+TForm& TControl::Form() const {
+    const TControl* control = this;
+    while (control->fParent) control = control->fParent;
+    return static_cast<TForm&>(const_cast<TControl&>(*control));
+}
+
+TApplication& TControl::Application() const { return *fApplication; }
+
+TBackend& TControl::Backend() const { return fApplication->Backend(); }
+
+void TControl::Changed(TProperty Property) { Backend().Update(*this, Property); }
+
+void TControl::Fire(const TNotifyEvent& Handler) {
+    if (Handler) Application().RunEvent(&Form(), Handler);
+}
+
+void TControl::SetBounds(int Left, int Top, int Width, int Height) {
+    const TRect bounds{Left, Top, Width, Height};
+    if (bounds == fBounds) return;
+    fBounds = bounds;
+    Changed(TProperty::Bounds);
+}
+
+void TControl::SetText(const std::string& Text) {
+    if (Text == fText) return;
+    StoreText(Text);
+    Changed(TProperty::Text);
+    TextChanged();
+}
+
+void TControl::UserChangedText(const std::string& Text) {
+    if (Text == fText) return;
+    StoreText(Text);
+    TextChanged();
+}
+
+void TControl::SetVisible(bool Visible) {
+    if (Visible == fVisible) return;
+    fVisible = Visible;
+    Changed(TProperty::Visible);
+    if (fKind == TControlKind::Form) static_cast<TForm*>(this)->VisibleChanged(Visible);
+}
+
+bool TControl::Showing() const {
+    for (const TControl* control = this; control; control = control->fParent)
+        if (!control->fVisible) return false;
+    return true;
+}
+
+void TControl::SetEnabled(bool Enabled) {
+    if (Enabled == fEnabled) return;
+    fEnabled = Enabled;
+    Changed(TProperty::Enabled);
+}
+
+void TControl::SetColor(TColor Color) {
+    if (Color == fColor) return;
+    fColor = Color;
+    Changed(TProperty::Color);
+}
+
+void TControl::SetFontColor(TColor Color) {
+    if (Color == fFontColor) return;
+    fFontColor = Color;
+    Changed(TProperty::FontColor);
+}
+
+const TFont& TControl::Font() const {
+    for (const TControl* control = this; control; control = control->fParent)
+        if (control->fOwnFont) return control->fFont;
+    return NoFont();
+}
+
+void TControl::SetFont(const TFont& Font) {
+    if (fOwnFont && Font == fFont) return;
+    fFont = Font;
+    fOwnFont = true;
+    Changed(TProperty::Font);
+}
+
+void TControl::SetFocus() { Backend().SetFocus(*this); }
+
+bool TControl::Focused() const { return Backend().FocusedControl() == this; }
+
+void TControl::BringToFront() {
+    if (fParent) {
+        auto& siblings = fParent->fChildren;
+        const auto at = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+        if (at != siblings.end()) std::rotate(at, at + 1, siblings.end());
+    }
+    Changed(TProperty::Order);
+}
+
+// ---- TWinControl
+
+TWinControl::~TWinControl() {
+    while (!fChildren.empty()) fChildren.pop_back();
+}
+
+TControl* TWinControl::FindControl(const std::string& Name) const {
+    for (const auto& child : fChildren) {
+        if (child->Name() == Name) return child.get();
+        if (const auto* container = dynamic_cast<const TWinControl*>(child.get()))
+            if (TControl* found = container->FindControl(Name)) return found;
+    }
+    return nullptr;
+}
+
+// ---- TLabel
+
+void TLabel::SetAutoSize(bool AutoSize) {
+    if (AutoSize == fAutoSize) return;
+    fAutoSize = AutoSize;
+    Changed(TProperty::Bounds);
+}
+
+// ---- TEdit
+
+TEdit::~TEdit() {
+    if (fSecret) WipeString(fText);
+}
+
+void TEdit::StoreText(const std::string& Text) {
+    if (fSecret) WipeString(fText);
+    fText = Text;
+}
+
+void TEdit::TextChanged() { Fire(OnChange); }
+
+void TEdit::SetReadOnly(bool ReadOnly) {
+    if (ReadOnly == fReadOnly) return;
+    fReadOnly = ReadOnly;
+    Changed(TProperty::ReadOnly);
+}
+
+void TEdit::SetMasked(bool Masked) {
+    if (Masked == fMasked) return;
+    fMasked = Masked;
+    Changed(TProperty::Text);
+}
+
+void TEdit::SelectAll() { Backend().SelectAll(*this); }
+
+// ---- TMemo
+
+void TMemo::StoreText(const std::string& Text) { fText = WithCrLf(Text); }
+
+void TMemo::TextChanged() { Fire(OnChange); }
+
+std::vector<std::string> TMemo::Lines() const {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < fText.size()) {
+        std::size_t end = fText.find('\n', start);
+        if (end == std::string::npos) end = fText.size();
+        std::size_t stop = end;
+        if (stop > start && fText[stop - 1] == '\r') --stop;
+        lines.push_back(fText.substr(start, stop - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+void TMemo::SetLines(const std::vector<std::string>& Lines) {
+    std::string text;
+    for (const std::string& line : Lines) text += line + "\r\n";
+    SetText(text);
+}
+
+void TMemo::AddLine(const std::string& Line) {
+    std::vector<std::string> lines = Lines();
+    lines.push_back(Line);
+    SetLines(lines);
+}
+
+void TMemo::SetReadOnly(bool ReadOnly) {
+    if (ReadOnly == fReadOnly) return;
+    fReadOnly = ReadOnly;
+    Changed(TProperty::ReadOnly);
+}
+
+void TMemo::SetWordWrap(bool WordWrap) {
+    if (WordWrap == fWordWrap) return;
+    fWordWrap = WordWrap;
+    Changed(TProperty::ReadOnly);
+}
+
+void TMemo::SetVerticalScrollBar(bool Always) {
+    if (Always == fVerticalScrollBar) return;
+    fVerticalScrollBar = Always;
+    Changed(TProperty::ReadOnly);
+}
+
+// ---- TButton
+
+void TButton::Click() {
+    if (Enabled()) Fire(OnClick);
+}
+
+// ---- TButtonControl
+
+void TButtonControl::SetChecked(bool Checked) {
+    if (Checked == fChecked) return;
+    fChecked = Checked;
+    Changed(TProperty::Checked);
+    if (Kind() == TControlKind::RadioButton) {
+        if (!Checked) return;
+        for (const auto& sibling : Parent()->Controls())
+            if (sibling.get() != this && sibling->Kind() == TControlKind::RadioButton)
+                static_cast<TButtonControl&>(*sibling).SetChecked(false);
+    }
+    Fire(OnClick);
+}
+
+void TButtonControl::SetAutoSize(bool AutoSize) {
+    if (AutoSize == fAutoSize) return;
+    fAutoSize = AutoSize;
+    Changed(TProperty::Bounds);
+}
+
+void TButtonControl::UserClicked() {
+    if (!Enabled()) return;
+    if (Kind() == TControlKind::RadioButton)
+        SetChecked(true);
+    else
+        SetChecked(!fChecked);
+    // The native control may have toggled itself differently (a checked radio button clicked again).
+    Changed(TProperty::Checked);
+}
+
+// ---- TComboBox
+
+int TComboBox::AddObject(const std::string& Item, void* Object) {
+    std::size_t at = 0;
+    while (at < fItems.size() && CompareText(fItems[at].first, Item) <= 0) ++at;
+    fItems.insert(fItems.begin() + std::ptrdiff_t(at), {Item, Object});
+    if (fItemIndex >= int(at)) ++fItemIndex;
+    Changed(TProperty::Items);
+    return int(at);
+}
+
+int TComboBox::IndexOf(const std::string& Item) const {
+    for (std::size_t i = 0; i < fItems.size(); ++i)
+        if (fItems[i].first == Item) return int(i);
+    return -1;
+}
+
+void TComboBox::SetItemIndex(int Index) {
+    if (Index < -1 || Index >= Count()) Index = -1;
+    if (Index == fItemIndex) return;
+    fItemIndex = Index;
+    Changed(TProperty::ItemIndex);
+    Fire(OnChange);
+}
+
+void TComboBox::UserSelected(int Index) { SetItemIndex(Index); }
+
+}  // namespace ui

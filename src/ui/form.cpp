@@ -1,0 +1,77 @@
+#include "ui/form.h"
+
+#include "ui/application.h"
+#include "ui/backend.h"
+
+namespace ui {
+
+TForm::TForm(TApplication& Application, std::string Name) : TWinControl(nullptr, TControlKind::Form, std::move(Name)) {
+    fApplication = &Application;
+    // A form starts hidden, as a window does.
+    fVisible = false;
+    Backend().Create(*this);
+    Application.FormCreated(*this);
+}
+
+TForm::~TForm() { Application().FormDestroyed(*this); }
+
+void TForm::RunCreate() {
+    if (OnCreate) Application().RunEvent(this, OnCreate);
+}
+
+void TForm::SetClientSize(int Width, int Height) { SetBounds(Left(), Top(), Width, Height); }
+
+int TForm::Width() const { return ClientWidth() + Backend().FrameExtent(*this).Width; }
+
+int TForm::Height() const { return ClientHeight() + Backend().FrameExtent(*this).Height; }
+
+void TForm::SetSize(int Width, int Height) {
+    const TRect frame = Backend().FrameExtent(*this);
+    SetClientSize(Width - frame.Width, Height - frame.Height);
+}
+
+void TForm::SetBorderStyle(TBorderStyle Style) {
+    if (Style == fBorderStyle) return;
+    fBorderStyle = Style;
+    Changed(TProperty::Bounds);
+}
+
+bool TForm::Active() const { return Backend().IsActive(*this); }
+
+void TForm::VisibleChanged(bool Visible) {
+    if (!Visible && OnHide) Application().RunEvent(this, OnHide);
+}
+
+bool TForm::Close() {
+    bool canClose = true;
+    if (OnCloseQuery) Application().RunEvent(this, [this, &canClose] { OnCloseQuery(canClose); });
+    if (!canClose) return false;
+    Hide();
+    if (OnClose) Application().RunEvent(this, OnClose);
+    Application().FormClosed(*this);
+    return true;
+}
+
+bool TForm::UserClose() {
+    bool closed = false;
+    Application().RunEvent(this, [this, &closed] { closed = Close(); });
+    return closed;
+}
+
+void TForm::Activated() {
+    Application().FormFocused(*this);
+    const bool run = !fActivatedOnce || fBackFromProgramWindow;
+    fActivatedOnce = true;
+    fBackFromProgramWindow = false;
+    if (run && OnActivate) Application().RunEvent(this, OnActivate);
+}
+
+void TForm::Deactivated() {
+    // Leaving for another program: nothing comes back from there. Leaving for a window of the program
+    // is reported next, as that window takes the focus.
+    fBackFromProgramWindow = false;
+}
+
+void TForm::OtherWindowFocused(TWindowKind Kind) { fBackFromProgramWindow = Kind != TWindowKind::SystemBox; }
+
+}  // namespace ui

@@ -1,0 +1,382 @@
+#include "ui/qt/qt_backend.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QWindow>
+
+#include "request/cp1252.h"
+#include "ui/application.h"
+#include "ui/controls.h"
+#include "ui/form.h"
+
+namespace ui::qt {
+
+namespace {
+
+constexpr const char* ControlProperty = "qmxControl";
+constexpr const char* SystemBoxProperty = "qmxSystemBox";
+
+TControl* ControlOf(const QObject* Widget) {
+    for (; Widget; Widget = Widget->parent())
+        if (const QVariant v = Widget->property(ControlProperty); v.isValid()) return static_cast<TControl*>(v.value<void*>());
+    return nullptr;
+}
+
+QColor QtColor(TColor Color) { return QColor(RedOf(Color), GreenOf(Color), BlueOf(Color)); }
+
+// A form's window: reports activation and the user's close requests.
+class TFormWindow final : public QWidget {
+public:
+    explicit TFormWindow(TForm& Form) : fForm(Form) {}
+
+protected:
+    bool event(QEvent* Event) override {
+        if (Event->type() == QEvent::WindowActivate)
+            fForm.Activated();
+        else if (Event->type() == QEvent::WindowDeactivate)
+            fForm.Deactivated();
+        return QWidget::event(Event);
+    }
+    void closeEvent(QCloseEvent* Event) override {
+        if (fForm.UserClose())
+            Event->accept();
+        else
+            Event->ignore();
+    }
+
+private:
+    TForm& fForm;
+};
+
+// The picture of a picture box: its colour with its text centred.
+void DrawPicture(QLabel& Label, const TControl& Image, const QFont& Font) {
+    QPixmap picture(std::max(1, Image.Width()), std::max(1, Image.Height()));
+    picture.fill(IsPlatformColor(Image.Color()) ? Label.palette().color(QPalette::Window) : QtColor(Image.Color()));
+    QPainter painter(&picture);
+    painter.setPen(IsPlatformColor(Image.FontColor()) ? QColor(Qt::black) : QtColor(Image.FontColor()));
+    painter.setFont(Font);
+    painter.drawText(picture.rect(), Qt::AlignCenter, FromAnsi(Image.Text()));
+    painter.end();
+    Label.setPixmap(picture);
+}
+
+QFont QtFont(const TFont& Font, const QFont& Base) {
+    QFont font = Base;
+    if (!Font.Names.empty()) {
+        QStringList names;
+        for (const std::string& name : Font.Names) names << QString::fromStdString(name);
+        font.setFamilies(names);
+        font.setStyleHint(QFont::SansSerif);
+    }
+    if (Font.Pixels > 0) font.setPixelSize(Font.Pixels);
+    if (Font.Points > 0) font.setPointSize(Font.Points);
+    font.setBold(Font.Bold);
+    return font;
+}
+
+void SetPaletteColour(QWidget& Widget, QPalette::ColorRole Role, const QColor& Colour) {
+    QPalette palette = Widget.palette();
+    palette.setColor(Role, Colour);
+    Widget.setPalette(palette);
+}
+
+void UpdateBackground(QWidget& Widget, const TControl& Control) {
+    const TControlKind kind = Control.Kind();
+    const bool field = kind == TControlKind::Edit || kind == TControlKind::Memo;
+    const QPalette::ColorRole role = field ? QPalette::Base : QPalette::Window;
+    const TColor colour = Control.Color();
+    if (colour == clDefault) {
+        SetPaletteColour(Widget, role, QApplication::palette(&Widget).color(role));
+        if (!field && kind != TControlKind::Panel) Widget.setAutoFillBackground(false);
+        return;
+    }
+    const QColor qcolour = colour == clBtnFace ? QApplication::palette(&Widget).color(QPalette::Window) : QtColor(colour);
+    SetPaletteColour(Widget, role, qcolour);
+    if (!field) Widget.setAutoFillBackground(true);
+}
+
+void UpdateBounds(QWidget& Widget, TControl& Control) {
+    const TControlKind kind = Control.Kind();
+    if (kind == TControlKind::Form) {
+        auto& form = static_cast<TForm&>(Control);
+        if (form.BorderStyle() == TBorderStyle::Single) {
+            const bool shown = Widget.isVisible();
+            Widget.setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+            Widget.setFixedSize(form.ClientWidth(), form.ClientHeight());
+            if (shown) Widget.show();
+        } else {
+            Widget.resize(form.ClientWidth(), form.ClientHeight());
+        }
+        return;
+    }
+    bool autoSize = false;
+    if (kind == TControlKind::Label) autoSize = static_cast<TLabel&>(Control).AutoSize();
+    if (kind == TControlKind::CheckBox || kind == TControlKind::RadioButton)
+        autoSize = static_cast<TButtonControl&>(Control).AutoSize();
+    if (autoSize) {
+        Widget.move(Control.Left(), Control.Top());
+        Widget.setMinimumWidth(Control.Width());
+        Widget.adjustSize();
+    } else {
+        Widget.setGeometry(Control.Left(), Control.Top(), Control.Width(), Control.Height());
+    }
+}
+
+void UpdateText(QWidget& Widget, TControl& Control) {
+    const QString text = FromAnsi(Control.Text());
+    switch (Control.Kind()) {
+        case TControlKind::Form: Widget.setWindowTitle(text); break;
+        case TControlKind::Label:
+        case TControlKind::Panel: static_cast<QLabel&>(Widget).setText(text); break;
+        case TControlKind::Edit: {
+            auto& edit = static_cast<QLineEdit&>(Widget);
+            edit.setEchoMode(static_cast<TEdit&>(Control).Masked() ? QLineEdit::Password : QLineEdit::Normal);
+            // setText (unlike clear) also empties the undo history.
+            if (edit.text() != text) edit.setText(text);
+            break;
+        }
+        case TControlKind::Memo: {
+            QString plain = text;
+            static_cast<QPlainTextEdit&>(Widget).setPlainText(plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            break;
+        }
+        case TControlKind::Button:
+        case TControlKind::BitBtn:
+        case TControlKind::SpeedButton:
+        case TControlKind::CheckBox:
+        case TControlKind::RadioButton: static_cast<QAbstractButton&>(Widget).setText(text); break;
+        case TControlKind::GroupBox: static_cast<QGroupBox&>(Widget).setTitle(text); break;
+        case TControlKind::StatusBar:
+            if (text.isEmpty())
+                static_cast<QStatusBar&>(Widget).clearMessage();
+            else
+                static_cast<QStatusBar&>(Widget).showMessage(text);
+            break;
+        case TControlKind::Image: DrawPicture(static_cast<QLabel&>(Widget), Control, Widget.font()); break;
+        case TControlKind::Bevel:
+        case TControlKind::ComboBox: break;
+    }
+    if (Control.Kind() == TControlKind::Label || Control.Kind() == TControlKind::CheckBox) UpdateBounds(Widget, Control);
+}
+
+QWidget* Make(TControl& Control, QWidget* Parent) {
+    switch (Control.Kind()) {
+        case TControlKind::Form: return new TFormWindow(static_cast<TForm&>(Control));
+        case TControlKind::Label: return new QLabel(Parent);
+        case TControlKind::Edit: {
+            auto* edit = new QLineEdit(Parent);
+            QObject::connect(edit, &QLineEdit::textChanged, edit,
+                             [&Control](const QString& Text) { Control.UserChangedText(ToAnsi(Text)); });
+            return edit;
+        }
+        case TControlKind::Memo: {
+            auto* memo = new QPlainTextEdit(Parent);
+            QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [&Control, memo] {
+                Control.UserChangedText(ToAnsi(memo->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"))));
+            });
+            return memo;
+        }
+        case TControlKind::Button:
+        case TControlKind::BitBtn:
+        case TControlKind::SpeedButton: {
+            auto* button = new QPushButton(Parent);
+            if (Control.Kind() == TControlKind::SpeedButton) {
+                button->setFlat(true);
+                button->setFocusPolicy(Qt::NoFocus);
+            }
+            QObject::connect(button, &QPushButton::clicked, button,
+                             [&Control] { static_cast<TButton&>(Control).UserClicked(); });
+            return button;
+        }
+        case TControlKind::CheckBox:
+        case TControlKind::RadioButton: {
+            QAbstractButton* button = nullptr;
+            if (Control.Kind() == TControlKind::CheckBox) {
+                button = new QCheckBox(Parent);
+            } else {
+                button = new QRadioButton(Parent);
+                // The layer unchecks the other radio buttons of the parent.
+                button->setAutoExclusive(false);
+            }
+            QObject::connect(button, &QAbstractButton::clicked, button,
+                             [&Control] { static_cast<TButtonControl&>(Control).UserClicked(); });
+            return button;
+        }
+        case TControlKind::GroupBox: return new QGroupBox(Parent);
+        case TControlKind::Panel: {
+            auto* panel = new QLabel(Parent);
+            panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+            panel->setAlignment(Qt::AlignCenter);
+            panel->setAutoFillBackground(true);
+            return panel;
+        }
+        case TControlKind::Bevel: {
+            auto* bevel = new QFrame(Parent);
+            bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+            bevel->setAttribute(Qt::WA_TransparentForMouseEvents);
+            return bevel;
+        }
+        case TControlKind::ComboBox: {
+            auto* list = new QComboBox(Parent);
+            QObject::connect(list, &QComboBox::activated, list,
+                             [&Control](int Index) { static_cast<TComboBox&>(Control).UserSelected(Index); });
+            return list;
+        }
+        case TControlKind::StatusBar: {
+            auto* bar = new QStatusBar(Parent);
+            bar->setSizeGripEnabled(false);
+            return bar;
+        }
+        case TControlKind::Image: return new QLabel(Parent);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// Reports the focus moving to a window that is not a form of the program.
+class TFocusWatch final : public QObject {
+public:
+    explicit TFocusWatch(TApplication*& Application) {
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [&Application](QWindow* Window) {
+            if (!Window || !Application) return;
+            for (TForm* form : Application->Forms())
+                if (const QWidget* widget = WidgetOf(*form); widget && widget->windowHandle() == Window) return;
+            Application->WindowFocused(Window->property(SystemBoxProperty).toBool() ? TWindowKind::SystemBox
+                                                                                     : TWindowKind::ProgramBox);
+        });
+    }
+};
+
+QString FromAnsi(const std::string& Bytes) { return QString::fromStdU32String(UnicodeFromCp1252(Bytes)); }
+
+std::string ToAnsi(const QString& Text) { return Cp1252FromUnicode(Text.toStdU32String()); }
+
+void MarkSystemBox(QWidget& Window) {
+    Window.winId();
+    Window.windowHandle()->setProperty(SystemBoxProperty, true);
+}
+
+QWidget* WidgetOf(const TControl& Control) { return static_cast<QWidget*>(Control.Native()); }
+
+TQtBackend::TQtBackend() : fFocusWatch(new TFocusWatch(fApplication)) {}
+
+TQtBackend::~TQtBackend() { delete fFocusWatch; }
+
+void TQtBackend::Create(TControl& Control) {
+    QWidget* parent = Control.Parent() ? WidgetOf(*Control.Parent()) : nullptr;
+    QWidget* widget = Make(Control, parent);
+    widget->setObjectName(QString::fromStdString(Control.Name()));
+    widget->setProperty(ControlProperty, QVariant::fromValue(static_cast<void*>(&Control)));
+    if (parent) widget->show();  // children follow their parent's visibility
+    Control.SetNative(widget);
+}
+
+void TQtBackend::Destroy(TControl& Control) {
+    delete WidgetOf(Control);
+    Control.SetNative(nullptr);
+}
+
+void TQtBackend::Update(TControl& Control, TProperty Property) {
+    QWidget& widget = *WidgetOf(Control);
+    const QSignalBlocker quiet(&widget);
+    switch (Property) {
+        case TProperty::Bounds: UpdateBounds(widget, Control); break;
+        case TProperty::Text: UpdateText(widget, Control); break;
+        case TProperty::Visible:
+            if (Control.Kind() == TControlKind::Form && Control.Visible() &&
+                static_cast<TForm&>(Control).Position() == TPosition::ScreenCenter && !widget.isVisible())
+                if (const QScreen* screen = widget.screen())
+                    widget.move(screen->availableGeometry().center() - widget.rect().center());
+            widget.setVisible(Control.Visible());
+            break;
+        case TProperty::Enabled: widget.setEnabled(Control.Enabled()); break;
+        case TProperty::ReadOnly:
+            if (Control.Kind() == TControlKind::Edit) {
+                static_cast<QLineEdit&>(widget).setReadOnly(static_cast<TEdit&>(Control).ReadOnly());
+            } else if (Control.Kind() == TControlKind::Memo) {
+                auto& memo = static_cast<TMemo&>(Control);
+                auto& edit = static_cast<QPlainTextEdit&>(widget);
+                edit.setReadOnly(memo.ReadOnly());
+                edit.setLineWrapMode(memo.WordWrap() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+                edit.setVerticalScrollBarPolicy(memo.VerticalScrollBar() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+            }
+            break;
+        case TProperty::Color:
+            UpdateBackground(widget, Control);
+            if (Control.Kind() == TControlKind::Image) UpdateText(widget, Control);
+            break;
+        case TProperty::FontColor: {
+            const bool button = Control.Kind() == TControlKind::Button || Control.Kind() == TControlKind::BitBtn ||
+                                Control.Kind() == TControlKind::SpeedButton;
+            const QPalette::ColorRole role = button ? QPalette::ButtonText : QPalette::WindowText;
+            SetPaletteColour(widget, role,
+                             IsPlatformColor(Control.FontColor()) ? QApplication::palette(&widget).color(role)
+                                                                  : QtColor(Control.FontColor()));
+            if (Control.Kind() == TControlKind::Image) UpdateText(widget, Control);
+            break;
+        }
+        case TProperty::Font:
+            widget.setFont(QtFont(Control.Font(), widget.parentWidget() ? widget.parentWidget()->font() : QFont()));
+            if (Control.Kind() == TControlKind::Label || Control.Kind() == TControlKind::CheckBox ||
+                Control.Kind() == TControlKind::Image)
+                UpdateText(widget, Control);
+            break;
+        case TProperty::Checked:
+            static_cast<QAbstractButton&>(widget).setChecked(static_cast<TButtonControl&>(Control).Checked());
+            break;
+        case TProperty::Items: {
+            auto& list = static_cast<QComboBox&>(widget);
+            auto& combo = static_cast<TComboBox&>(Control);
+            list.clear();
+            for (int i = 0; i < combo.Count(); ++i) list.addItem(FromAnsi(combo.Item(i)));
+            list.setCurrentIndex(combo.ItemIndex());
+            break;
+        }
+        case TProperty::ItemIndex:
+            static_cast<QComboBox&>(widget).setCurrentIndex(static_cast<TComboBox&>(Control).ItemIndex());
+            break;
+        case TProperty::Order: widget.raise(); break;
+    }
+}
+
+void TQtBackend::SetFocus(TControl& Control) { WidgetOf(Control)->setFocus(); }
+
+TControl* TQtBackend::FocusedControl() {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus ? ControlOf(focus) : nullptr;
+}
+
+void TQtBackend::SelectAll(TControl& Edit) { static_cast<QLineEdit*>(WidgetOf(Edit))->selectAll(); }
+
+bool TQtBackend::IsActive(const TForm& Form) { return WidgetOf(Form)->isActiveWindow(); }
+
+TRect TQtBackend::FrameExtent(const TForm& Form) {
+    const QWidget* window = WidgetOf(Form);
+    const QSize frame = window->frameGeometry().size() - window->size();
+    return {0, 0, frame.width(), frame.height()};
+}
+
+void TQtBackend::ProcessMessages() { QCoreApplication::processEvents(); }
+
+int TQtBackend::Run() { return QApplication::exec(); }
+
+void TQtBackend::Quit(int ExitCode) {
+    // Queued, so the event that closed the main form finishes first.
+    QMetaObject::invokeMethod(qApp, [ExitCode] { QCoreApplication::exit(ExitCode); }, Qt::QueuedConnection);
+}
+
+}  // namespace ui::qt
