@@ -1,5 +1,6 @@
 #include "ui/win32/win32_internal.h"
 
+#include <commctrl.h>
 #include <commdlg.h>
 
 #include <cstdio>
@@ -21,6 +22,32 @@ HWND Owner(TForm* Parent) {
 
 int Box(TForm* Parent, const std::string& Text, const std::string& Caption, UINT Style) {
     return MessageBoxA(Owner(Parent), Text.c_str(), Caption.c_str(), Style | MB_SETFOREGROUND);
+}
+
+// ---- the Yes/No question
+
+// Windows gives a Yes/No box no Cancel: Escape and the close button do nothing. Not every implementation
+// of the platform keeps to that (Wine ends the box with IDCANCEL), so the box is guarded: a hook on this
+// thread finds it as it is activated and swallows every way of cancelling.
+LRESULT CALLBACK YesNoGuard(HWND Box, UINT Message, WPARAM WParam, LPARAM LParam, UINT_PTR, DWORD_PTR) {
+    if (Message == WM_CLOSE) return 0;
+    if (Message == WM_COMMAND && LOWORD(WParam) == IDCANCEL) return 0;
+    if (Message == WM_SYSCOMMAND && (WParam & 0xFFF0) == SC_CLOSE) return 0;
+    if (Message == WM_NCDESTROY) RemoveWindowSubclass(Box, YesNoGuard, 1);
+    return DefSubclassProc(Box, Message, WParam, LParam);
+}
+
+LRESULT CALLBACK FindYesNoBox(int Code, WPARAM WParam, LPARAM LParam) {
+    if (Code == HCBT_ACTIVATE) {
+        const auto box = reinterpret_cast<HWND>(WParam);
+        char name[16] = {};
+        GetClassNameA(box, name, sizeof name);
+        if (lstrcmpA(name, "#32770") == 0) {
+            SetWindowSubclass(box, YesNoGuard, 1, 0);
+            if (HMENU menu = GetSystemMenu(box, FALSE)) EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+        }
+    }
+    return CallNextHookEx(nullptr, Code, WParam, LParam);
 }
 
 // ---- the input box: a dialog template built in memory, in dialog units of the 8-point dialog font.
@@ -188,7 +215,9 @@ std::string DateText(const SYSTEMTIME& Now) {
 bool TWin32Dialogs::AskYesNo(TForm* Parent, const std::string& Text, const std::string& Caption) {
     // Yes and No only: Windows gives such a box no Cancel, so Escape and the close button do nothing.
     gSystemBoxOpen = true;
+    HHOOK hook = SetWindowsHookExA(WH_CBT, FindYesNoBox, nullptr, GetCurrentThreadId());
     const int answer = Box(Parent, Text, Caption, MB_YESNO | MB_ICONQUESTION);
+    if (hook) UnhookWindowsHookEx(hook);
     gSystemBoxOpen = false;
     return answer == IDYES;
 }
@@ -242,7 +271,9 @@ std::string TWin32Clock::DateTimeText() {
     SYSTEMTIME now;
     GetLocalTime(&now);
     const bool midnight = now.wHour == 0 && now.wMinute == 0 && now.wSecond == 0;
-    return DateText(now) + (midnight ? std::string() : " " + TimeText(now));
+    std::string text = DateText(now);
+    if (!midnight) text += ' ' + TimeText(now);
+    return text;
 }
 
 void TWin32Clock::Sleep(int Milliseconds) { ::Sleep(DWORD(Milliseconds)); }
