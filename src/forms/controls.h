@@ -3,5 +3,6 @@
 
 #include <string>
 
-// Writes Bytes to FileName, replacing the file; throws Exception "Cannot create file %s" on failure.
+// Writes Bytes to FileName whole or not at all; throws Exception with the writer's text ("Cannot create
+// file "NAME": cause", "Cannot write file "NAME": cause") on failure.
 void WriteWholeFile(const std::string& FileName, const std::string& Bytes);

@@ -1,6 +1,5 @@
 #include "ftp/nmftp.h"
 
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <fstream>
 
 #include "engines/base.h"
+#include "platform/files.h"
 
 using namespace qmx::ftp;
 
@@ -34,49 +34,6 @@ std::string WithArgument(const char* Verb, const std::string& Arg) {
 struct WipeOnExit {
     std::string& Secret;
     ~WipeOnExit() { qmx::wipe(Secret.data(), Secret.size(), 0); }
-};
-
-// The file a download is written to: a new file beside the target, which takes the target's name only
-// when the whole file has arrived, so a failed download leaves an existing local file as it was.
-class PartFile {
-public:
-    explicit PartFile(const std::string& Target) : fTarget(Target) {
-        for (int Attempt = 0; fFd < 0; ++Attempt) {
-            fPath = Target + ".part" + std::to_string(::getpid()) + "-" + std::to_string(Attempt);
-            fFd = ::open(fPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fFd < 0 && (errno != EEXIST || Attempt >= 100))
-                throw FtpError("Cannot create local file \"" + Target + "\": " + std::strerror(errno));
-        }
-    }
-    ~PartFile() {
-        if (fFd >= 0) ::close(fFd);
-        if (!fPath.empty()) ::unlink(fPath.c_str());
-    }
-    PartFile(const PartFile&) = delete;
-    PartFile& operator=(const PartFile&) = delete;
-
-    void Write(const char* Data, std::size_t Size) {
-        while (Size > 0) {
-            const ssize_t N = ::write(fFd, Data, Size);
-            if (N < 0 && errno == EINTR) continue;
-            if (N <= 0)
-                throw FtpError("Cannot write local file \"" + fTarget + "\": " + std::strerror(errno));
-            Data += N;
-            Size -= std::size_t(N);
-        }
-    }
-    void Commit() {
-        const int Rc = ::close(fFd);
-        fFd = -1;
-        if (Rc < 0 || ::rename(fPath.c_str(), fTarget.c_str()) < 0)
-            throw FtpError("Cannot write local file \"" + fTarget + "\": " + std::strerror(errno));
-        fPath.clear();
-    }
-
-private:
-    std::string fTarget;
-    std::string fPath;
-    int fFd = -1;
 };
 
 }  // namespace
@@ -422,7 +379,14 @@ void TNMFTP::UploadAppend(const std::string& LocalFile, const std::string& Remot
 void TNMFTP::Download(const std::string& RemoteFile, const std::string& LocalFile) {
     RunCommand(cmdDownload, [&] {
         CheckArgument(RemoteFile);
-        PartFile Out(LocalFile.empty() ? RemoteFile : LocalFile);
+        // The program's one output writer: the local file takes the download only once it is whole.
+        const std::string Target = LocalFile.empty() ? RemoteFile : LocalFile;
+        qmx::OutputFile Out;
+        try {
+            Out.Open(Target, qmx::OutputAccess::Shared);
+        } catch (const qmx::FileError& E) {
+            throw FtpError(E.what());
+        }
         fBytesSent = fBytesRecvd = fBytesTotal = 0;
         // The size is there only to show progress; a server without SIZE is no failure.
         const Reply Size = Exchange(WithArgument("SIZE", RemoteFile));
@@ -430,25 +394,34 @@ void TNMFTP::Download(const std::string& RemoteFile, const std::string& LocalFil
 
         Reply First;
         Socket Data = StartTransfer("RETR " + RemoteFile, First);
-        if (Data.IsOpen()) {
-            if (OnTransactionStart) OnTransactionStart();
-            std::exception_ptr Fault;
-            try {
-                char Buffer[kChunk];
-                while (const std::size_t N = ReceiveSome(Data, Buffer, sizeof Buffer, Deadline(DataTimeout),
-                                                         [this] { Tick(); })) {
+        // A file comes only on a data connection opened after a preliminary reply; a final reply
+        // straight away has sent nothing, whatever its code says.
+        if (!Data.IsOpen()) throw FtpError("No file received: the server answered RETR with " + First.Text());
+        if (OnTransactionStart) OnTransactionStart();
+        std::exception_ptr Fault;
+        try {
+            char Buffer[kChunk];
+            while (const std::size_t N =
+                       ReceiveSome(Data, Buffer, sizeof Buffer, Deadline(DataTimeout), [this] { Tick(); })) {
+                try {
                     Out.Write(Buffer, N);
-                    fBytesRecvd += int64_t(N);
-                    if (OnPacketRecvd) OnPacketRecvd();
-                    Tick();
+                } catch (const qmx::FileError& E) {
+                    throw FtpError(E.what());
                 }
-            } catch (const FtpError&) {
-                if (fAbort) throw;
-                Fault = std::current_exception();
+                fBytesRecvd += int64_t(N);
+                if (OnPacketRecvd) OnPacketRecvd();
+                Tick();
             }
-            Data.Close();
-            FinishTransfer(Fault);
+        } catch (const FtpError&) {
+            if (fAbort) throw;
+            Fault = std::current_exception();
         }
-        Out.Commit();
+        Data.Close();
+        FinishTransfer(Fault);
+        try {
+            Out.Commit();
+        } catch (const qmx::FileError& E) {
+            throw FtpError(E.what());
+        }
     });
 }

@@ -1,14 +1,10 @@
 #include "cli.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <sstream>
 
 #include "console.h"
@@ -39,11 +35,12 @@ bool DecodeHex(const char* Hex, std::size_t Size, Sink& Out) {
     return true;
 }
 
-void PromptPassphrase(Secret& Passphrase) {
-    std::fputs("Passphrase: ", stderr);
-    std::fflush(stderr);
+void PromptPassphrase(const char* Prompt, Secret& Passphrase) {
     {
+        // Echo goes off (and what was typed ahead is dropped) before the prompt invites typing.
         console::NoEcho Quiet;
+        std::fputs(Prompt, stderr);
+        std::fflush(stderr);
         char c;
         while (console::ReadTerminalByte(c) && c != '\n' && c != '\r') Passphrase.push_back(c);
     }
@@ -59,15 +56,6 @@ void ReadPassphraseFile(const std::string& Path, Secret& Passphrase) {
     const bool Failed = std::ferror(f);
     std::fclose(f);
     if (Failed) throw ToolError("cannot read the passphrase file " + Path);
-}
-
-std::string ReadAllFrom(std::FILE* f, const std::string& Name) {
-    std::string Data;
-    char Chunk[65536];
-    std::size_t n;
-    while ((n = std::fread(Chunk, 1, sizeof Chunk, f)) > 0) Data.append(Chunk, n);
-    if (std::ferror(f)) throw ToolError("cannot read " + Name + ": " + SystemError());
-    return Data;
 }
 
 }  // namespace
@@ -134,16 +122,27 @@ void Secret::push_back(char c) {
     Bytes.push_back(c);
 }
 
-void ReadPassphrase(const Args& A, Secret& Passphrase) {
+void ReadPassphrase(const Args& A, Secret& Passphrase, bool Confirm) {
+    std::string Source;
     if (const auto Path = A.Value("--passphrase-file")) {
         ReadPassphraseFile(*Path, Passphrase);
+        Source = "the first line of " + *Path;
     } else if (const char* Env = std::getenv("QMX_PASSPHRASE")) {
         for (const char* p = Env; *p; ++p) Passphrase.push_back(*p);
+        Source = "QMX_PASSPHRASE";
     } else if (console::StdinIsTerminal()) {
-        PromptPassphrase(Passphrase);
+        PromptPassphrase("Passphrase: ", Passphrase);
+        if (Passphrase.str().empty()) throw ToolError("no passphrase typed");
+        if (Confirm) {
+            Secret Again;
+            PromptPassphrase("Passphrase again: ", Again);
+            if (Again.str() != Passphrase.str()) throw ToolError("the two passphrases typed differ");
+        }
     } else {
         throw UsageError("no passphrase: set QMX_PASSPHRASE or give --passphrase-file FILE");
     }
+    // An empty passphrase keys every file alike: most likely a mistake, never a secret.
+    if (Passphrase.str().empty()) throw ToolError("the passphrase in " + Source + " is empty");
 }
 
 void ReadKeyHex(Secret& Key) {
@@ -168,72 +167,55 @@ TDCP_hash& Algorithms::Hash(const std::string& Name) const {
     throw ToolError("unknown algorithm \"" + Name + "\" (qmxcrypt list shows the hashes)");
 }
 
-std::string ReadInput(const std::optional<std::string>& Path) {
-    if (!Path || *Path == "-") return ReadAllFrom(stdin, "stdin");
-    std::FILE* f = std::fopen(Path->c_str(), "rb");
-    if (!f) throw ToolError("cannot open " + *Path + ": " + SystemError());
-    try {
-        std::string Data = ReadAllFrom(f, *Path);
-        std::fclose(f);
-        return Data;
-    } catch (...) {
-        std::fclose(f);
-        throw;
-    }
-}
-
 namespace {
 
 bool IsFile(const std::optional<std::string>& Path) { return Path && *Path != "-"; }
 
-// Writes all of Data to Fd; false with errno set on the first failure.
-bool WriteAll(int Fd, const std::string& Data) {
-    for (std::size_t Done = 0; Done < Data.size();) {
-        const ssize_t n = write(Fd, Data.data() + Done, Data.size() - Done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        Done += std::size_t(n);
-    }
-    return true;
-}
-
 }  // namespace
+
+std::string ReadInput(const std::optional<std::string>& Path) {
+    qmx::InFile In;
+    if (!IsFile(Path))
+        In.OpenStandardInput();
+    else if (!In.Open(*Path))
+        throw ToolError(In.Error());
+    const auto TooLarge = [&] {
+        return ToolError(qmx::FileErrorText(qmx::FileError::Step::Read, In.Name(),
+                                            "more than the " + std::to_string(MaxInputBytes >> 20) +
+                                                " MiB this command reads"));
+    };
+    if (In.Size() > MaxInputBytes) throw TooLarge();
+    std::string Data;
+    Data.reserve(std::size_t(In.Size()));
+    char Chunk[65536];
+    try {
+        while (const std::size_t n = In.ReadFull(Chunk, sizeof Chunk)) {
+            if (Data.size() + n > MaxInputBytes) throw TooLarge();
+            Data.append(Chunk, n);
+        }
+    } catch (const qmx::FileError& e) {
+        throw ToolError(e.what());
+    }
+    return Data;
+}
 
 void CheckDistinct(const std::optional<std::string>& In, const std::optional<std::string>& Out) {
     if (!IsFile(In) || !IsFile(Out)) return;
-    struct stat A, B;
-    if (stat(In->c_str(), &A) == 0 && stat(Out->c_str(), &B) == 0 && A.st_dev == B.st_dev &&
-        A.st_ino == B.st_ino)
+    qmx::FileIdentity A, B;
+    if (qmx::IdentityOf(*In, A) && qmx::IdentityOf(*Out, B) && A == B)
         throw ToolError(*Out + " is the same file as " + *In + "; give another OUT");
 }
 
-void WriteOutput(const std::optional<std::string>& Path, const std::string& Data) {
+void WriteOutput(const std::optional<std::string>& Path, const std::string& Data, qmx::OutputAccess Access) {
     if (!IsFile(Path)) {
         if (std::fwrite(Data.data(), 1, Data.size(), stdout) != Data.size() || std::fflush(stdout) != 0)
             throw ToolError("cannot write stdout: " + SystemError());
         return;
     }
-    // The data go to a new file beside the target, which takes the target's place only when every byte
-    // is on disk: a failure (a full disk, say) leaves no half result and an earlier OUT as it was. A
-    // symbolic link as OUT is followed, so the file it names is the one replaced.
-    std::error_code Ec;
-    const std::filesystem::path Target = std::filesystem::weakly_canonical(*Path, Ec);
-    const std::string Final = Ec ? *Path : Target.string();
-    std::string Temp = Final + ".XXXXXX";
-    const int Fd = mkstemp(Temp.data());
-    if (Fd < 0) throw ToolError("cannot create " + *Path + ": " + SystemError());
-    // mkstemp makes the file private; give it the mode of the file it replaces, or of a new file.
-    struct stat Old;
-    const mode_t Mask = umask(0);
-    umask(Mask);
-    const bool Written =
-        fchmod(Fd, stat(Final.c_str(), &Old) == 0 ? Old.st_mode & 07777 : 0666 & ~Mask) == 0 &&
-        WriteAll(Fd, Data) && fsync(Fd) == 0;
-    const std::string Reason = SystemError();
-    if (close(Fd) != 0 || !Written || rename(Temp.c_str(), Final.c_str()) != 0) {
-        const std::string Why = Written ? SystemError() : Reason;
-        unlink(Temp.c_str());
-        throw ToolError("cannot write " + *Path + ": " + Why);
+    try {
+        qmx::WriteWholeFile(*Path, Data, Access);
+    } catch (const qmx::FileError& e) {
+        throw ToolError(e.what());
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "engines/algorithms.h"
 #include "engines/component.h"
+#include "platform/files.h"
 
 namespace qmxcrypt {
 
@@ -68,8 +69,9 @@ private:
 };
 
 // The passphrase: the first line of --passphrase-file, else QMX_PASSPHRASE, else a prompt without echo
-// when stdin is a terminal. Taken as the bytes they are.
-void ReadPassphrase(const Args& A, Secret& Passphrase);
+// when stdin is a terminal, asked twice when Confirm (a passphrase that encrypts: a typing error there
+// would lock the data away). Taken as the bytes they are; an empty one is refused.
+void ReadPassphrase(const Args& A, Secret& Passphrase, bool Confirm = false);
 
 // The key bytes from the hexadecimal text in QMX_KEY_HEX.
 void ReadKeyHex(Secret& Key);
@@ -93,11 +95,16 @@ private:
 inline constexpr const char* DefaultCipher = "Blowfish";
 inline constexpr const char* DefaultHash = "Haval";
 
-// The whole of a file, or of stdin for "-" or no name.
+// The most ReadInput takes: the commands that read their whole input hold it in memory a few times over.
+inline constexpr std::size_t MaxInputBytes = std::size_t(256) << 20;
+
+// The whole of a file, or of stdin for "-" or no name; more than MaxInputBytes is refused.
 std::string ReadInput(const std::optional<std::string>& Path);
 // Writes Data to the file, or to stdout for "-" or no name; failures raise ToolError. Commands call it
-// once, after all their work has succeeded, and the file takes its new contents whole or not at all.
-void WriteOutput(const std::optional<std::string>& Path, const std::string& Data);
+// once, after all their work has succeeded, and the file takes its new contents whole or not at all
+// (the rules of qmx::OutputFile; Access gives the mode of a new file).
+void WriteOutput(const std::optional<std::string>& Path, const std::string& Data,
+                 qmx::OutputAccess Access = qmx::OutputAccess::Shared);
 // Raises ToolError when In and Out name the same file, through a link or otherwise.
 void CheckDistinct(const std::optional<std::string>& In, const std::optional<std::string>& Out);
 

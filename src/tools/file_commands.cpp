@@ -14,12 +14,12 @@ using FileCommand = FileResult (*)(TDCP_blockcipher&, const std::string&, const 
 
 // Success prints the workbench's message; "Incorrect passphrase" goes to stderr with status 1; any
 // other failure is an error of the tool (status 2).
-int RunFileCommand(const Args& A, FileCommand Operation, const char* Verb) {
+int RunFileCommand(const Args& A, FileCommand Operation, const char* Verb, bool Encrypting) {
     const auto& Files = A.Positional(2, 2);
     const Algorithms Algs;
     TDCP_blockcipher& Cipher = Algs.Cipher(A.Value("--algorithm").value_or(DefaultCipher));
     Secret Passphrase;
-    ReadPassphrase(A, Passphrase);
+    ReadPassphrase(A, Passphrase, Encrypting);
     FileResult Result;
     {
         ProgressLine Progress(Verb);
@@ -37,18 +37,20 @@ int RunFileCommand(const Args& A, FileCommand Operation, const char* Verb) {
     }
 }
 
-int RunEncryptFile(const Args& A) { return RunFileCommand(A, EncryptFile, "encrypting"); }
-int RunDecryptFile(const Args& A) { return RunFileCommand(A, DecryptFile, "decrypting"); }
+int RunEncryptFile(const Args& A) { return RunFileCommand(A, EncryptFile, "encrypting", true); }
+int RunDecryptFile(const Args& A) { return RunFileCommand(A, DecryptFile, "decrypting", false); }
 
 }  // namespace
 
 #define QMX_FILE_HELP                                                                                     \
     "  --algorithm   a cipher of qmxcrypt list, in any letter case (default Blowfish)\n"                  \
-    "  IN, OUT       file names; OUT is replaced, and must not be IN under any name\n"                    \
+    "  IN, OUT       file names; OUT must not be IN under any name. OUT takes its new contents whole\n"   \
+    "                or not at all: after any error an earlier OUT is as it was. A FIFO or a device as\n"  \
+    "                OUT is written in place; a FIFO nothing reads from is refused.\n"                     \
     "  passphrase    from --passphrase-file FILE (its first line), else the environment variable\n"       \
-    "                QMX_PASSPHRASE, else asked for without echo when stdin is a terminal\n"              \
-    "Progress is shown on stderr for long files when stderr is a terminal. After a read or write error\n" \
-    "OUT is removed.\n"
+    "                QMX_PASSPHRASE, else asked for without echo when stdin is a terminal (twice when\n"  \
+    "                encrypting); an empty one is refused\n"                                              \
+    "Progress is shown on stderr for long files when stderr is a terminal.\n"
 
 const Command EncryptFileCommand{
     "encrypt-file", "[--algorithm NAME] [--passphrase-file FILE] IN OUT",

@@ -52,14 +52,11 @@ int RunHash(const Args& A) {
     const std::string Name = A.Value("--algorithm").value_or(DefaultHash);
     TDCP_hash& Hash = Algs.Hash(Name);
     if (const auto Size = A.Value("--size")) {
-        int32_t Bits = 0;
-        try {
-            std::size_t End = 0;
-            Bits = int32_t(std::stol(*Size, &End));
-            if (End != Size->size()) throw std::invalid_argument("trailing characters");
-        } catch (const std::logic_error&) {
-            throw UsageError("--size " + *Size + " is not a number of bits");
-        }
+        // Digits only, and few enough that no digest size is reached by wrapping around.
+        const bool Number = !Size->empty() && Size->size() <= 4 &&
+                            Size->find_first_not_of("0123456789") == std::string::npos;
+        if (!Number) throw UsageError("--size " + *Size + " is not a number of bits");
+        const int32_t Bits = int32_t(std::stoi(*Size));
         Hash.SetHashSize(Bits);
         if (Hash.HashSize() != Bits) throw UsageError(Hash.Algorithm() + " has no digest size " + *Size);
     }

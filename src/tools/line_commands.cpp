@@ -8,22 +8,23 @@ namespace qmxcrypt {
 
 namespace {
 
-int RunLines(const Args& A,
-             void (*Operation)(TDCP_blockcipher&, const std::string&, std::vector<std::string>&)) {
+int RunLines(const Args& A, void (*Operation)(TDCP_blockcipher&, const std::string&, std::vector<std::string>&),
+             bool Encrypting) {
     const auto& Files = A.Positional(0, 2);
     CheckDistinct(OptionalAt(Files, 0), OptionalAt(Files, 1));
     const Algorithms Algs;
     TDCP_blockcipher& Cipher = Algs.Cipher(A.Value("--algorithm").value_or(DefaultCipher));
     Secret Passphrase;
-    ReadPassphrase(A, Passphrase);
+    ReadPassphrase(A, Passphrase, Encrypting);
     std::vector<std::string> Lines = SplitLines(ReadInput(OptionalAt(Files, 0)));
     Operation(Cipher, Passphrase.str(), Lines);
-    WriteOutput(OptionalAt(Files, 1), JoinLines(Lines, "\r\n"));
+    WriteOutput(OptionalAt(Files, 1), JoinLines(Lines, "\r\n"),
+                Encrypting ? qmx::OutputAccess::Shared : qmx::OutputAccess::Private);
     return 0;
 }
 
-int RunEncryptLines(const Args& A) { return RunLines(A, EncryptStrings); }
-int RunDecryptLines(const Args& A) { return RunLines(A, DecryptStrings); }
+int RunEncryptLines(const Args& A) { return RunLines(A, EncryptStrings, true); }
+int RunDecryptLines(const Args& A) { return RunLines(A, DecryptStrings, false); }
 
 int RunReadRequest(const Args& A) {
     const auto& Files = A.Positional(1, 1);
@@ -36,9 +37,11 @@ int RunReadRequest(const Args& A) {
 }  // namespace
 
 #define QMX_LINES_OPTIONS "--algorithm= --passphrase-file="
-#define QMX_PASSPHRASE_HELP                                                                         \
-    "  passphrase    from --passphrase-file FILE (its first line), else the environment variable\n" \
-    "                QMX_PASSPHRASE, else asked for without echo when stdin is a terminal\n"
+#define QMX_PASSPHRASE_HELP                                                                          \
+    "  passphrase    from --passphrase-file FILE (its first line), else the environment variable\n"  \
+    "                QMX_PASSPHRASE, else asked for without echo when stdin is a terminal (twice when\n" \
+    "                encrypting); an empty one is refused\n"                                          \
+    "IN is read whole, up to 256 MiB. OUT takes its new contents whole or not at all.\n"
 
 const Command EncryptLinesCommand{
     "encrypt-lines", "[--algorithm NAME] [--passphrase-file FILE] [IN [OUT]]",

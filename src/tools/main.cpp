@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <string>
 
 #include "commands.h"
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
     }
     try {
         return Cmd->Run(Args(*Cmd, argc - 2, argv + 2));
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "qmxcrypt %s: not enough memory\n", Cmd->Name);
     } catch (const UsageError& e) {
         std::fprintf(stderr, "qmxcrypt %s: %s (see qmxcrypt %s --help)\n", Cmd->Name, e.what(), Cmd->Name);
     } catch (const std::exception& e) {

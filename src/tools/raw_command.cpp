@@ -56,7 +56,7 @@ int RunRaw(const Args& A) {
 
 const Command RawCommand{
     "raw", "[--algorithm NAME] --mode ecb|cbc|cfb8 --encrypt|--decrypt [--iv HEX]",
-    "Runs one cipher mode over stdin and writes the result to stdout.\n"
+    "Runs one cipher mode over stdin (read whole, up to 256 MiB) and writes the result to stdout.\n"
     "  key           hexadecimal in the environment variable QMX_KEY_HEX; key size in bits = 8 x its bytes\n"
     "  --algorithm   a cipher of qmxcrypt list, in any letter case (default Blowfish)\n"
     "  --mode        ecb (whole blocks only), cbc (a final partial block is allowed) or cfb8\n"

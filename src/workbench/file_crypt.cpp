@@ -6,7 +6,7 @@
 
 #include "engines/base.h"
 #include "engines/sha1.h"
-#include "workbench/file_io.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -59,14 +59,15 @@ FileResult CryptFile(Direction Dir, TDCP_blockcipher& Cipher, const std::string&
 
     qmx::InFile In;
     if (!In.Open(InName)) return Refused(FileStatus::CannotOpenIn, "Unable to open the in file");
-    qmx::OutFile Out;
-    switch (Out.Open(OutName, In)) {
-        case qmx::OutFile::OpenResult::IsTheInFile:
+    // Decrypted data are the owner's alone; an encrypted file takes the user's defaults.
+    qmx::OutputFile Out;
+    const qmx::FileIdentity InIdentity = In.Identity();
+    try {
+        if (Out.Open(OutName, Dir == Direction::Decrypt ? qmx::OutputAccess::Private : qmx::OutputAccess::Shared,
+                     &InIdentity) == qmx::OutputFile::OpenResult::IsTheInFile)
             return SameFile;
-        case qmx::OutFile::OpenResult::Failed:
-            return Refused(FileStatus::CannotOpenOut, "Unable to open then out file");
-        case qmx::OutFile::OpenResult::Opened:
-            break;
+    } catch (const qmx::FileError& e) {
+        return {FileStatus::CannotOpenOut, e.what(), FileFocus::None, {}};
     }
 
     BurnOnExit Burn{Cipher};
@@ -76,15 +77,15 @@ FileResult CryptFile(Direction Dir, TDCP_blockcipher& Cipher, const std::string&
         KeyAndCheckBlock(Cipher, Passphrase, Check.Bytes);
         uint64_t Done = 0;
         if (Dir == Direction::Encrypt) {
-            Out.WriteAll(Check.Bytes, CheckSize);
+            Out.Write(Check.Bytes, CheckSize);
         } else {
             WipedBuffer<CheckSize> Read;
             Done = In.ReadFull(Read.Bytes, CheckSize);
             if (Done < CheckSize)
-                throw qmx::FileIoError("Read beyond end of file \"" + InName +
-                                       "\": an encrypted file begins with a 32-byte check block");
+                throw qmx::FileError(qmx::FileError::Step::Read, InName,
+                                     "an encrypted file begins with a 32-byte check block");
             if (std::memcmp(Read.Bytes, Check.Bytes, CheckSize) != 0) {
-                Out.Close();
+                Out.Commit();  // the out file exists and is empty
                 return Refused(FileStatus::WrongPassphrase, "Incorrect passphrase");
             }
         }
@@ -97,12 +98,12 @@ FileResult CryptFile(Direction Dir, TDCP_blockcipher& Cipher, const std::string&
                 Cipher.EncryptCBC(Buffer.Bytes, Buffer.Bytes, int32_t(Read));
             else
                 Cipher.DecryptCBC(Buffer.Bytes, Buffer.Bytes, int32_t(Read));
-            Out.WriteAll(Buffer.Bytes, Read);
+            Out.Write(Buffer.Bytes, Read);
             Done += Read;
             if (Progress) Progress(Done, std::max(Done, In.Size()));
         } while (Read == ChunkSize);
-        Out.Close();
-    } catch (const qmx::FileIoError& e) {
+        Out.Commit();
+    } catch (const qmx::FileError& e) {
         Out.Discard();
         return {FileStatus::IoError, e.what(), FileFocus::None, {}};
     }

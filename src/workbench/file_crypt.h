@@ -8,10 +8,11 @@
 // before writing anything.
 //
 // Both commands read and write in 8192-byte chunks with one buffer, whatever the size of the file.
-// They refuse an out file that is the in file under another name before anything is opened for
-// writing. After a read or write error (or an encrypted file shorter than 32 bytes) both files are
-// closed, the cipher is burnt, and the incomplete out file is removed. The cipher is burnt at the
-// end of every command, and the key buffers are wiped.
+// They refuse an out file that is the in file under another name before anything is created. The out
+// file is written through the one output writer (platform/files.h): whole or not at all, so after a
+// read or write error (or an encrypted file shorter than 32 bytes) an earlier out file is as it was.
+// A decrypted out file is created for its owner alone. The cipher is burnt at the end of every command,
+// and the key buffers are wiped.
 #pragma once
 
 #include <string>

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engines/base.h"
-#include "workbench/file_io.h"
+#include "platform/files.h"
 
 FileResult HashFile(TDCP_hash& Hash, const std::string& InName, const FileProgress& Progress) {
     if (InName.empty()) return {FileStatus::NoInName, "Please enter a in filename", FileFocus::InFile, {}};
@@ -24,7 +24,7 @@ FileResult HashFile(TDCP_hash& Hash, const std::string& InName, const FileProgre
             Done += Read;
             if (Progress) Progress(Done, std::max(Done, In.Size()));
         } while (Read == ChunkSize);
-    } catch (const qmx::FileIoError& e) {
+    } catch (const qmx::FileError& e) {
         Hash.Burn();
         qmx::wipe(Buffer, sizeof Buffer, 0);
         return {FileStatus::IoError, e.what(), FileFocus::None, {}};

@@ -12,10 +12,10 @@ enum class FileStatus {
     NoOutName,        // "Please enter an out filename"
     SameFile,         // "The out filename must be different from the in filename"
     CannotOpenIn,     // "Unable to open the in file" / "Unable to open file"
-    CannotOpenOut,    // "Unable to open then out file"
+    CannotOpenOut,    // the out file cannot be created: "Cannot create file "OUT": cause"
     WrongPassphrase,  // "Incorrect passphrase": the out file exists and is empty
     IoError,          // read or write failure, or an encrypted file shorter than its check block;
-                      // Message names the file and the cause, and no partial output is left behind
+                      // Message names the file and the cause, and the out file is as it was
 };
 
 enum class FileFocus {

@@ -105,7 +105,7 @@ TEST_F(Submission, FailedRequestFileStopsTheSubmission) {
     f->show();
     f->Button1->click();
     ASSERT_EQ(dialogs.Errors.size(), 1u);
-    EXPECT_EQ(dialogs.Errors[0], QStringLiteral("Cannot create file DatiKVZxQMX.txt"));
+    EXPECT_EQ(dialogs.Errors[0], QStringLiteral("Cannot create file \"DatiKVZxQMX.txt\": Is a directory"));
     EXPECT_TRUE(dialogs.Messages.empty());
     EXPECT_FALSE(Exists("xReadme.txt"));
     EXPECT_FALSE(f->Button1->isEnabled());

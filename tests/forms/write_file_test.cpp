@@ -1,5 +1,5 @@
 // Writing the request and instruction files when the disk fills up: the write runs in a child process
-// with a file-size limit. The error names the file, and no partial file takes the name.
+// with a file-size limit. The error names the file and the cause, and no partial file takes the name.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -35,11 +35,12 @@ TEST(WriteWholeFile, FullDiskLeavesNoPartialFileAndAnEarlierOneAsItWas) {
         }
     };
 
-    EXPECT_EQ(qmxtest::InChild(smallDisk, write), "Cannot create file " + name.toStdString());
+    const std::string full = "Cannot write file \"" + name.toStdString() + "\": File too large";
+    EXPECT_EQ(qmxtest::InChild(smallDisk, write), full);
     EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 
     std::ofstream(name.toStdString(), std::ios::binary) << "an earlier request";
-    EXPECT_EQ(qmxtest::InChild(smallDisk, write), "Cannot create file " + name.toStdString());
+    EXPECT_EQ(qmxtest::InChild(smallDisk, write), full);
     EXPECT_EQ(ReadBytes(name), "an earlier request");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{QStringLiteral("DatiKVZxQMX.txt")});

@@ -154,6 +154,30 @@ TEST_F(HostileServerTest, DownloadCutShortLeavesTheLocalFileAsItWas) {
     }
 }
 
+TEST_F(HostileServerTest, DownloadAnsweredWithoutADataConnectionIsAFailure) {
+    // "226" (or any final reply) straight after RETR, no preliminary reply and no data connection:
+    // nothing was received, so nothing may replace or create the local file.
+    const auto Local = Dir.Path() / "local.txt";
+    for (const char* Final : {"226 Transfer complete\r\n", "250 Done\r\n"}) {
+        for (const bool Existing : {true, false}) {
+            SCOPED_TRACE(std::string(Final) + (Existing ? " over an existing file" : " to a new name"));
+            std::filesystem::remove(Local);
+            if (Existing) std::ofstream(Local, std::ios::binary) << "the old contents";
+            Start(Then(LogOn, {Await, Say("213 5\r\n"), Await, Passive, Await, Say(Final)}));
+            Client.Connect();
+            const std::string Message = ErrorOf([&] { Client.Download("remote.txt", Local.string()); });
+            EXPECT_EQ(Message, "No file received: the server answered RETR with " +
+                                   std::string(Final).substr(0, std::string(Final).size() - 2));
+            if (Existing) {
+                EXPECT_EQ(ReadFile(Local), "the old contents");
+            }
+            EXPECT_EQ(Files(), Existing ? std::vector<std::string>{"local.txt"} : std::vector<std::string>{});
+            Client.Disconnect();
+            Server.reset();
+        }
+    }
+}
+
 TEST_F(HostileServerTest, UploadCutShortIsReportedAndTheLocalFileIsUntouched) {
     const auto Local = Dir.Path() / "upload.bin";
     const std::string Contents(4 << 20, 'u');  // far more than the socket buffers hold

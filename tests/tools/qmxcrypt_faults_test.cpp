@@ -2,7 +2,10 @@
 // out folder that cannot be written, IN and OUT the same file through a link. Each ends with status 2
 // and one line naming the file and the cause; IN stays as it was, and OUT is either as it was before or
 // absent, never half written.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <string>
@@ -58,7 +61,7 @@ TEST_F(QmxcryptFaults, FullDiskKeepsTheEarlierOutAndLeavesNoPartialFile) {
         SCOPED_TRACE(Command);
         const std::string In = std::string(Command) == "encrypt-lines" ? "request.txt" : "encrypted.txt";
         const Result R = Run(std::string(Command) + " " + Arg(In) + " " + Arg("out.txt"), "", SmallDisk);
-        ExpectFailure(R, Command, "cannot write " + Path("out.txt") + ": File too large");
+        ExpectFailure(R, Command, "Cannot write file \"" + Path("out.txt") + "\": File too large");
         EXPECT_EQ(Read("out.txt"), "an earlier result");
         EXPECT_EQ(Read("request.txt"), Request);
         EXPECT_EQ(Read("encrypted.txt"), Encrypted);
@@ -78,12 +81,12 @@ TEST_F(QmxcryptFaults, UnreadableInAndUnwritableOutFolderAreNamed) {
     const struct {
         std::string In, Out, Message;
     } Cases[] = {
-        {"secret.txt", "new.txt", "cannot open " + Path("secret.txt") + ": Permission denied"},
-        {"folder", "new.txt", "cannot read " + Path("folder") + ": Is a directory"},
-        {"request.txt", "locked/new.txt", "cannot create " + Path("locked/new.txt") + ": Permission denied"},
-        {"request.txt", "locked/old.txt", "cannot create " + Path("locked/old.txt") + ": Permission denied"},
+        {"secret.txt", "new.txt", "Cannot open file \"" + Path("secret.txt") + "\": Permission denied"},
+        {"folder", "new.txt", "Cannot open file \"" + Path("folder") + "\": Is a directory"},
+        {"request.txt", "locked/new.txt", "Cannot create file \"" + Path("locked/new.txt") + "\": Permission denied"},
+        {"request.txt", "locked/old.txt", "Cannot create file \"" + Path("locked/old.txt") + "\": Permission denied"},
         {"request.txt", "missing/new.txt",
-         "cannot create " + Path("missing/new.txt") + ": No such file or directory"},
+         "Cannot create file \"" + Path("missing/new.txt") + "\": No such file or directory"},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.In + " -> " + C.Out);
@@ -107,11 +110,124 @@ TEST_F(QmxcryptFaults, InAndOutTheSameFileAreRefusedWhateverTheName) {
             EXPECT_EQ(Read("request.txt"), Request);
         }
     }
-    // A link to another file is followed: the file it names takes the result, the link stays.
+    // A link to another file is not followed: the name takes the result, the file it named stays.
     fs::create_symlink(Path("out.txt"), Path("to-out.txt"));
     ASSERT_EQ(Run("encrypt-lines " + Arg("request.txt") + " " + Arg("to-out.txt")).Status, 0);
-    EXPECT_TRUE(fs::is_symlink(Path("to-out.txt")));
-    EXPECT_EQ(Read("out.txt"), Read("encrypted.txt"));
+    EXPECT_FALSE(fs::is_symlink(Path("to-out.txt")));
+    EXPECT_EQ(Read("to-out.txt"), Read("encrypted.txt"));
+    EXPECT_EQ(Read("out.txt"), "an earlier result");
+}
+
+// OUT of every kind, through the line and the file commands: a regular file is replaced, anything else
+// that exists is written in place and keeps its kind.
+TEST_F(QmxcryptFaults, EveryKindOfOutKeepsItsKind) {
+    Write("plain.bin", "a short file to encrypt");
+    const bool Device = geteuid() == 0 && mknod(Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+    fs::create_symlink(Path("out.txt"), Path("link"));
+    for (const char* Command : {"encrypt-lines", "encrypt-file"}) {
+        SCOPED_TRACE(Command);
+        const std::string In = std::string(Command) == "encrypt-lines" ? "request.txt" : "plain.bin";
+        const auto Encrypt = [&](const std::string& Out) {
+            return Run(std::string(Command) + " " + Arg(In) + " " + Out);
+        };
+        // The reference result, into a new file.
+        ASSERT_EQ(Encrypt(Arg("reference")).Status, 0);
+        const std::string Expected = Read("reference");
+
+        // A FIFO with a reader takes the bytes; a FIFO nobody reads is refused at once.
+        const int Reader = open(Path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(Reader, 0);
+        EXPECT_EQ(Encrypt(Arg("fifo")).Status, 0);
+        std::string Got(Expected.size() + 1, '\0');
+        Got.resize(std::size_t(std::max<ssize_t>(0, read(Reader, Got.data(), Got.size()))));
+        close(Reader);
+        EXPECT_EQ(Got, Expected);
+        ExpectFailure(Encrypt(Arg("fifo")), Command,
+                      "Cannot create file \"" + Path("fifo") + "\": nothing is reading from it");
+        EXPECT_TRUE(fs::is_fifo(Path("fifo")));
+
+        // A device (a null device of our own, not the system's) is written, never replaced.
+        if (Device) {
+            EXPECT_EQ(Encrypt(Arg("null")).Status, 0);
+            EXPECT_TRUE(fs::is_character_file(Path("null")));
+        }
+
+        // stdout's /proc/self/fd link, stdout a pipe: the bytes go down the pipe.
+        const Result Piped = RunShell("QMXCRYPT " + std::string(Command) + " " + Arg(In) + " /proc/self/fd/1 | cat");
+        EXPECT_EQ(Piped.Status, 0) << Piped.Err;
+        EXPECT_EQ(Piped.Out, std::string(Command) == "encrypt-lines" ? Expected : Expected + "File encrypted\n");
+
+        // A symbolic link is replaced by the result; the file it named stays as it was.
+        fs::remove(Path("link"));
+        fs::create_symlink(Path("out.txt"), Path("link"));
+        EXPECT_EQ(Encrypt(Arg("link")).Status, 0);
+        EXPECT_FALSE(fs::is_symlink(Path("link")));
+        EXPECT_EQ(Read("link"), Expected);
+        EXPECT_EQ(Read("out.txt"), "an earlier result");
+    }
+    std::vector<std::string> Expected = {"encrypted.txt", "fifo",      "link",       "out.txt",
+                                         "plain.bin",     "reference", "request.txt"};
+    if (Device) Expected.insert(Expected.begin() + 3, "null");
+    EXPECT_EQ(Files(), Expected);  // no temporary file left behind
+}
+
+TEST_F(QmxcryptFaults, AFileCommandKilledPartWayOrFailingLeavesAnEarlierOutAsItWas) {
+    Write("big.bin", std::string(1 << 20, 'b'));
+    // Killed by the file-size limit part way (SIGXFSZ not ignored): an earlier OUT, or none at all.
+    for (const char* Out : {"out.txt", "new.bin"}) {
+        SCOPED_TRACE(Out);
+        const Result R = Run("encrypt-file " + Arg("big.bin") + " " + Arg(Out), "", "ulimit -f 100; ");
+        EXPECT_NE(R.Status, 0);
+        EXPECT_FALSE(fs::exists(Path("new.bin")));
+        EXPECT_EQ(Read("out.txt"), "an earlier result");
+    }
+    // An IN too short to be an encrypted file: OUT stays as it was.
+    Write("short.bin", "12345");
+    const Result R = Run("decrypt-file " + Arg("short.bin") + " " + Arg("out.txt"));
+    ExpectFailure(R, "decrypt-file",
+                  "Cannot read file \"" + Path("short.bin") + "\": an encrypted file begins with a 32-byte check block");
+    EXPECT_EQ(Read("out.txt"), "an earlier result");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"big.bin", "encrypted.txt", "out.txt", "request.txt", "short.bin"}));
+}
+
+TEST_F(QmxcryptFaults, DecryptedOutputIsPrivateEncryptedFollowsTheUmaskReplacedKeepsItsMode) {
+    Write("plain.bin", "plain");
+    ASSERT_EQ(Run("encrypt-file " + Arg("plain.bin") + " " + Arg("plain.enc"), "", "umask 022; ").Status, 0);
+    const auto Mode = [&](const std::string& Name) { return fs::status(Path(Name)).permissions(); };
+    EXPECT_EQ(Mode("plain.enc"), fs::perms(0644));
+    const struct {
+        std::string Args, Out;
+        fs::perms Expected;
+    } Cases[] = {
+        {"decrypt-file " + Arg("plain.enc") + " " + Arg("plain.dec"), "plain.dec", fs::perms(0600)},
+        {"decrypt-lines " + Arg("encrypted.txt") + " " + Arg("lines.dec"), "lines.dec", fs::perms(0600)},
+        {"encrypt-lines " + Arg("request.txt") + " " + Arg("lines.enc"), "lines.enc", fs::perms(0644)},
+        {"decrypt-file " + Arg("plain.enc") + " " + Arg("out.txt"), "out.txt", fs::perms(0640)},
+    };
+    fs::permissions(Path("out.txt"), fs::perms(0640));
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Args);
+        ASSERT_EQ(Run(C.Args, "", "umask 022; ").Status, 0);
+        EXPECT_EQ(Mode(C.Out), C.Expected);
+    }
+}
+
+TEST_F(QmxcryptFaults, InputsTooLargeForMemoryAreRefusedWithAMessage) {
+    // A sparse file costs no disk; a pipe has no size to check beforehand.
+    const std::string Big = Path("big.txt");
+    fs::resize_file((Write("big.txt", ""), Big), (std::uintmax_t(256) << 20) + 1);
+    const std::string TooLarge = "\": more than the 256 MiB this command reads\n";
+    // Checked by hand: a failing run's stdout would be hundreds of megabytes to print.
+    Result R = Run("encrypt-lines " + Arg("big.txt") + " " + Arg("new.txt"));
+    EXPECT_EQ(R.Status, 2);
+    EXPECT_EQ(R.Err, "qmxcrypt encrypt-lines: Cannot read file \"" + Big + TooLarge);
+    SetEnv("QMX_KEY_HEX", "00112233");
+    R = RunShell("head -c 268435457 /dev/zero | QMXCRYPT raw --mode cfb8 --encrypt");
+    EXPECT_EQ(R.Status, 2);
+    EXPECT_EQ(R.Err, "qmxcrypt raw: Cannot read file \"stdin" + TooLarge);
+    EXPECT_TRUE(R.Out.empty()) << R.Out.size() << " bytes on stdout";
+    EXPECT_FALSE(fs::exists(Path("new.txt")));
 }
 
 }  // namespace

@@ -120,9 +120,52 @@ TEST_F(Qmxcrypt, PassphraseSources) {
     EXPECT_EQ(Run("encrypt-lines --passphrase-file " + Arg("pass"), "one line").Out, Sesame);
     EXPECT_EQ(Run("encrypt-lines", "one line").Out, JoinLines(EncryptedInProcess("other", Lines), "\r\n"));
 
-    // An empty passphrase is a passphrase.
-    SetEnv("QMX_PASSPHRASE", "");
-    EXPECT_EQ(Run("encrypt-lines", "one line").Out, JoinLines(EncryptedInProcess("", Lines), "\r\n"));
+    // A terminal: asked without echo, twice when encrypting, once when decrypting.
+    SetEnv("QMX_PASSPHRASE", std::nullopt);
+    Write("lines", "one line");
+    Result R = RunOnTerminal("encrypt-lines " + Arg("lines"), {"sesame\n", "sesame\n"});
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    EXPECT_EQ(R.Out, Sesame);
+    EXPECT_EQ(R.Err.find("sesame"), std::string::npos) << "echoed: " << R.Err;
+    EXPECT_NE(R.Err.find("Passphrase again: "), std::string::npos) << R.Err;
+    Write("encrypted", Sesame);
+    R = RunOnTerminal("decrypt-lines " + Arg("encrypted"), {"sesame\n"});
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    EXPECT_EQ(R.Out, "one line\r\n");
+    EXPECT_EQ(R.Err.find("again"), std::string::npos) << R.Err;
+}
+
+TEST_F(Qmxcrypt, EmptyOrMistypedPassphrasesAreRefused) {
+    Write("lines", "one line");
+    Write("empty", "");
+    Write("empty-first-line", "\nsecond line");
+    const struct {
+        const char* Source;
+        std::string Options;
+        std::optional<std::string> Environment;
+        std::vector<std::string> Typed;  // at the terminal, when not empty
+        std::string Err;
+    } Cases[] = {
+        {"empty file", "--passphrase-file " + Arg("empty"), {}, {},
+         "the passphrase in the first line of " + Path("empty") + " is empty"},
+        {"empty first line", "--passphrase-file " + Arg("empty-first-line"), {}, {},
+         "the passphrase in the first line of " + Path("empty-first-line") + " is empty"},
+        {"empty environment variable", "", "", {}, "the passphrase in QMX_PASSPHRASE is empty"},
+        {"Ctrl-D at the prompt", "", {}, {"\x04"}, "no passphrase typed"},
+        {"Enter at the prompt", "", {}, {"\n"}, "no passphrase typed"},
+        {"a mistyped confirmation", "", {}, {"sesame\n", "sesane\n"}, "the two passphrases typed differ"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Source);
+        SetEnv("QMX_PASSPHRASE", C.Environment);
+        for (const char* Command : {"encrypt-lines", "encrypt-file"}) {
+            const std::string Args = std::string(Command) + " " + C.Options + " " + Arg("lines") + " " + Arg("out");
+            const Result R = C.Typed.empty() ? Run(Args) : RunOnTerminal(Args, C.Typed);
+            EXPECT_EQ(R.Status, 2) << Command;
+            EXPECT_NE(R.Err.find("qmxcrypt " + std::string(Command) + ": " + C.Err), std::string::npos) << R.Err;
+            EXPECT_FALSE(fs::exists(Path("out"))) << Command;
+        }
+    }
 }
 
 TEST_F(Qmxcrypt, HashPrintsOneLinePerFile) {
@@ -264,6 +307,21 @@ TEST_F(Qmxcrypt, FailuresGiveOneLineAndStatusTwo) {
          {},
          {},
          "qmxcrypt hash: SHA1 has no digest size 128 (see qmxcrypt hash --help)"},
+        {"hash --size 4294967456 " + Arg("abc"),
+         "",
+         {},
+         {},
+         "qmxcrypt hash: --size 4294967456 is not a number of bits (see qmxcrypt hash --help)"},
+        {"hash --size -160 " + Arg("abc"),
+         "",
+         {},
+         {},
+         "qmxcrypt hash: --size -160 is not a number of bits (see qmxcrypt hash --help)"},
+        {"hash --size 160x " + Arg("abc"),
+         "",
+         {},
+         {},
+         "qmxcrypt hash: --size 160x is not a number of bits (see qmxcrypt hash --help)"},
         {"hash --algorithm SHA1 " + Arg("abc") + " " + Arg("missing"),
          "",
          {},
@@ -283,7 +341,7 @@ TEST_F(Qmxcrypt, FailuresGiveOneLineAndStatusTwo) {
          "",
          "x",
          {},
-         "qmxcrypt decrypt-file: Read beyond end of file \"" + Path("abc") +
+         "qmxcrypt decrypt-file: Cannot read file \"" + Path("abc") +
              "\": an encrypted file begins with a 32-byte check block"},
         {"encrypt-file " + Arg("abc"),
          "",

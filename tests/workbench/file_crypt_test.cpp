@@ -157,10 +157,11 @@ TEST_F(FileCrypt, NamesAreCheckedBeforeAnythingIsOpened) {
          FileFocus::None},
         {Path("folder"), Path("out"), "Unable to open the in file", FileStatus::CannotOpenIn,
          FileFocus::None},
-        {Path("in"), Path("no/such/out"), "Unable to open then out file", FileStatus::CannotOpenOut,
-         FileFocus::None},
-        {Path("in"), Path("folder"), "Unable to open then out file", FileStatus::CannotOpenOut,
-         FileFocus::None},
+        {Path("in"), Path("no/such/out"),
+         "Cannot create file \"" + Path("no/such/out") + "\": No such file or directory",
+         FileStatus::CannotOpenOut, FileFocus::None},
+        {Path("in"), Path("folder"), "Cannot create file \"" + Path("folder") + "\": Is a directory",
+         FileStatus::CannotOpenOut, FileFocus::None},
     };
     for (const auto& c : cases) {
         for (auto Command : {EncryptFile, DecryptFile}) {
@@ -212,7 +213,7 @@ TEST_F(FileCrypt, ReadAndWriteErrorsNameTheFileAndTheCause) {
     // Writing to a full device fails at the first write; the device itself is not removed.
     FileResult r = EncryptFile(Cipher, "p", Path("in"), "/dev/full");
     EXPECT_EQ(r.Status, FileStatus::IoError);
-    EXPECT_EQ(r.Message, "Unable to write the out file \"/dev/full\": " + std::string(std::strerror(ENOSPC)));
+    EXPECT_EQ(r.Message, "Cannot write file \"/dev/full\": " + std::string(std::strerror(ENOSPC)));
     EXPECT_FALSE(Cipher.Initialized());
     EXPECT_TRUE(std::filesystem::exists("/dev/full"));
 
@@ -220,7 +221,7 @@ TEST_F(FileCrypt, ReadAndWriteErrorsNameTheFileAndTheCause) {
     // file is removed.
     r = EncryptFile(Cipher, "p", "/proc/self/mem", Path("out"));
     EXPECT_EQ(r.Status, FileStatus::IoError);
-    EXPECT_EQ(r.Message, "Unable to read the in file \"/proc/self/mem\": " + std::string(std::strerror(EIO)));
+    EXPECT_EQ(r.Message, "Cannot read file \"/proc/self/mem\": " + std::string(std::strerror(EIO)));
     EXPECT_FALSE(std::filesystem::exists(Path("out")));
     EXPECT_FALSE(Cipher.Initialized());
 }

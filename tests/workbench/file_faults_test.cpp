@@ -36,7 +36,7 @@ TEST_F(FileFaults, FullDiskPartWayRemovesTheOutFile) {
         const std::string Encrypted = Read(Path("encrypted"));
         const std::string Full =
             Outcome(FileStatus::IoError,
-                    "Unable to write the out file \"" + Path("out") + "\": " + std::strerror(EFBIG));
+                    "Cannot write file \"" + Path("out") + "\": " + std::strerror(EFBIG));
         for (auto Command : {EncryptFile, DecryptFile}) {
             const std::string In = Command == EncryptFile ? Path("plain") : Path("encrypted");
             EXPECT_EQ(InChild(SmallDisk, [&] { return Outcome(Command(*Cipher, "p", In, Path("out"), {})); }),
@@ -68,7 +68,8 @@ TEST_F(FileFaults, PermissionsStopTheCommandsBeforeAnythingIsWritten) {
         EXPECT_EQ(
             InChild(AsNobody,
                     [&] { return Outcome(Command(Cipher, "p", Path("plain"), Path("locked/out"), {})); }),
-            Outcome(FileStatus::CannotOpenOut, "Unable to open then out file"));
+            Outcome(FileStatus::CannotOpenOut,
+                    "Cannot create file \"" + Path("locked/out") + "\": " + std::strerror(EACCES)));
         EXPECT_FALSE(std::filesystem::exists(Path("out")));
         EXPECT_FALSE(std::filesystem::exists(Path("locked/out")));
     }

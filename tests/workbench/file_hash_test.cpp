@@ -85,7 +85,7 @@ TEST_F(FileHash, Failures) {
 
     r = HashFile(h, "/proc/self/mem");  // reading from address 0 fails with an input/output error
     EXPECT_EQ(r.Status, FileStatus::IoError);
-    EXPECT_EQ(r.Message, "Unable to read the in file \"/proc/self/mem\": " + std::string(std::strerror(EIO)));
+    EXPECT_EQ(r.Message, "Cannot read file \"/proc/self/mem\": " + std::string(std::strerror(EIO)));
     EXPECT_EQ(r.Text, "");
     EXPECT_FALSE(h.Initialized());
 }
