@@ -97,8 +97,9 @@ std::optional<std::string> TApplication::SaveFileName(TForm* Parent, const std::
 
 TControl* TApplication::FocusedControl() const { return fBackend.FocusedControl(); }
 
-void TApplication::WindowFocused(TWindowKind Kind) {
-    for (TForm* form : fForms) form->OtherWindowFocused(Kind);
+void TApplication::WindowFocused(TWindowKind Kind, const TForm* Form) {
+    for (TForm* form : fForms)
+        if (form != Form) form->OtherWindowFocused(Kind);
 }
 
 void TApplication::FormCreated(TForm& Form) { fForms.push_back(&Form); }
@@ -106,11 +107,6 @@ void TApplication::FormCreated(TForm& Form) { fForms.push_back(&Form); }
 void TApplication::FormDestroyed(TForm& Form) {
     fForms.erase(std::remove(fForms.begin(), fForms.end(), &Form), fForms.end());
     if (fMainForm == &Form) fMainForm = nullptr;
-}
-
-void TApplication::FormFocused(TForm& Form) {
-    for (TForm* form : fForms)
-        if (form != &Form) form->OtherWindowFocused(TWindowKind::Form);
 }
 
 void TApplication::FormClosed(TForm& Form) {

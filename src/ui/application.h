@@ -67,14 +67,15 @@ public:
     const std::vector<TForm*>& Forms() const { return fForms; }
 
     // ---- reports of the back end.
-    // A window that is not a form took the focus (a box or a dialog of the program, or a system box).
-    void WindowFocused(TWindowKind Kind);
+    // A window took the focus: a form of the program (Form, after its own Activated or before it), a box
+    // or a dialog of the program, or a system box. Report it once the window that lost the focus has had
+    // its Deactivated.
+    void WindowFocused(TWindowKind Kind, const TForm* Form = nullptr);
 
 private:
     friend class TForm;
     void FormCreated(TForm& Form);
     void FormDestroyed(TForm& Form);
-    void FormFocused(TForm& Form);
     void FormClosed(TForm& Form);
 
     TBackend& fBackend;

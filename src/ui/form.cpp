@@ -59,7 +59,6 @@ bool TForm::UserClose() {
 }
 
 void TForm::Activated() {
-    Application().FormFocused(*this);
     const bool run = !fActivatedOnce || fBackFromProgramWindow;
     fActivatedOnce = true;
     fBackFromProgramWindow = false;

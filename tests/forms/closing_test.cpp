@@ -1,31 +1,26 @@
 // Leaving the request form: the warning while nothing has been sent, the confirmation after a
 // complete request, and the activation handler that system boxes must not run.
-#include <QApplication>
-#include <QTest>
-#include <QWindow>
-
 #include "fixture.h"
-#include "forms/seams_qt.h"
 
 namespace {
 
 using Closing = FormsTest;
 
-const QString Warning = QStringLiteral(
+const std::string Warning =
     "The data have NOT been sent.\r\nI dati NON sono stati inviati.\r\n"
-    "WOULD YOU LIKE TO COMPLETE THE PROCEDURE?\r\nVUOI COMPLETARE LA PROCEDURA?");
+    "WOULD YOU LIKE TO COMPLETE THE PROCEDURE?\r\nVUOI COMPLETARE LA PROCEDURA?";
 
 TEST_F(Closing, RightAfterStartYesKeepsTheFormAndNoEndsTheProgram) {
-    f->show();
+    f->Show();
     dialogs.Answers = {true, false};
-    EXPECT_FALSE(f->close());
+    EXPECT_FALSE(qmxtest::UserClose(*f));
     ASSERT_EQ(dialogs.Questions.size(), 1u);
     EXPECT_EQ(dialogs.Questions[0].Text, Warning);
-    EXPECT_EQ(dialogs.Questions[0].Caption, QString(23, QLatin1Char(' ')) + QStringLiteral("QMX SOFTWARE"));
-    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(dialogs.Questions[0].Caption, std::string(23, ' ') + std::string("QMX SOFTWARE"));
+    EXPECT_TRUE(f->Showing());
     EXPECT_TRUE(end.Halts.empty());
 
-    EXPECT_TRUE(f->close());
+    EXPECT_TRUE(qmxtest::UserClose(*f));
     EXPECT_EQ(end.Halts, std::vector<int>{0});
     EXPECT_FALSE(Exists("DatiKVZxQMX.txt"));
 }
@@ -37,13 +32,13 @@ TEST_F(Closing, CompleteButNeverSentConfirmsAndClosesOnEitherAnswer) {
         FillFields();
         Consent(f->RadioBNumariaIta);
         AnswerRight();
-        f->EdMail2->setText(QStringLiteral("changed@istituto.example"));  // not compared when closing
-        f->show();
+        f->EdMail2->SetText(std::string("changed@istituto.example"));  // not compared when closing
+        f->Show();
         dialogs.Answers = {answer};
-        EXPECT_TRUE(f->close());
+        EXPECT_TRUE(qmxtest::UserClose(*f));
         ASSERT_EQ(dialogs.Questions.size(), 1u);
-        EXPECT_EQ(dialogs.Questions[0].Text, QStringLiteral("Chiudere?"));
-        EXPECT_FALSE(f->isVisible());
+        EXPECT_EQ(dialogs.Questions[0].Text, std::string("Chiudere?"));
+        EXPECT_FALSE(f->Showing());
         EXPECT_TRUE(end.Halts.empty());
         EXPECT_FALSE(Exists("DatiKVZxQMX.txt"));
     }
@@ -51,42 +46,40 @@ TEST_F(Closing, CompleteButNeverSentConfirmsAndClosesOnEitherAnswer) {
 
 TEST_F(Closing, UnansweredWordQuestionIsMarkedAndWarned) {
     FillFields();
-    f->RadioBTavello->setChecked(true);
+    f->RadioBTavello->SetChecked(true);
     Consent(f->RadioBTavello);
     AnswerRight();
-    f->show();
+    f->Show();
     dialogs.Answers = {true};
-    EXPECT_FALSE(f->close());
-    EXPECT_TRUE(IsMarked(f->LabelWord));
+    EXPECT_FALSE(qmxtest::UserClose(*f));
+    EXPECT_TRUE(IsMarked(*f->LabelWord));
     EXPECT_TRUE(state().Fl_Word);
     ASSERT_EQ(dialogs.Questions.size(), 1u);
     EXPECT_EQ(dialogs.Questions[0].Text, Warning);
 }
 
-// Brings Window to the front and waits until it is the active one.
-void Activate(QWidget* Window) {
-    Window->show();
-    Window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Window));
-}
-
 TEST_F(Closing, ReturningFromASystemBoxKeepsMessageAndFocus) {
     for (bool systemBox : {true, false}) {
         SCOPED_TRACE(systemBox ? "system box" : "window of the program");
-        Activate(f);
-        f->EdMail->setFocus();
-        f->LabMail->setText(QStringLiteral("Missing @ symbol!"));
+        ASSERT_TRUE(qmxtest::Activate(*f));
+        f->EdMail->SetFocus();
+        f->LabMail->SetText("Missing @ symbol!");
 
-        QWidget other;
-        other.winId();
-        other.windowHandle()->setProperty(SystemBoxProperty, systemBox);
-        Activate(&other);
-        other.close();
-        Activate(f);
+        qmxtest::VisitOtherWindow(systemBox);
+        ASSERT_TRUE(qmxtest::Activate(*f));
 
-        EXPECT_EQ(f->LabMail->text(), systemBox ? QStringLiteral("Missing @ symbol!") : QString());
-        EXPECT_EQ(QApplication::focusWidget(), systemBox ? static_cast<QWidget*>(f->EdMail) : f->EdN1);
+        EXPECT_EQ(f->LabMail->Text(), systemBox ? "Missing @ symbol!" : "");
+        EXPECT_EQ(application->FocusedControl(), systemBox ? f->EdMail : f->EdN1);
     }
+}
+
+TEST_F(Closing, ReturningFromAnotherFormRunsTheActivationAgain) {
+    ASSERT_TRUE(qmxtest::Activate(*f));
+    f->LabMail->SetText("Missing @ symbol!");
+    ASSERT_TRUE(qmxtest::Activate(*forms->ForVerMail));
+    forms->ForVerMail->Hide();
+    ASSERT_TRUE(qmxtest::Activate(*f));
+    EXPECT_EQ(f->LabMail->Text(), "");
 }
 
 }  // namespace

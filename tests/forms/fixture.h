@@ -1,17 +1,11 @@
 // Scripted seams and a fixture that creates the four forms with fixed time and machine data, in a
-// scratch working folder.
+// scratch working folder. The tests talk to the control layer; the back end's driver plays the user.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
-#include <QDir>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTemporaryDir>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -22,67 +16,70 @@
 #include "forms/FormOr.h"
 #include "forms/MainFrm.h"
 #include "forms/app_context.h"
-#include "forms/controls.h"
+#include "support/ftp_servers.h"
+#include "support/ui_driver.h"
+#include "ui/application.h"
 
-// Qt's texts in test failures.
-inline void PrintTo(const QString& Text, std::ostream* Out) { *Out << '"' << Text.toStdString() << '"'; }
+using ui::IsMarked;
+using ui::Mark;
+using ui::Unmark;
 
 struct TAsked {
-    QString Text, Caption;
+    std::string Text, Caption;
 };
 
-class TScriptedDialogs final : public TDialogs {
+class TScriptedDialogs final : public ui::TDialogs {
 public:
     std::deque<bool> Answers;  // for AskYesNo, in order; a question with no answer left fails the test
     std::vector<TAsked> Questions;
-    std::vector<QString> Messages, Informations, Errors;
-    std::deque<QString> FileNames;  // an empty name stands for Cancel
+    std::vector<std::string> Messages, Informations, Errors;
+    std::deque<std::string> FileNames;  // an empty name stands for Cancel
+    std::deque<std::optional<std::string>> Inputs;  // for InputQuery, in order; nothing stands for Cancel
+    std::vector<TAsked> InputsAsked;                // prompt and caption of every input box
 
-    bool AskYesNo(QWidget*, const QString& Text, const QString& Caption) override {
+    bool AskYesNo(ui::TForm*, const std::string& Text, const std::string& Caption) override {
         Questions.push_back({Text, Caption});
         if (Answers.empty()) {
-            ADD_FAILURE() << "unexpected question: " << Text.toStdString();
+            ADD_FAILURE() << "unexpected question: " << Text;
             return true;
         }
         const bool answer = Answers.front();
         Answers.pop_front();
         return answer;
     }
-    void ShowMessage(QWidget*, const QString& Text) override { Messages.push_back(Text); }
-    void ShowInformation(QWidget*, const QString& Text) override { Informations.push_back(Text); }
-    void ShowError(QWidget*, const QString& Text) override { Errors.push_back(Text); }
-    std::deque<std::optional<QString>> Inputs;  // for InputQuery, in order; nothing stands for Cancel
-    std::vector<TAsked> InputsAsked;            // caption and prompt of every input box
-    std::optional<QString> InputQuery(QWidget*, const QString& Caption, const QString& Prompt,
-                                      const QString&) override {
+    void ShowMessage(ui::TForm*, const std::string& Text) override { Messages.push_back(Text); }
+    void ShowInformation(ui::TForm*, const std::string& Text) override { Informations.push_back(Text); }
+    void ShowError(ui::TForm*, const std::string& Text) override { Errors.push_back(Text); }
+    std::optional<std::string> InputQuery(ui::TForm*, const std::string& Caption, const std::string& Prompt,
+                                          const std::string&) override {
         InputsAsked.push_back({Prompt, Caption});
         if (Inputs.empty()) {
-            ADD_FAILURE() << "unexpected input box: " << Caption.toStdString();
+            ADD_FAILURE() << "unexpected input box: " << Caption;
             return std::nullopt;
         }
         // Taken apart by hand: copying the optional whole trips a false -Wmaybe-uninitialized in g++ 12.
         const bool cancelled = !Inputs.front().has_value();
-        const QString text = cancelled ? QString() : *Inputs.front();
+        const std::string text = cancelled ? std::string() : *Inputs.front();
         Inputs.pop_front();
         if (cancelled) return std::nullopt;
         return text;
     }
-    std::optional<QString> OpenFileName(QWidget*, const QString&) override { return NextFileName(); }
-    std::optional<QString> SaveFileName(QWidget*, const QString&) override { return NextFileName(); }
+    std::optional<std::string> OpenFileName(ui::TForm*, const std::string&) override { return NextFileName(); }
+    std::optional<std::string> SaveFileName(ui::TForm*, const std::string&) override { return NextFileName(); }
 
 private:
-    std::optional<QString> NextFileName() {
-        if (FileNames.empty() || FileNames.front().isEmpty()) {
+    std::optional<std::string> NextFileName() {
+        if (FileNames.empty() || FileNames.front().empty()) {
             if (!FileNames.empty()) FileNames.pop_front();
             return std::nullopt;
         }
-        std::optional<QString> name(std::in_place, FileNames.front());
+        std::optional<std::string> name(std::in_place, FileNames.front());
         FileNames.pop_front();
         return name;
     }
 };
 
-class TFixedClock final : public TClock {
+class TFixedClock final : public ui::TClock {
 public:
     std::string Time = "10:22:37";  // 7th character 3: the first question of a run is number 17
     std::string DateTime = "14/12/2026 09.30.15";
@@ -102,7 +99,7 @@ public:
     std::string HardwareProfileGuid() override { return Guid; }
 };
 
-class TRecordingEnd final : public TProgramEnd {
+class TRecordingEnd final : public ui::TProgramEnd {
 public:
     std::vector<int> Halts;
     void Halt(int ExitCode) override { Halts.push_back(ExitCode); }
@@ -113,18 +110,21 @@ inline const char* const DemoPassphrase = "Pa55-w\xE8!";  // eight bytes, one of
 class FormsTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(scratch.isValid());
         dialogs = TScriptedDialogs();
         clock = TFixedClock();
         end = TRecordingEnd();
-        previousFolder = QDir::currentPath();
-        QDir::setCurrent(scratch.path());
+        scratch = std::make_unique<qmxtest::TempDir>();
+        previousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(scratch->Path());
         TRequestSettings settings;
         settings.Passphrase = DemoPassphrase;
         settings.OrderMail = "ordini@qmx.example";
         settings.TechMail = "info@qmx.example";
         Configure(settings);
-        app = std::make_unique<TRequestApp>(TSeams{dialogs, clock, machine, end}, std::move(settings));
+        backend = qmxtest::MakeBackend();
+        application = std::make_unique<ui::TApplication>(*backend, dialogs);
+        qmxtest::AttachBackend(*backend, *application);
+        app = std::make_unique<TRequestApp>(*application, TSeams{clock, machine, end}, std::move(settings));
         forms = std::make_unique<TFormSet>(*app);
         f = forms->FormOr.get();
     }
@@ -132,7 +132,10 @@ protected:
     void TearDown() override {
         forms.reset();
         app.reset();
-        QDir::setCurrent(previousFolder);
+        application.reset();
+        backend.reset();
+        std::filesystem::current_path(previousFolder);
+        scratch.reset();
     }
 
     // Settings a fixture of its own adds before the forms are created.
@@ -141,49 +144,50 @@ protected:
     TRequestState& state() { return app->State; }
 
     // Fills every required field the way a user would, with a valid address typed twice alike.
-    void FillFields(const QString& Mail = QStringLiteral("scuola@istituto.example")) {
-        f->EdN1->setText(QStringLiteral("Istituto Comprensivo"));
-        f->EdCgn1->setText(QStringLiteral("Plesso Nord"));
-        f->EdN2->setText(QStringLiteral("Via Roma 1"));
-        f->EdAdr->setText(QStringLiteral("Torino"));
-        f->EdCity->setText(QStringLiteral("TO"));
-        f->EdCountry->setText(QStringLiteral("Italia"));
-        f->EdMail->setText(Mail);
-        f->EdMail2->setText(Mail);
+    void FillFields(const std::string& Mail = "scuola@istituto.example") {
+        f->EdN1->SetText("Istituto Comprensivo");
+        f->EdCgn1->SetText("Plesso Nord");
+        f->EdN2->SetText("Via Roma 1");
+        f->EdAdr->SetText("Torino");
+        f->EdCity->SetText("TO");
+        f->EdCountry->SetText("Italia");
+        f->EdMail->SetText(Mail);
+        f->EdMail2->SetText(Mail);
     }
 
     // Chooses a product, accepts the licence, consents and answers the question drawn.
-    void Consent(QRadioButton* Product) {
-        Product->click();
-        f->CheckBoxLic->click();
-        f->CheckBoxPriv->click();
+    void Consent(ui::TRadioButton* Product) {
+        qmxtest::Click(*Product);
+        qmxtest::Click(*f->CheckBoxLic);
+        qmxtest::Click(*f->CheckBoxPriv);
     }
 
     void AnswerRight() {
         ASSERT_GE(state().intClc, 1);
-        f->EdRis->setText(QString::fromLatin1(QuestionAnswer()));
+        f->EdRis->SetText(QuestionAnswer());
     }
 
     const char* QuestionAnswer();
 
-    bool Exists(const char* Name) const {
-        return QFile::exists(QDir(scratch.path()).filePath(QString::fromLatin1(Name)));
-    }
+    std::filesystem::path Scratch() const { return scratch->Path(); }
+
+    bool Exists(const char* Name) const { return std::filesystem::exists(Scratch() / Name); }
 
     std::string ReadBytes(const char* Name) const {
-        std::ifstream in(QDir(scratch.path()).filePath(QString::fromLatin1(Name)).toStdString(),
-                         std::ios::binary);
+        std::ifstream in(Scratch() / Name, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();
     }
 
-    QTemporaryDir scratch;
-    QString previousFolder;
+    std::unique_ptr<qmxtest::TempDir> scratch;
+    std::filesystem::path previousFolder;
     TScriptedDialogs dialogs;
     TFixedClock clock;
     TFixedMachine machine;
     TRecordingEnd end;
+    std::unique_ptr<ui::TBackend> backend;
+    std::unique_ptr<ui::TApplication> application;
     std::unique_ptr<TRequestApp> app;
     std::unique_ptr<TFormSet> forms;
     TFormOr* f = nullptr;

@@ -3,22 +3,19 @@
 // buttons, the boxes and status texts, and the errors that reach the user or are dropped.
 #include <unistd.h>
 
-#include <QGroupBox>
-#include <QPlainTextEdit>
-#include <QStatusBar>
-#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
 
 #include "fixture.h"
+#include "request/form_data.h"
 #include "support/ftp_servers.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using Texts = std::vector<QString>;
+using Texts = std::vector<std::string>;
 
 const char* const Login = "tester";
 
@@ -66,13 +63,13 @@ protected:
     std::filesystem::path Home() const { return dir.Path() / "home"; }
     std::filesystem::path Uploaded() const { return Home() / "127.0.0.1" / "xReadmeAcq.txt"; }
     std::filesystem::path Local(const char* Name) const {
-        return std::filesystem::path(scratch.path().toStdString()) / Name;
+        return Scratch() / Name;
     }
 
     // The status text after every event of the client that may set it, in order.
     void RecordStatus() {
         TNMFTP& c = ftp->NMFTP1;
-        const auto record = [this] { statuses.push_back(ftp->StatusBar1->currentMessage()); };
+        const auto record = [this] { statuses.push_back(ftp->StatusBar1->Text()); };
         const auto after = [record](std::function<void()>& Event) {
             Event = [original = Event, record] {
                 original();
@@ -109,7 +106,7 @@ protected:
     }
 
     void LogOn() {
-        ftp->Button1->click();
+        qmxtest::Click(*ftp->Button1);
         ASSERT_TRUE(ftp->NMFTP1.Connected());
         ASSERT_EQ(dialogs.Errors, Texts{});
         TakeStatuses();
@@ -129,9 +126,9 @@ protected:
 };
 
 TEST_F(FtpFormOffline, ControlsAndConnectionSettings) {
-    EXPECT_EQ(ftp->windowTitle(), QStringLiteral("FormF"));
-    EXPECT_FALSE(ftp->isVisible());
-    const std::vector<std::pair<QPushButton*, const char*>> buttons = {
+    EXPECT_EQ(ftp->Text(), std::string("FormF"));
+    EXPECT_FALSE(ftp->Showing());
+    const std::vector<std::pair<ui::TButton*, const char*>> buttons = {
         {ftp->Button1, "Connetti UpLoad"}, {ftp->Button2, "UpLoad"},
         {ftp->Button3, "Rem_ChangeDir"},   {ftp->Button4, "Rem_MakeDir"},
         {ftp->Button5, "Rem_RemoveDir"},   {ftp->Button6, "Mess_CurrentDir"},
@@ -139,29 +136,29 @@ TEST_F(FtpFormOffline, ControlsAndConnectionSettings) {
         {ftp->Button9, "UploadAppend"},    {ftp->Abort, "Abort"},
         {ftp->ButCloseF, "ButCloseFTP"},
     };
-    for (const auto& [button, caption] : buttons) EXPECT_EQ(button->text(), QString::fromLatin1(caption));
-    const std::vector<std::pair<QLabel*, const char*>> labels = {
+    for (const auto& [button, caption] : buttons) EXPECT_EQ(button->Text(), std::string(caption));
+    const std::vector<std::pair<ui::TControl*, const char*>> labels = {
         {ftp->Label1, "NMFTP1.Host"}, {ftp->Label2, "NMFTP1.UserID"}, {ftp->Label3, "NMFTP1.Password"},
         {ftp->Label4, "->"},          {ftp->Label5, "LocalTxt"},      {ftp->Label6, "RemoteTxt"},
         {ftp->Panel1, "Panel1"},
     };
-    for (const auto& [label, caption] : labels) EXPECT_EQ(label->text(), QString::fromLatin1(caption));
-    EXPECT_TRUE(ftp->Panel1->isHidden());
-    EXPECT_EQ(ftp->RadioGroup1->title(), QStringLiteral("RadioGroup1"));
-    EXPECT_EQ(ftp->RadioButton1->text(), QStringLiteral("NMFTP1.Mode(MODE_ASCII)"));
-    EXPECT_EQ(ftp->RadioButton2->text(), QStringLiteral("NMFTP1.Mode(MODE_IMAGE)"));
-    EXPECT_EQ(ftp->RadioButton3->text(), QStringLiteral("NMFTP1.Mode(MODE_BYTE)"));
-    EXPECT_EQ(ftp->LocalDate->text(), QStringLiteral("xReadmeAcq.txt"));
-    EXPECT_EQ(ftp->RemoteDate->text(), QStringLiteral("xReadmeAcq.txt"));
-    EXPECT_EQ(ftp->StatusBar1->currentMessage(), QString());
+    for (const auto& [label, caption] : labels) EXPECT_EQ(label->Text(), std::string(caption));
+    EXPECT_TRUE(!ftp->Panel1->Visible());
+    EXPECT_EQ(ftp->RadioGroup1->Text(), std::string("RadioGroup1"));
+    EXPECT_EQ(ftp->RadioButton1->Text(), std::string("NMFTP1.Mode(MODE_ASCII)"));
+    EXPECT_EQ(ftp->RadioButton2->Text(), std::string("NMFTP1.Mode(MODE_IMAGE)"));
+    EXPECT_EQ(ftp->RadioButton3->Text(), std::string("NMFTP1.Mode(MODE_BYTE)"));
+    EXPECT_EQ(ftp->LocalDate->Text(), std::string("xReadmeAcq.txt"));
+    EXPECT_EQ(ftp->RemoteDate->Text(), std::string("xReadmeAcq.txt"));
+    EXPECT_EQ(ftp->StatusBar1->Text(), std::string());
 
     // The connection settings sit in hidden, masked edits.
-    const std::vector<std::pair<QLineEdit*, std::string>> edits = {
+    const std::vector<std::pair<ui::TEdit*, std::string>> edits = {
         {ftp->Edit1, "127.0.0.1"}, {ftp->Edit2, Login}, {ftp->Edit3, password}};
     for (const auto& [edit, text] : edits) {
-        EXPECT_EQ(edit->text(), QString::fromStdString(text));
-        EXPECT_TRUE(edit->isHidden());
-        EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(edit->Text(), std::string(text));
+        EXPECT_TRUE(!edit->Visible());
+        EXPECT_TRUE(edit->Masked());
     }
     EXPECT_EQ(ftp->UploadTarget, "127.0.0.1/xReadmeAcq.txt");
     EXPECT_EQ(ftp->NMFTP1.Port, app->Settings.FtpPort);
@@ -172,29 +169,29 @@ TEST_F(FtpFormOffline, ControlsAndConnectionSettings) {
 TEST_F(FtpForm, ConnettiUpLoadLogsOnChangesFolderAndUploadsThenLogsOff) {
     const std::string content = "Richiesta\r\nline two\n\xE8";
     WriteFile(Local("xReadmeAcq.txt"), content);
-    ftp->Button1->click();
+    qmxtest::Click(*ftp->Button1);
     EXPECT_TRUE(ftp->NMFTP1.Connected());
     EXPECT_EQ(ReadFile(Uploaded()), content);
-    const QString bytes =
-        QString::number(content.size()) + QStringLiteral("   of   ") + QString::number(content.size());
+    const std::string bytes =
+        std::to_string(content.size()) + std::string("   of   ") + std::to_string(content.size());
     EXPECT_EQ(TakeStatuses(), (Texts{"ChangeDir   success", "DoCommand   success", "DoCommand   success",
                                      "Beginning   Data   Transfer", bytes, "Data   Transfer   Complete",
                                      "UploadAppend   success"}));
 
     // "UpLoad" again appends to the file now on the server.
-    ftp->Button2->click();
+    qmxtest::Click(*ftp->Button2);
     EXPECT_EQ(ReadFile(Uploaded()), content + content);
 
     // The second press of "Connetti UpLoad" logs off.
-    ftp->Button1->click();
+    qmxtest::Click(*ftp->Button1);
     EXPECT_FALSE(ftp->NMFTP1.Connected());
     EXPECT_EQ(dialogs.Errors, Texts{});
     EXPECT_EQ(dialogs.Informations, Texts{});
-    for (const QString& text : Shown()) EXPECT_FALSE(text.contains(QString::fromStdString(password)));
+    for (const std::string& text : Shown()) EXPECT_FALSE(text.find(std::string(password)) != std::string::npos);
 }
 
 TEST_F(FtpForm, LogOnWithoutTheLocalFileOnlyChangesFolder) {
-    ftp->Button1->click();
+    qmxtest::Click(*ftp->Button1);
     EXPECT_TRUE(ftp->NMFTP1.Connected());
     EXPECT_EQ(TakeStatuses(), Texts{"ChangeDir   success"});
     EXPECT_FALSE(std::filesystem::exists(Uploaded()));
@@ -204,11 +201,11 @@ TEST_F(FtpForm, LogOnWithoutTheLocalFileOnlyChangesFolder) {
 TEST_F(FtpForm, FailedUploadAtLogOnUndoesTheLogOn) {
     ftp->UploadTarget = "no-such-folder/xReadmeAcq.txt";
     WriteFile(Local("xReadmeAcq.txt"), "x");
-    ftp->Button1->click();
+    qmxtest::Click(*ftp->Button1);
     EXPECT_FALSE(ftp->NMFTP1.Connected());
     ASSERT_EQ(dialogs.Errors.size(), 1u);
-    EXPECT_TRUE(dialogs.Errors[0].startsWith(QStringLiteral("550 "))) << dialogs.Errors[0].toStdString();
-    EXPECT_EQ(TakeStatuses().back(), QStringLiteral("UploadAppend   failure"));
+    EXPECT_TRUE(dialogs.Errors[0].starts_with(std::string("550 "))) << dialogs.Errors[0];
+    EXPECT_EQ(TakeStatuses().back(), std::string("UploadAppend   failure"));
 }
 
 // Root reads every file: the click then runs with nobody's effective user ID, which root can take back.
@@ -238,11 +235,11 @@ TEST_F(FtpForm, UnreadableLocalFileStopsUpLoadBeforeAnyCommand) {
                                  std::filesystem::perm_options::add);
     {
         NobodyWhileRoot Unprivileged;
-        ftp->Button2->click();
+        qmxtest::Click(*ftp->Button2);
     }
     ASSERT_EQ(dialogs.Errors.size(), 1u);
-    EXPECT_TRUE(dialogs.Errors[0].startsWith(QStringLiteral("Cannot open file xReadmeAcq.txt")))
-        << dialogs.Errors[0].toStdString();
+    EXPECT_TRUE(dialogs.Errors[0].starts_with(std::string("Cannot open file xReadmeAcq.txt")))
+        << dialogs.Errors[0];
     EXPECT_EQ(TakeStatuses(), Texts{});
     EXPECT_TRUE(ftp->NMFTP1.Connected());
 }
@@ -250,22 +247,22 @@ TEST_F(FtpForm, UnreadableLocalFileStopsUpLoadBeforeAnyCommand) {
 TEST_F(FtpForm, DownloadAndUploadAppendUseTheTwoNamesAndDropTheirErrors) {
     LogOn();
     WriteFile(Home() / "remote.txt", "abc");
-    ftp->LocalDate->setText(QStringLiteral("local.txt"));
-    ftp->RemoteDate->setText(QStringLiteral("remote.txt"));
-    ftp->Button8->click();
+    ftp->LocalDate->SetText(std::string("local.txt"));
+    ftp->RemoteDate->SetText(std::string("remote.txt"));
+    qmxtest::Click(*ftp->Button8);
     EXPECT_EQ(ReadFile(Local("local.txt")), "abc");
     // This server gives no size in the default ASCII type, so the full size stays 0.
     EXPECT_EQ(TakeStatuses(), (Texts{"Beginning   Data   Transfer", "3   of   0",
                                      "Data   Transfer   Complete", "Download   success"}));
-    ftp->Button9->click();
+    qmxtest::Click(*ftp->Button9);
     EXPECT_EQ(ReadFile(Home() / "remote.txt"), "abcabc");
-    EXPECT_EQ(TakeStatuses().back(), QStringLiteral("UploadAppend   success"));
+    EXPECT_EQ(TakeStatuses().back(), std::string("UploadAppend   success"));
 
-    ftp->RemoteDate->setText(QStringLiteral("missing.txt"));
-    ftp->Button8->click();
+    ftp->RemoteDate->SetText(std::string("missing.txt"));
+    qmxtest::Click(*ftp->Button8);
     EXPECT_EQ(TakeStatuses(), Texts{"Download   failure"});
-    ftp->LocalDate->setText(QStringLiteral("missing.txt"));
-    ftp->Button9->click();
+    ftp->LocalDate->SetText(std::string("missing.txt"));
+    qmxtest::Click(*ftp->Button9);
     EXPECT_EQ(TakeStatuses(), Texts{"UploadAppend   failure"});
     EXPECT_EQ(ReadFile(Local("local.txt")), "abc");
     EXPECT_EQ(dialogs.Errors, Texts{});
@@ -276,30 +273,30 @@ TEST_F(FtpForm, FolderButtonsReportByCommandCode) {
     LogOn();
     struct Case {
         const char* Name;
-        QPushButton* TFormFTP::*Button;
-        std::optional<QString> Input;  // the input box's answer, nothing for Cancel
+        ui::TButton* TFormFTP::*Button;
+        std::optional<std::string> Input;  // the input box's answer, nothing for Cancel
         Texts Statuses;
         const char* Error;  // start of the error box, nullptr for none
         bool SubExists;
     };
-    const std::optional<QString> cancel;
+    const std::optional<std::string> cancel;
     const std::vector<Case> cases = {
-        {"make", &TFormFTP::Button4, QStringLiteral("sub"), {"MakeDir   success"}, nullptr, true},
+        {"make", &TFormFTP::Button4, std::string("sub"), {"MakeDir   success"}, nullptr, true},
         {"make cancelled", &TFormFTP::Button4, cancel, {}, nullptr, true},
-        {"make existing", &TFormFTP::Button4, QStringLiteral("sub"), {"MakeDir   failure"}, "550 ", true},
+        {"make existing", &TFormFTP::Button4, std::string("sub"), {"MakeDir   failure"}, "550 ", true},
         {"make without a name",
          &TFormFTP::Button4,
-         QString(),
+         std::string(),
          {"MakeDir not supported by this server", "MakeDir   failure"},
          "501 ",
          true},
         {"change to the empty name", &TFormFTP::Button3, cancel, {"ChangeDir   success"}, nullptr, true},
         {"remove cancelled", &TFormFTP::Button5, cancel, {}, nullptr, true},
-        {"remove", &TFormFTP::Button5, QStringLiteral("sub"), {"RemoveDir   success"}, nullptr, false},
-        {"remove missing", &TFormFTP::Button5, QStringLiteral("sub"), {"RemoveDir   failure"}, "550 ", false},
+        {"remove", &TFormFTP::Button5, std::string("sub"), {"RemoveDir   success"}, nullptr, false},
+        {"remove missing", &TFormFTP::Button5, std::string("sub"), {"RemoveDir   failure"}, "550 ", false},
         {"remove without a name",
          &TFormFTP::Button5,
-         QString(),
+         std::string(),
          {"RemoveDir not supported by this server", "RemoveDir   failure"},
          "501 ",
          false},
@@ -309,23 +306,23 @@ TEST_F(FtpForm, FolderButtonsReportByCommandCode) {
         dialogs.Errors.clear();
         dialogs.InputsAsked.clear();
         if (c.Button != &TFormFTP::Button3) dialogs.Inputs.push_back(c.Input);
-        (ftp->*c.Button)->click();
+        qmxtest::Click(*(ftp->*c.Button));
         EXPECT_EQ(TakeStatuses(), c.Statuses);
         if (c.Error) {
             ASSERT_EQ(dialogs.Errors.size(), 1u);
-            EXPECT_TRUE(dialogs.Errors[0].startsWith(QString::fromLatin1(c.Error)))
-                << dialogs.Errors[0].toStdString();
+            EXPECT_TRUE(dialogs.Errors[0].starts_with(std::string(c.Error)))
+                << dialogs.Errors[0];
         } else {
             EXPECT_EQ(dialogs.Errors, Texts{});
         }
         EXPECT_EQ(std::filesystem::is_directory(Home() / "sub"), c.SubExists);
         if (c.Button == &TFormFTP::Button4) {
-            EXPECT_EQ(dialogs.InputsAsked.at(0).Caption, QStringLiteral("Create Directory"));
+            EXPECT_EQ(dialogs.InputsAsked.at(0).Caption, std::string("Create Directory"));
         } else if (c.Button == &TFormFTP::Button5) {
-            EXPECT_EQ(dialogs.InputsAsked.at(0).Caption, QStringLiteral("Remove Directory"));
+            EXPECT_EQ(dialogs.InputsAsked.at(0).Caption, std::string("Remove Directory"));
         }
         for (const TAsked& asked : dialogs.InputsAsked)
-            EXPECT_EQ(asked.Text, QStringLiteral("Directory name?"));
+            EXPECT_EQ(asked.Text, std::string("Directory name?"));
     }
     EXPECT_TRUE(ftp->NMFTP1.Connected());
 }
@@ -334,35 +331,35 @@ TEST_F(FtpForm, CurrentDirIsShownAndLeavesTheStatusText) {
     LogOn();
     std::filesystem::create_directory(Home() / "sub");
     ftp->NMFTP1.ChangeDir("sub");
-    ftp->Button6->click();
-    ftp->Button3->click();  // the empty name takes this server back to the top
-    ftp->Button6->click();
+    qmxtest::Click(*ftp->Button6);
+    qmxtest::Click(*ftp->Button3);  // the empty name takes this server back to the top
+    qmxtest::Click(*ftp->Button6);
     EXPECT_EQ(dialogs.Messages, (Texts{"/sub", "/"}));
     EXPECT_EQ(TakeStatuses(), (Texts{"ChangeDir   success", "ChangeDir   success", "ChangeDir   success",
                                      "ChangeDir   success"}));
 }
 
 TEST_F(FtpForm, WrongPasswordFailsTheLogOnWithoutShowingIt) {
-    ftp->Edit3->setText(QStringLiteral("wrong-") + QString::fromStdString(password));
-    ftp->Button1->click();
+    ftp->Edit3->SetText(std::string("wrong-") + std::string(password));
+    qmxtest::Click(*ftp->Button1);
     EXPECT_FALSE(ftp->NMFTP1.Connected());
     EXPECT_EQ(dialogs.Informations, (Texts{"authentication failed", "connection failed"}));
     ASSERT_EQ(dialogs.Errors.size(), 1u);
-    EXPECT_TRUE(dialogs.Errors[0].startsWith(QStringLiteral("530 "))) << dialogs.Errors[0].toStdString();
-    for (const QString& text : Shown()) EXPECT_FALSE(text.contains(QString::fromStdString(password)));
+    EXPECT_TRUE(dialogs.Errors[0].starts_with(std::string("530 "))) << dialogs.Errors[0];
+    for (const std::string& text : Shown()) EXPECT_FALSE(text.find(std::string(password)) != std::string::npos);
 }
 
 TEST_F(FtpForm, CloseButtonAndClosingTheFormLogOff) {
     for (const bool byButton : {true, false}) {
         SCOPED_TRACE(byButton ? "ButCloseFTP" : "close");
         LogOn();
-        ftp->show();
+        ftp->Show();
         if (byButton)
-            ftp->ButCloseF->click();
+            qmxtest::Click(*ftp->ButCloseF);
         else
-            ftp->close();
+            qmxtest::UserClose(*ftp);
         EXPECT_FALSE(ftp->NMFTP1.Connected());
-        EXPECT_FALSE(ftp->isVisible());
+        EXPECT_FALSE(ftp->Showing());
         EXPECT_EQ(Shown(), Texts{});
     }
 }
@@ -377,8 +374,8 @@ TEST_F(FtpFormOffline, ConnectionThatCannotBeMade) {
         SCOPED_TRACE(c.Host);
         dialogs.Informations.clear();
         dialogs.Errors.clear();
-        ftp->Edit1->setText(QString::fromLatin1(c.Host));
-        ftp->Button1->click();
+        ftp->Edit1->SetText(std::string(c.Host));
+        qmxtest::Click(*ftp->Button1);
         EXPECT_FALSE(ftp->NMFTP1.Connected());
         EXPECT_EQ(dialogs.Informations, c.Boxes);
         EXPECT_EQ(dialogs.Errors.size(), 1u);
@@ -386,11 +383,11 @@ TEST_F(FtpFormOffline, ConnectionThatCannotBeMade) {
 }
 
 TEST_F(FtpFormOffline, EveryOperationWhileDisconnected) {
-    const QString required = QStringLiteral("connection requierd");
-    const QString notConnected = QStringLiteral("Not Connected");
+    const std::string required = std::string("connection requierd");
+    const std::string notConnected = std::string("Not Connected");
     struct Case {
         const char* Name;
-        QPushButton* TFormFTP::*Button;
+        ui::TButton* TFormFTP::*Button;
         bool LocalFile;
         Texts Boxes, Errors;
     };
@@ -415,8 +412,8 @@ TEST_F(FtpFormOffline, EveryOperationWhileDisconnected) {
             WriteFile(Local("xReadmeAcq.txt"), "x");
         else
             std::filesystem::remove(Local("xReadmeAcq.txt"));
-        dialogs.Inputs.push_back(QStringLiteral("x"));  // the folder buttons' name
-        (ftp->*c.Button)->click();
+        dialogs.Inputs.push_back(std::string("x"));  // the folder buttons' name
+        qmxtest::Click(*(ftp->*c.Button));
         dialogs.Inputs.clear();
         EXPECT_EQ(dialogs.Informations, c.Boxes);
         EXPECT_EQ(dialogs.Errors, c.Errors);
@@ -438,7 +435,7 @@ protected:
 
 TEST_F(FtpFormSilentServer, TimeOutsEndTheWaits) {
     Start({}, 300ms);  // no greeting
-    ftp->Button1->click();
+    qmxtest::Click(*ftp->Button1);
     EXPECT_FALSE(ftp->NMFTP1.Connected());
     EXPECT_EQ(dialogs.Informations, Texts{"connection failed"});
     EXPECT_EQ(dialogs.Errors.size(), 1u);
@@ -446,7 +443,7 @@ TEST_F(FtpFormSilentServer, TimeOutsEndTheWaits) {
 
 TEST_F(FtpFormSilentServer, ServerThatStopsAnsweringDuringTheLogOn) {
     Start({"220 Hello", "331 Password please", "230 Welcome"}, 300ms);
-    ftp->Button1->click();  // the folder change waits in vain
+    qmxtest::Click(*ftp->Button1);  // the folder change waits in vain
     EXPECT_FALSE(ftp->NMFTP1.Connected());
     EXPECT_EQ(TakeStatuses(), Texts{"ChangeDir   failure"});
     EXPECT_EQ(dialogs.Errors.size(), 1u);
@@ -455,15 +452,50 @@ TEST_F(FtpFormSilentServer, ServerThatStopsAnsweringDuringTheLogOn) {
 TEST_F(FtpFormSilentServer, ButtonsStayUsableWhileAnOperationWaits) {
     Start({"220 Hello", "331 Password please", "230 Welcome"}, 60s);  // only "Disconnetti" ends the wait
     int pressed = 0;
-    QTimer::singleShot(100ms, ftp, [&] {
+    ftp->Button7->OnClick = [&, disconnect = ftp->Button7->OnClick] {
         ++pressed;
-        ftp->Button7->click();
-    });
-    ftp->Button1->click();
+        disconnect();
+    };
+    qmxtest::ClickLater(*ftp->Button7, 100ms);
+    qmxtest::Click(*ftp->Button1);
     EXPECT_EQ(pressed, 1);
     EXPECT_FALSE(ftp->NMFTP1.Connected());
     EXPECT_EQ(TakeStatuses(), Texts{"ChangeDir   failure"});
     EXPECT_EQ(dialogs.Errors.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A server's reply reaches the error box as a short plain excerpt, whatever its size and markup.
+TEST_F(FtpFormSilentServer, LongRepliesWithMarkupAreCutToAnExcerpt) {
+    std::string huge = "550-<a href=\"http://evil.example/\">Click here</a>\r\n";
+    for (int i = 0; i < 1020; ++i) huge += " line " + std::to_string(i) + std::string(1000, 'z') + "\r\n";
+    huge += "550 End";
+    Start({"220 Hello", "331 Password please", "230 Welcome", huge}, 5s);
+    qmxtest::Click(*ftp->Button1);
+    ASSERT_EQ(dialogs.Errors.size(), 1u);
+    const std::string& shown = dialogs.Errors[0];
+    EXPECT_TRUE(shown.starts_with("550-<a href=\"http://evil.example/\">Click here</a>\r\n line 0zzz")) << shown;
+    EXPECT_TRUE(shown.ends_with(" ...")) << shown;
+    EXPECT_LE(shown.size(), ReplyExcerptLines * (ReplyExcerptWidth + 2) + 4);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), std::ptrdiff_t(ReplyExcerptLines - 1));
+}
+
+TEST(ReplyExcerpt, ShortRepliesStayWholeLongOnesAreCut) {
+    const std::string wide(ReplyExcerptWidth, 'w');
+    const struct {
+        std::string reply, shown;
+    } cases[] = {
+        {"550 No such file", "550 No such file"},
+        {"550-a\r\n550 b\r\n", "550-a\r\n550 b"},
+        {"550 bell\a and tab\t", "550 bell  and tab "},
+        {wide + "x", wide + " ..."},
+        {"1\n2\n3\n4\n5\n6\n7", "1\r\n2\r\n3\r\n4\r\n5\r\n6 ..."},
+        {"1\n2\n3\n4\n5\n6", "1\r\n2\r\n3\r\n4\r\n5\r\n6"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReplyExcerpt(c.reply), c.shown) << c.reply;
 }
 
 }  // namespace

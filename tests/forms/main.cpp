@@ -1,12 +1,10 @@
-// The forms run headless on Qt's offscreen platform unless a display is asked for explicitly.
+// The forms run on the back end's platform; on Qt, headless (offscreen) unless a display is asked for.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <cstdlib>
+#include "support/ui_driver.h"
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    qmxtest::StartPlatform(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

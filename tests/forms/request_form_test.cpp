@@ -1,10 +1,5 @@
 // The request form at start and its live checks: marks, product choice, the word-processor question,
 // and the mail check behind the hidden verification button.
-#include <QApplication>
-#include <QGroupBox>
-#include <QPlainTextEdit>
-#include <QTest>
-
 #include "fixture.h"
 #include "request/mail_check.h"
 
@@ -15,125 +10,124 @@ using LiveChecks = FormsTest;
 using MailCheck = FormsTest;
 
 TEST_F(StartUp, WindowSizeMessageLineAndFocusAfterActivation) {
-    f->LabMail->setText(QStringLiteral("left over"));
-    f->show();
-    f->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-    EXPECT_EQ(f->frameGeometry().size(), QSize(532, 688));
-    EXPECT_EQ(f->LabMail->text(), QString());
-    EXPECT_EQ(QApplication::focusWidget(), f->EdN1);
+    f->LabMail->SetText(std::string("left over"));
+    ASSERT_TRUE(qmxtest::Activate(*f));
+    EXPECT_EQ(f->Width(), 532);
+    EXPECT_EQ(f->Height(), 688);
+    EXPECT_EQ(f->LabMail->Text(), std::string());
+    EXPECT_EQ(application->FocusedControl(), f->EdN1);
 }
 
 TEST_F(StartUp, ControlsStartInTheirStates) {
-    EXPECT_EQ(f->windowTitle(), QStringLiteral(" QMX SOFTWARE - Modulo per richiesta fornitura gratuita riservato alle Scuole"));
+    EXPECT_EQ(f->Text(), std::string(" QMX SOFTWARE - Modulo per richiesta fornitura gratuita riservato alle Scuole"));
     for (std::size_t i = 0; i < Products.size(); ++i) {
-        QRadioButton* button = f->ProductButtons[i];
-        EXPECT_EQ(button->objectName(), QString::fromLatin1(Products[i].Name));
-        EXPECT_EQ(button->isEnabled(), Products[i].Enabled) << Products[i].Name;
-        EXPECT_FALSE(button->isChecked());
+        ui::TRadioButton* button = f->ProductButtons[i];
+        EXPECT_EQ(button->Name(), std::string(Products[i].Name));
+        EXPECT_EQ(button->Enabled(), Products[i].Enabled) << Products[i].Name;
+        EXPECT_FALSE(button->Checked());
     }
-    EXPECT_EQ(f->RadioBMirento->text(), QStringLiteral("ORVANE MIRENTO (con sintesi vocale TTS italiano)") +
-                                            QString(38, QLatin1Char(' ')) + QStringLiteral("750 Mb"));
-    EXPECT_EQ(f->RadioBOrvane->text(),
-              QStringLiteral("ORVANE Lettore vocale della lingua italiana (con sintesi vocale TTS italiano) 700 Mb"));
-    for (QWidget* hidden : std::initializer_list<QWidget*>{f->LabelWord, f->Bevel5, f->RadioBsi, f->RadioBno, f->EdAllDtHs,
+    EXPECT_EQ(f->RadioBMirento->Text(), std::string("ORVANE MIRENTO (con sintesi vocale TTS italiano)") +
+                                            std::string(38, ' ') + std::string("750 Mb"));
+    EXPECT_EQ(f->RadioBOrvane->Text(),
+              std::string("ORVANE Lettore vocale della lingua italiana (con sintesi vocale TTS italiano) 700 Mb"));
+    for (ui::TControl* hidden : std::initializer_list<ui::TControl*>{f->LabelWord, f->Bevel5, f->RadioBsi, f->RadioBno, f->EdAllDtHs,
                                                            f->EdProdQMX})
-        EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
-    EXPECT_TRUE(f->EdOp->isReadOnly());
-    EXPECT_TRUE(f->MemoLic->isReadOnly());
-    EXPECT_TRUE(f->MemoPriv->isReadOnly());
-    EXPECT_TRUE(f->Button1->isEnabled());
-    EXPECT_FALSE(f->CheckBoxLic->isChecked());
-    EXPECT_FALSE(f->CheckBoxPriv->isChecked());
-    EXPECT_EQ(f->LabMail->text(), QStringLiteral("   "));
-    EXPECT_EQ(f->Label11->text(), QStringLiteral("In case of difficulty in filling write to QMX SOFTWARE:  info@qmx.example"));
-    EXPECT_EQ(f->Label1->text(), QString(19, QLatin1Char(' ')) + QStringLiteral("Select a product: - Seleziona un prodotto: "));
+        EXPECT_TRUE(!hidden->Visible()) << hidden->Name();
+    EXPECT_TRUE(f->EdOp->ReadOnly());
+    EXPECT_TRUE(f->MemoLic->ReadOnly());
+    EXPECT_TRUE(f->MemoPriv->ReadOnly());
+    EXPECT_TRUE(f->Button1->Enabled());
+    EXPECT_FALSE(f->CheckBoxLic->Checked());
+    EXPECT_FALSE(f->CheckBoxPriv->Checked());
+    EXPECT_EQ(f->LabMail->Text(), std::string("   "));
+    EXPECT_EQ(f->Label11->Text(), std::string("In case of difficulty in filling write to QMX SOFTWARE:  info@qmx.example"));
+    EXPECT_EQ(f->Label1->Text(), std::string(19, ' ') + std::string("Select a product: - Seleziona un prodotto: "));
     // The hidden forms keep their own names and captions.
-    EXPECT_EQ(forms->ForVerMail->windowTitle(), QStringLiteral("VerMail"));
-    EXPECT_TRUE(forms->ForVerMail->BitBVerMail->isHidden());
-    EXPECT_EQ(forms->MainFrm->CStrings->toPlainText(), QStringLiteral("CStrings"));
+    EXPECT_EQ(forms->ForVerMail->Text(), std::string("VerMail"));
+    EXPECT_TRUE(!forms->ForVerMail->BitBVerMail->Visible());
+    EXPECT_EQ(forms->MainFrm->CStrings->Text(), std::string("CStrings"));
 }
 
 TEST_F(StartUp, DisabledProductsCannotBeChosenAndTheCatalogueButtonDoesNothing) {
-    f->show();
-    QTest::mouseClick(f->RadioBOrvane, Qt::LeftButton);
-    EXPECT_FALSE(f->RadioBOrvane->isChecked());
-    EXPECT_EQ(f->EdProdQMX->text(), QString());
-    f->BitBCatalogo->click();
+    f->Show();
+    qmxtest::Click(*f->RadioBOrvane);
+    EXPECT_FALSE(f->RadioBOrvane->Checked());
+    EXPECT_EQ(f->EdProdQMX->Text(), std::string());
+    qmxtest::Click(*f->BitBCatalogo);
     EXPECT_TRUE(dialogs.Messages.empty() && dialogs.Errors.empty() && dialogs.Questions.empty());
-    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->Showing());
 }
 
 TEST_F(LiveChecks, ChangeHandlersClearTheirMarks) {
     const struct {
-        QLineEdit* edit;
-        QLabel* label;
+        ui::TEdit* edit;
+        ui::TLabel* label;
         bool clearsProductMark;
     } cases[] = {
         {f->EdN1, f->LabEdN1, true},     {f->EdN2, f->LabEdN2, true},   {f->EdAdr, f->LabAdr, true},
         {f->EdMail, f->LabMail2, true},  {f->EdMail2, f->LabMail3, false},
     };
     for (const auto& c : cases) {
-        Mark(c.label);
-        Mark(f->Label6);
-        QTest::keyClicks(c.edit, QStringLiteral("x"));
-        EXPECT_FALSE(IsMarked(c.label)) << c.edit->objectName().toStdString();
-        EXPECT_EQ(IsMarked(f->Label6), !c.clearsProductMark) << c.edit->objectName().toStdString();
+        Mark(*c.label);
+        Mark(*f->Label6);
+        qmxtest::Type(*c.edit, std::string("x"));
+        EXPECT_FALSE(IsMarked(*c.label)) << c.edit->Name();
+        EXPECT_EQ(IsMarked(*f->Label6), !c.clearsProductMark) << c.edit->Name();
     }
     // The optional boxes have no handler.
-    Mark(f->Label6);
-    Mark(f->LabEdN1);
-    for (QLineEdit* optional : {f->EdCgn1, f->EdCity, f->EdCountry}) QTest::keyClicks(optional, QStringLiteral("y"));
-    EXPECT_TRUE(IsMarked(f->Label6));
-    EXPECT_TRUE(IsMarked(f->LabEdN1));
+    Mark(*f->Label6);
+    Mark(*f->LabEdN1);
+    for (ui::TEdit* optional : {f->EdCgn1, f->EdCity, f->EdCountry}) qmxtest::Type(*optional, std::string("y"));
+    EXPECT_TRUE(IsMarked(*f->Label6));
+    EXPECT_TRUE(IsMarked(*f->LabEdN1));
 }
 
 TEST_F(LiveChecks, TypingAnAddressEmptiesTheMessageLine) {
-    f->LabMail->setText(QStringLiteral("Use lowercase!"));
-    QTest::keyClicks(f->EdMail, QStringLiteral("a"));
-    EXPECT_EQ(f->LabMail->text(), QString());
+    f->LabMail->SetText(std::string("Use lowercase!"));
+    qmxtest::Type(*f->EdMail, std::string("a"));
+    EXPECT_EQ(f->LabMail->Text(), std::string());
 }
 
 TEST_F(LiveChecks, SettingTheSameValueFromCodeRunsNoHandler) {
-    f->EdN1->setText(QStringLiteral("abc"));
-    Mark(f->LabEdN1);
-    SetText(f->EdN1, QStringLiteral("abc"));
-    EXPECT_TRUE(IsMarked(f->LabEdN1));
-    Mark(f->CheckBoxLic);
-    SetChecked(f->CheckBoxLic, false);
-    EXPECT_TRUE(IsMarked(f->CheckBoxLic));
-    SetChecked(f->CheckBoxLic, true);  // a real change runs the click handler
-    EXPECT_FALSE(IsMarked(f->CheckBoxLic));
+    f->EdN1->SetText(std::string("abc"));
+    Mark(*f->LabEdN1);
+    f->EdN1->SetText("abc");
+    EXPECT_TRUE(IsMarked(*f->LabEdN1));
+    Mark(*f->CheckBoxLic);
+    f->CheckBoxLic->SetChecked(false);
+    EXPECT_TRUE(IsMarked(*f->CheckBoxLic));
+    f->CheckBoxLic->SetChecked(true);  // a real change runs the click handler
+    EXPECT_FALSE(IsMarked(*f->CheckBoxLic));
 }
 
 TEST_F(LiveChecks, ProductsWriteTheirCodeAndShowTheWordQuestion) {
-    f->show();
+    f->Show();
     for (std::size_t i = 4; i < Products.size() - 1; ++i) {
-        f->ProductButtons[i]->click();
-        EXPECT_EQ(f->EdProdQMX->text(), QString::fromLatin1(Products[i].Code));
-        EXPECT_TRUE(f->LabelWord->isHidden());
+        qmxtest::Click(*f->ProductButtons[i]);
+        EXPECT_EQ(f->EdProdQMX->Text(), std::string(Products[i].Code));
+        EXPECT_TRUE(!f->LabelWord->Visible());
     }
-    EXPECT_EQ(f->EdProdQMX->text(), QStringLiteral("TAVELLO-NUMARIA-(Espanol)"));
+    EXPECT_EQ(f->EdProdQMX->Text(), std::string("TAVELLO-NUMARIA-(Espanol)"));
     // A word-processor product, chosen from code since its button is disabled on the form.
-    f->RadioBTavello->setChecked(true);
-    EXPECT_EQ(f->EdProdQMX->text(), QStringLiteral("ORVANE-TAVELLO"));
-    for (QWidget* control : std::initializer_list<QWidget*>{f->LabelWord, f->Bevel5, f->RadioBsi, f->RadioBno})
-        EXPECT_TRUE(control->isVisible()) << control->objectName().toStdString();
+    f->RadioBTavello->SetChecked(true);
+    EXPECT_EQ(f->EdProdQMX->Text(), std::string("ORVANE-TAVELLO"));
+    for (ui::TControl* control : std::initializer_list<ui::TControl*>{f->LabelWord, f->Bevel5, f->RadioBsi, f->RadioBno})
+        EXPECT_TRUE(control->Showing()) << control->Name();
 
-    f->RadioBsi->click();
-    f->RadioBNumariaIta->click();  // hides the question, keeps its answer
-    EXPECT_TRUE(f->RadioBsi->isHidden());
-    EXPECT_TRUE(f->RadioBsi->isChecked());
-    f->RadioBTavello->setChecked(true);
-    EXPECT_TRUE(f->RadioBsi->isVisible());
-    EXPECT_TRUE(f->RadioBsi->isChecked());
+    qmxtest::Click(*f->RadioBsi);
+    qmxtest::Click(*f->RadioBNumariaIta);  // hides the question, keeps its answer
+    EXPECT_TRUE(!f->RadioBsi->Visible());
+    EXPECT_TRUE(f->RadioBsi->Checked());
+    f->RadioBTavello->SetChecked(true);
+    EXPECT_TRUE(f->RadioBsi->Showing());
+    EXPECT_TRUE(f->RadioBsi->Checked());
 }
 
 TEST_F(LiveChecks, WordAnswersExcludeEachOther) {
-    f->RadioBTavello->setChecked(true);
-    f->show();
+    f->RadioBTavello->SetChecked(true);
+    f->Show();
     const struct {
-        QCheckBox* click;
+        ui::TCheckBox* click;
         bool si, no;
     } steps[] = {
         {f->RadioBno, false, true},
@@ -143,35 +137,35 @@ TEST_F(LiveChecks, WordAnswersExcludeEachOther) {
         {f->RadioBno, false, false},
     };
     for (const auto& step : steps) {
-        Mark(f->LabelWord);
-        step.click->click();
-        EXPECT_EQ(f->RadioBsi->isChecked(), step.si);
-        EXPECT_EQ(f->RadioBno->isChecked(), step.no);
-        EXPECT_FALSE(IsMarked(f->LabelWord));
+        Mark(*f->LabelWord);
+        qmxtest::Click(*step.click);
+        EXPECT_EQ(f->RadioBsi->Checked(), step.si);
+        EXPECT_EQ(f->RadioBno->Checked(), step.no);
+        EXPECT_FALSE(IsMarked(*f->LabelWord));
     }
 }
 
 TEST_F(LiveChecks, LicenceClickWithoutProductMarksTheProductLabelEitherWay) {
     for (bool expectChecked : {true, false}) {
-        Unmark(f->Label1);
-        Mark(f->CheckBoxLic);
-        f->CheckBoxLic->click();
-        EXPECT_EQ(f->CheckBoxLic->isChecked(), expectChecked);
-        EXPECT_TRUE(IsMarked(f->Label1));
-        EXPECT_FALSE(IsMarked(f->CheckBoxLic));
+        Unmark(*f->Label1);
+        Mark(*f->CheckBoxLic);
+        qmxtest::Click(*f->CheckBoxLic);
+        EXPECT_EQ(f->CheckBoxLic->Checked(), expectChecked);
+        EXPECT_TRUE(IsMarked(*f->Label1));
+        EXPECT_FALSE(IsMarked(*f->CheckBoxLic));
     }
-    f->RadioBNumariaIng->click();
-    EXPECT_FALSE(IsMarked(f->Label1));
-    f->CheckBoxLic->click();
-    EXPECT_FALSE(IsMarked(f->Label1));
+    qmxtest::Click(*f->RadioBNumariaIng);
+    EXPECT_FALSE(IsMarked(*f->Label1));
+    qmxtest::Click(*f->CheckBoxLic);
+    EXPECT_FALSE(IsMarked(*f->Label1));
 }
 
 TEST_F(LiveChecks, AnotherProductWithdrawsTheConsent) {
     FillFields();
     Consent(f->RadioBNumariaIta);
-    ASSERT_TRUE(f->CheckBoxPriv->isChecked());
-    f->RadioBNumariaIng->click();
-    EXPECT_FALSE(f->CheckBoxPriv->isChecked());
+    ASSERT_TRUE(f->CheckBoxPriv->Checked());
+    qmxtest::Click(*f->RadioBNumariaIng);
+    EXPECT_FALSE(f->CheckBoxPriv->Checked());
 }
 
 TEST_F(MailCheck, VerdictsAndMessages) {
@@ -189,19 +183,19 @@ TEST_F(MailCheck, VerdictsAndMessages) {
         {"", true, false, "Data to small!"},
     };
     for (const auto& c : cases) {
-        f->EdMail->setText(QString::fromLatin1(c.address));
-        f->LabMail->setText(QStringLiteral("kept"));
-        forms->ForVerMail->xEMail->setText(QStringLiteral("ok@ok.example"));  // read by nobody
+        f->EdMail->SetText(std::string(c.address));
+        f->LabMail->SetText(std::string("kept"));
+        forms->ForVerMail->xEMail->SetText(std::string("ok@ok.example"));  // read by nobody
         state().Fl_Chioc = !c.chioc;
         if (c.controlFirst) {
-            ControlMail(ToAnsi(f->EdMail->text()), state());
-            forms->ForVerMail->BitBVerMail->click();
+            ControlMail(f->EdMail->Text(), state());
+            qmxtest::Click(*forms->ForVerMail->BitBVerMail);
         } else {
-            forms->ForVerMail->BitBVerMail->click();
-            ControlMail(ToAnsi(f->EdMail->text()), state());
+            qmxtest::Click(*forms->ForVerMail->BitBVerMail);
+            ControlMail(f->EdMail->Text(), state());
         }
         EXPECT_EQ(state().Fl_Chioc, c.chioc) << c.address;
-        EXPECT_EQ(f->LabMail->text(), QString::fromLatin1(c.message)) << c.address;
+        EXPECT_EQ(f->LabMail->Text(), std::string(c.message)) << c.address;
     }
 }
 

@@ -1,91 +1,122 @@
-// The settings file: what a missing or invalid setting reports, and that no value is ever shown.
+// The settings file: values read exactly as written, what a missing or invalid setting reports (the
+// rule it broke), and that no value is ever shown.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
 
 #include "forms/settings_file.h"
+#include "support/ftp_servers.h"
 
 namespace {
 
 const char* const Mails = "order_mail=o@x.example\ntech_mail=t@x.example\n";
 
-TEST(Settings, MissingOrInvalidValuesNameTheSettingAndTheFile) {
-    QTemporaryDir dir;
+class Settings : public testing::Test {
+protected:
+    // Writes Body to a settings file of its own and loads it.
+    bool Load(const std::string& Body, TRequestSettings& Out, std::string& Error) {
+        path = (dir.Path() / ("qmxreg" + std::to_string(++number) + ".ini")).string();
+        std::ofstream(path, std::ios::binary) << Body;
+        return LoadSettings(path, Out, Error);
+    }
+
+    qmxtest::TempDir dir;
+    std::string path;
+    int number = 0;
+};
+
+TEST_F(Settings, MissingOrInvalidValuesNameTheSettingTheFileAndTheRule) {
+    const std::string request = std::string("[request]\npassphrase=Secret-8\n") + Mails;
     const struct {
         std::string body;
         const char* named;  // in the message, besides the file
+        const char* rule;
     } cases[] = {
-        {std::string("[request]\n") + Mails, "request/passphrase"},
-        {std::string("[request]\npassphrase=Short7!\n") + Mails, "request/passphrase"},
-        {std::string("[request]\npassphrase=NineChars\n") + Mails, "request/passphrase"},
-        {std::string("[request]\npassphrase=\"Pa55\xE2\x82\xACw\xC4\x81!\"\n") + Mails,
-         "request/passphrase"},  // U+0101
-        {"[request]\npassphrase=Secret-8\ntech_mail=t@x.example\n", "request/order_mail"},
-        {"[request]\npassphrase=Secret-8\norder_mail=o@x.example\ntech_mail=\n", "request/tech_mail"},
-        {std::string("[request]\npassphrase=Secret-8\n") + Mails + "[ftp]\nport=65536\n", "ftp/port"},
-        {std::string("[request]\npassphrase=Secret-8\n") + Mails + "[ftp]\nport=21x\n", "ftp/port"},
-        {std::string("[request]\npassphrase=Secret-8\n") + Mails + "[ftp]\npassive=maybe\n", "ftp/passive"},
-        {std::string("[request]\npassphrase=Secret-8\n") + Mails + "[ftp]\nreply_timeout=0\n",
-         "ftp/reply_timeout"},
-        {std::string("[request]\npassphrase=Secret-8\n") + Mails + "[ftp]\ndata_timeout=-5\n",
-         "ftp/data_timeout"},
-        {std::string("[request]\npassphrase=Secret-8\n") + Mails + "[ftp]\nconnect_timeout=soon\n",
-         "ftp/connect_timeout"},
+        {std::string("[request]\n") + Mails, "request/passphrase", "missing or empty"},
+        {std::string("[request]\npassphrase=Short7!\n") + Mails, "request/passphrase", "exactly 8 characters"},
+        {std::string("[request]\npassphrase=NineChars\n") + Mails, "request/passphrase", "exactly 8 characters"},
+        {std::string("[request]\npassphrase=\"Pa55\xE2\x82\xACw\xC4\x81!\"\n") + Mails,  // U+0101
+         "request/passphrase", "Windows-1252"},
+        {std::string("[request]\npassphrase=\"Pa55w\xC4!\"\n") + Mails, "request/passphrase", "UTF-8"},
+        // What the INI syntax would change is refused, with the rule it broke.
+        {std::string("[request]\npassphrase=Secret-8 \n") + Mails, "request/passphrase", "blanks at its start or end"},
+        {std::string("[request]\npassphrase=\tSecret-8\n") + Mails, "request/passphrase", "blanks at its start or end"},
+        {std::string("[request]\npassphrase=\"Secret-8\n") + Mails, "request/passphrase", "double quote"},
+        {std::string("[request]\npassphrase=Secret-8\nPassphrase=Secret-9\n") + Mails, "request/passphrase",
+         "more than once"},
+        {request + "[ftp]\npassword=\"Secret-8 \n", "ftp/password", "double quote"},
+        {request + "[ftp]\npassword=Secret-8 \n", "ftp/password", "blanks"},
+        {"[request]\npassphrase=Secret-8\ntech_mail=t@x.example\n", "request/order_mail", "missing"},
+        {"[request]\npassphrase=Secret-8\norder_mail=o@x.example\ntech_mail=\n", "request/tech_mail", "missing"},
+        {request + "[ftp]\nport=65536\n", "ftp/port", "1 to 65535"},
+        {request + "[ftp]\nport=21x\n", "ftp/port", "1 to 65535"},
+        {request + "[ftp]\npassive=maybe\n", "ftp/passive", "true or false"},
+        {request + "[ftp]\nreply_timeout=0\n", "ftp/reply_timeout", "seconds"},
+        {request + "[ftp]\ndata_timeout=-5\n", "ftp/data_timeout", "seconds"},
+        {request + "[ftp]\nconnect_timeout=soon\n", "ftp/connect_timeout", "seconds"},
     };
-    int number = 0;
     for (const auto& c : cases) {
-        // A file of its own for each case: the INI reader caches files by name, size and time.
-        const QString path = dir.filePath(QStringLiteral("qmxreg%1.ini").arg(++number));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(c.body.data(), qint64(c.body.size()));
-        file.close();
+        SCOPED_TRACE(c.body);
         TRequestSettings settings;
-        QString error;
-        EXPECT_FALSE(LoadSettings(path, settings, error)) << c.body;
-        EXPECT_TRUE(error.contains(QString::fromLatin1(c.named))) << error.toStdString();
-        EXPECT_TRUE(error.contains(path)) << error.toStdString();
-        for (const char* secret : {"Short7!", "NineChars", "Secret-8"})
-            EXPECT_FALSE(error.contains(QString::fromLatin1(secret))) << error.toStdString();
+        std::string error;
+        EXPECT_FALSE(Load(c.body, settings, error));
+        EXPECT_NE(error.find(c.named), std::string::npos) << error;
+        EXPECT_NE(error.find(c.rule), std::string::npos) << error;
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        for (const char* secret : {"Short7!", "NineChars", "Secret-8", "Pa55"})
+            EXPECT_EQ(error.find(secret), std::string::npos) << error;
     }
     TRequestSettings settings;
-    QString error;
-    EXPECT_FALSE(LoadSettings(dir.filePath(QStringLiteral("absent.ini")), settings, error));
-    EXPECT_TRUE(error.contains(QStringLiteral("absent.ini")));
+    std::string error;
+    EXPECT_FALSE(LoadSettings((dir.Path() / "absent.ini").string(), settings, error));
+    EXPECT_NE(error.find("absent.ini"), std::string::npos);
 }
 
-TEST(Settings, ValuesAreReadAsWindows1252Bytes) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("qmxreg.ini"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(
-        "[request]\npassphrase=\"a,b;c\xE2\x82\xAC\xC3\xA8!\"\norder_mail=o@x.example\ntech_mail=t@x."
-        "example\n"
-        "[ftp]\nhost=ftp.x.example\n");
-    file.close();
+TEST_F(Settings, SecretsAreReadExactlyAsWritten) {
+    const struct {
+        const char* written;
+        const char* read;  // Windows-1252
+    } cases[] = {
+        {"a, b,cde", "a, b,cde"},        // commas are no list
+        {"@@abcdef", "@@abcdef"},        // nor is "@" an escape
+        {"@Str(ab)", "@Str(ab)"},
+        {"ab;cd#ef", "ab;cd#ef"},        // no comment inside a value
+        {"\"  abcdef\"", "  abcdef"},    // quotes keep the blanks
+        {"\"a\"b\"cdef\"", "a\"b\"cdef"},  // the outer quotes only
+        {"a\\b\\cdef", "a\\b\\cdef"},
+        {"a,b;c\xE2\x82\xAC\xC3\xA8!", "a,b;c\x80\xE8!"},  // UTF-8 in the file, Windows-1252 in the program
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        TRequestSettings settings;
+        std::string error;
+        ASSERT_TRUE(Load(std::string("\xEF\xBB\xBF[Request]\r\n Passphrase=") + c.written + "\r\n" + Mails +
+                             "[ftp]\nhost=ftp.x.example\npassword=" + c.written + "\n",
+                         settings, error))
+            << error;
+        EXPECT_EQ(settings.Passphrase, c.read);
+        EXPECT_EQ(settings.FtpPassword, c.read);
+    }
+}
+
+TEST_F(Settings, PlainValuesAreTrimmedAndUnquoted) {
     TRequestSettings settings;
-    QString error;
-    ASSERT_TRUE(LoadSettings(path, settings, error)) << error.toStdString();
-    EXPECT_EQ(settings.Passphrase, "a,b;c\x80\xE8!");
+    std::string error;
+    ASSERT_TRUE(Load("; a comment\n[request]\npassphrase=Secret-8\norder_mail = \"o@x.example\" \n"
+                     "tech_mail=t@x.example\n[ftp]\nhost=ftp.x.example\n",
+                     settings, error))
+        << error;
     EXPECT_EQ(settings.OrderMail, "o@x.example");
     EXPECT_EQ(settings.FtpUploadTarget, "ftp.x.example/xReadmeAcq.txt");
+    EXPECT_EQ(settings.FtpPassword, "");
 }
 
-TEST(Settings, FtpConnectionOptionsHaveDefaultsAndCanBeSet) {
-    QTemporaryDir dir;
-    int number = 0;
+TEST_F(Settings, FtpConnectionOptionsHaveDefaultsAndCanBeSet) {
     const auto load = [&](const std::string& Ftp, TRequestSettings& Settings) {
-        const QString path = dir.filePath(QStringLiteral("qmxreg%1.ini").arg(++number));
-        QFile file(path);
-        const std::string body = std::string("[request]\npassphrase=Secret-8\n") + Mails + "[ftp]\n" + Ftp;
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(body.data(), qint64(body.size()));
-        file.close();
-        QString error;
-        ASSERT_TRUE(LoadSettings(path, Settings, error)) << error.toStdString();
+        std::string error;
+        ASSERT_TRUE(Load(std::string("[request]\npassphrase=Secret-8\n") + Mails + "[ftp]\n" + Ftp, Settings, error))
+            << error;
     };
     using std::chrono::milliseconds;
     TRequestSettings defaults;
@@ -97,10 +128,9 @@ TEST(Settings, FtpConnectionOptionsHaveDefaultsAndCanBeSet) {
     EXPECT_EQ(defaults.FtpDataTimeout, milliseconds(30000));
 
     TRequestSettings set;
-    load(
-        "host=h\nupload_target=in/here.txt\nport=2121\npassive=Yes\nconnect_timeout=2.5\nreply_timeout=0.2\n"
-        "data_timeout=600\n",
-        set);
+    load("host=h\nupload_target=in/here.txt\nport=2121\npassive=Yes\nconnect_timeout=2.5\nreply_timeout=0.2\n"
+         "data_timeout=600\n",
+         set);
     EXPECT_EQ(set.FtpUploadTarget, "in/here.txt");
     EXPECT_EQ(set.FtpPort, 2121);
     EXPECT_TRUE(set.FtpPassive);

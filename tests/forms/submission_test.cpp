@@ -1,10 +1,9 @@
 // The submission: the request file read back with the engines, the instructions file byte for byte,
 // and the refusal paths with the marks they leave.
-#include <QPlainTextEdit>
-
 #include "engines/base64.h"
 #include "engines/blowfish.h"
 #include "fixture.h"
+#include "request/cp1252.h"
 #include "request/request_text.h"
 
 namespace {
@@ -36,20 +35,20 @@ std::vector<std::string> ReadRequestFile(const std::string& Bytes, const std::st
 
 TEST_F(Submission, CompleteRequestIsEncryptedAndTheInstructionsWritten) {
     // Files left from an earlier run are replaced without a question.
-    std::ofstream(QDir(scratch.path()).filePath("DatiKVZxQMX.txt").toStdString()) << "old";
-    std::ofstream(QDir(scratch.path()).filePath("xReadme.txt").toStdString()) << "old";
+    std::ofstream(Scratch() / "DatiKVZxQMX.txt") << "old";
+    std::ofstream(Scratch() / "xReadme.txt") << "old";
 
     FillFields();
-    f->EdCgn1->setText(QString::fromUtf8("Plesso Città"));
-    f->RadioBTavello->setChecked(true);  // a word-processor product (its button is disabled on screen)
-    f->RadioBsi->click();
+    f->EdCgn1->SetText(Cp1252FromUtf8("Plesso Città"));
+    f->RadioBTavello->SetChecked(true);  // a word-processor product (its button is disabled on screen)
+    qmxtest::Click(*f->RadioBsi);
     Consent(f->RadioBTavello);
     AnswerRight();
     dialogs.Answers = {true};  // "Chiudere?"
-    f->show();
-    f->Button1->click();
+    f->Show();
+    qmxtest::Click(*f->Button1);
 
-    ASSERT_TRUE(dialogs.Errors.empty()) << dialogs.Errors[0].toStdString();
+    ASSERT_TRUE(dialogs.Errors.empty()) << dialogs.Errors[0];
     const std::vector<std::string> expected{
         " %0& ORDINE GRATUITO PER SCUOLE:",
         " %1& 14/12/2026-09.30.15",
@@ -80,58 +79,58 @@ TEST_F(Submission, CompleteRequestIsEncryptedAndTheInstructionsWritten) {
     EXPECT_EQ(ReadBytes("xReadme.txt"), expectedReadme);
 
     ASSERT_EQ(dialogs.Messages.size(), 1u);
-    EXPECT_EQ(dialogs.Messages[0], FromAnsi(InstructionMessage("ordini@qmx.example", "info@qmx.example")));
+    EXPECT_EQ(dialogs.Messages[0], InstructionMessage("ordini@qmx.example", "info@qmx.example"));
     ASSERT_EQ(dialogs.Questions.size(), 1u);
-    EXPECT_EQ(dialogs.Questions[0].Text, QStringLiteral("Chiudere?"));
-    EXPECT_EQ(dialogs.Questions[0].Caption, QString(19, QLatin1Char(' ')) + QStringLiteral("QMX SOFTWARE"));
+    EXPECT_EQ(dialogs.Questions[0].Text, std::string("Chiudere?"));
+    EXPECT_EQ(dialogs.Questions[0].Caption, std::string(19, ' ') + std::string("QMX SOFTWARE"));
     EXPECT_EQ(clock.Sleeps, std::vector<int>{1000});
 
     // Every form closed, the passphrase gone from the state and the workbench, the buffers emptied.
-    EXPECT_FALSE(f->isVisible());
-    EXPECT_FALSE(forms->MainFrm->isVisible());
-    EXPECT_FALSE(f->Button1->isEnabled());
+    EXPECT_FALSE(f->Showing());
+    EXPECT_FALSE(forms->MainFrm->Showing());
+    EXPECT_FALSE(f->Button1->Enabled());
     EXPECT_TRUE(end.Halts.empty());
     EXPECT_EQ(state().JoinedPassphrase(), "");
-    EXPECT_EQ(forms->MainFrm->CPassphraseBox->text(), QString());
-    EXPECT_EQ(forms->MainFrm->CStrings->toPlainText(), QString());
-    EXPECT_EQ(forms->FormFTP->ftpAllDtHs->toPlainText(), QString());
+    EXPECT_EQ(forms->MainFrm->CPassphraseBox->Text(), std::string());
+    EXPECT_EQ(forms->MainFrm->CStrings->Text(), std::string());
+    EXPECT_EQ(forms->FormFTP->ftpAllDtHs->Text(), std::string());
 }
 
 TEST_F(Submission, FailedRequestFileStopsTheSubmission) {
-    QDir(scratch.path()).mkdir("DatiKVZxQMX.txt");  // cannot be created as a file
+    std::filesystem::create_directory(Scratch() / "DatiKVZxQMX.txt");  // cannot be created as a file
     FillFields();
     Consent(f->RadioBNumariaFra);
     AnswerRight();
-    f->show();
-    f->Button1->click();
+    f->Show();
+    qmxtest::Click(*f->Button1);
     ASSERT_EQ(dialogs.Errors.size(), 1u);
-    EXPECT_EQ(dialogs.Errors[0], QStringLiteral("Cannot create file \"DatiKVZxQMX.txt\": Is a directory"));
+    EXPECT_EQ(dialogs.Errors[0], std::string("Cannot create file \"DatiKVZxQMX.txt\": Is a directory"));
     EXPECT_TRUE(dialogs.Messages.empty());
     EXPECT_FALSE(Exists("xReadme.txt"));
-    EXPECT_FALSE(f->Button1->isEnabled());
-    EXPECT_TRUE(forms->MainFrm->isVisible());
-    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(f->Button1->Enabled());
+    EXPECT_TRUE(forms->MainFrm->Showing());
+    EXPECT_TRUE(f->Showing());
     dialogs.Answers = {true};
-    forms->MainFrm->hide();
+    forms->MainFrm->Hide();
 }
 
 TEST_F(Submission, WrongAnswerWithdrawsLicenceAndConsent) {
     FillFields();
     Consent(f->RadioBNumariaIta);
-    const QString question = f->EdOp->text();
-    f->EdRis->setText(QStringLiteral("999"));
-    f->Button1->click();
+    const std::string question = f->EdOp->Text();
+    f->EdRis->SetText(std::string("999"));
+    qmxtest::Click(*f->Button1);
 
-    EXPECT_FALSE(f->CheckBoxLic->isChecked());
-    EXPECT_FALSE(f->CheckBoxPriv->isChecked());
-    EXPECT_TRUE(IsMarked(f->CheckBoxLic));
-    EXPECT_TRUE(IsMarked(f->CheckBoxPriv));
-    EXPECT_TRUE(IsMarked(f->Label13));
-    EXPECT_EQ(f->EdRis->text(), QString());
+    EXPECT_FALSE(f->CheckBoxLic->Checked());
+    EXPECT_FALSE(f->CheckBoxPriv->Checked());
+    EXPECT_TRUE(IsMarked(*f->CheckBoxLic));
+    EXPECT_TRUE(IsMarked(*f->CheckBoxPriv));
+    EXPECT_TRUE(IsMarked(*f->Label13));
+    EXPECT_EQ(f->EdRis->Text(), std::string());
     EXPECT_FALSE(state().Fl_Risp);
-    EXPECT_EQ(f->EdOp->text(), question);
-    EXPECT_FALSE(IsMarked(f->LabMail2));
-    EXPECT_TRUE(f->Button1->isEnabled());
+    EXPECT_EQ(f->EdOp->Text(), question);
+    EXPECT_FALSE(IsMarked(*f->LabMail2));
+    EXPECT_TRUE(f->Button1->Enabled());
     EXPECT_FALSE(Exists("DatiKVZxQMX.txt"));
     EXPECT_FALSE(Exists("xReadme.txt"));
 }
@@ -140,7 +139,7 @@ TEST_F(Submission, RefusalsLeaveTheirMarks) {
     struct Case {
         const char* what;
         std::function<void()> prepare;
-        std::function<std::vector<QWidget*>()> marked, unmarked;
+        std::function<std::vector<ui::TControl*>()> marked, unmarked;
         const char* message;
     };
     const Case cases[] = {
@@ -149,69 +148,69 @@ TEST_F(Submission, RefusalsLeaveTheirMarks) {
              FillFields();
              Consent(f->RadioBNumariaIta);
              AnswerRight();
-             f->EdMail2->setText(QStringLiteral("Scuola@istituto.example"));
+             f->EdMail2->SetText(std::string("Scuola@istituto.example"));
          },
-         [&] { return std::vector<QWidget*>{f->LabMail3}; },
-         [&] { return std::vector<QWidget*>{f->CheckBoxLic, f->CheckBoxPriv, f->LabMail2, f->Label13}; }, ""},
+         [&] { return std::vector<ui::TControl*>{f->LabMail3}; },
+         [&] { return std::vector<ui::TControl*>{f->CheckBoxLic, f->CheckBoxPriv, f->LabMail2, f->Label13}; }, ""},
         {"required fields missing",
-         [&] { f->CheckBoxLic->click(); },
+         [&] { qmxtest::Click(*f->CheckBoxLic); },
          [&] {
-             return std::vector<QWidget*>{f->LabEdN1, f->LabEdN2, f->LabAdr, f->LabMail2, f->LabMail3, f->Label6,
+             return std::vector<ui::TControl*>{f->LabEdN1, f->LabEdN2, f->LabAdr, f->LabMail2, f->LabMail3, f->Label6,
                                           f->CheckBoxLic, f->CheckBoxPriv, f->Label13};
          },
-         [&] { return std::vector<QWidget*>{f->LabelWord}; }, "Data to small!"},
+         [&] { return std::vector<ui::TControl*>{f->LabelWord}; }, "Data to small!"},
         {"word-processor question unanswered",
          [&] {
              FillFields();
-             f->RadioBTavello->setChecked(true);
+             f->RadioBTavello->SetChecked(true);
              Consent(f->RadioBTavello);
              AnswerRight();
          },
-         [&] { return std::vector<QWidget*>{f->LabelWord}; },
-         [&] { return std::vector<QWidget*>{f->CheckBoxLic, f->CheckBoxPriv, f->LabMail2, f->Label6}; }, ""},
+         [&] { return std::vector<ui::TControl*>{f->LabelWord}; },
+         [&] { return std::vector<ui::TControl*>{f->CheckBoxLic, f->CheckBoxPriv, f->LabMail2, f->Label6}; }, ""},
         {"address the validator refuses",
          [&] {
-             FillFields(QStringLiteral("ab@cd"));
+             FillFields(std::string("ab@cd"));
              Consent(f->RadioBNumariaIta);
              AnswerRight();
          },
-         [&] { return std::vector<QWidget*>{f->CheckBoxLic, f->CheckBoxPriv, f->Label13}; },
-         [&] { return std::vector<QWidget*>{f->LabMail3, f->Label6}; }, "Missing domain portion (.com,.net,etc)"},
+         [&] { return std::vector<ui::TControl*>{f->CheckBoxLic, f->CheckBoxPriv, f->Label13}; },
+         [&] { return std::vector<ui::TControl*>{f->LabMail3, f->Label6}; }, "Missing domain portion (.com,.net,etc)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FormsTest::TearDown();
         FormsTest::SetUp();
         c.prepare();
-        f->Button1->click();
-        for (QWidget* w : c.marked()) EXPECT_TRUE(IsMarked(w)) << w->objectName().toStdString();
-        for (QWidget* w : c.unmarked()) EXPECT_FALSE(IsMarked(w)) << w->objectName().toStdString();
-        EXPECT_EQ(f->LabMail->text(), QString::fromLatin1(c.message));
-        EXPECT_TRUE(f->Button1->isEnabled());
+        qmxtest::Click(*f->Button1);
+        for (ui::TControl* w : c.marked()) EXPECT_TRUE(IsMarked(*w)) << w->Name();
+        for (ui::TControl* w : c.unmarked()) EXPECT_FALSE(IsMarked(*w)) << w->Name();
+        EXPECT_EQ(f->LabMail->Text(), std::string(c.message));
+        EXPECT_TRUE(f->Button1->Enabled());
         EXPECT_FALSE(Exists("DatiKVZxQMX.txt"));
         EXPECT_TRUE(dialogs.Messages.empty());
         if (&c == &cases[0]) {
-            EXPECT_EQ(f->EdMail2->text(), QString()) << "the repeat box is emptied";
+            EXPECT_EQ(f->EdMail2->Text(), std::string()) << "the repeat box is emptied";
         }
     }
 }
 
 TEST_F(Submission, WordFlagIsDroppedWhenTheProductNoLongerAsks) {
     FillFields();
-    f->RadioBTavello->setChecked(true);
+    f->RadioBTavello->SetChecked(true);
     Consent(f->RadioBTavello);
     AnswerRight();
-    f->Button1->click();
+    qmxtest::Click(*f->Button1);
     ASSERT_TRUE(state().Fl_Word);
     ASSERT_FALSE(Exists("DatiKVZxQMX.txt"));
 
     // Another product, outside the word-processor group; it withdraws the consent, so consent again.
-    f->RadioBNumariaEsp->click();
-    ASSERT_TRUE(f->CheckBoxLic->isChecked());
-    f->CheckBoxPriv->click();
+    qmxtest::Click(*f->RadioBNumariaEsp);
+    ASSERT_TRUE(f->CheckBoxLic->Checked());
+    qmxtest::Click(*f->CheckBoxPriv);
     AnswerRight();
     dialogs.Answers = {false};  // "Chiudere?": either answer closes
-    f->Button1->click();
+    qmxtest::Click(*f->Button1);
     EXPECT_FALSE(state().Fl_Word);
     EXPECT_TRUE(Exists("DatiKVZxQMX.txt"));
     EXPECT_TRUE(end.Halts.empty());

@@ -1,112 +1,110 @@
 // The crypto workbench form: its lists, the string commands the request path relies on, and the file
 // commands driven through their (covered) buttons.
-#include <QComboBox>
-#include <QGroupBox>
-#include <QPlainTextEdit>
-
 #include "engines/algorithms.h"
 #include "fixture.h"
 
 namespace {
 
 using Workbench = FormsTest;
+using Strings = std::vector<std::string>;
 
-QStringList Items(const QComboBox* List) {
-    QStringList items;
-    for (int i = 0; i < List->count(); ++i) items << List->itemText(i);
+Strings Items(const ui::TComboBox& List) {
+    Strings items;
+    for (int i = 0; i < List.Count(); ++i) items.push_back(List.Item(i));
     return items;
 }
 
 TEST_F(Workbench, ListsAreSortedWithTheFirstItemSelected) {
     TMainFrm& w = *forms->MainFrm;
-    EXPECT_EQ(Items(w.CAlgorithmCBx), (QStringList{"Blowfish", "Cast128", "Gost", "IDEA", "Misty1", "Rijndael", "Twofish"}));
-    EXPECT_EQ(Items(w.HAlgorithmCBx), (QStringList{"Haval", "RipeMD-160", "SHA1"}));
-    EXPECT_EQ(w.CAlgorithmCBx->currentText(), QStringLiteral("Blowfish"));
-    EXPECT_EQ(w.HAlgorithmCBx->currentText(), QStringLiteral("Haval"));
+    EXPECT_EQ(Items(*w.CAlgorithmCBx), (Strings{"Blowfish", "Cast128", "Gost", "IDEA", "Misty1", "Rijndael", "Twofish"}));
+    EXPECT_EQ(Items(*w.HAlgorithmCBx), (Strings{"Haval", "RipeMD-160", "SHA1"}));
+    EXPECT_EQ(w.CAlgorithmCBx->ItemIndex(), 0);
+    EXPECT_EQ(w.HAlgorithmCBx->ItemIndex(), 0);
     // The objects attached are the form's own, scanned from its components.
     EXPECT_EQ(OwnedCiphers(w.Components()).size(), 7u);
+    EXPECT_EQ(w.CAlgorithmCBx->Object(0), w.Components().FindComponent("DCP_blowfish1"));
     // Each group is covered by its captioned panel.
-    EXPECT_EQ(w.Panel1->text(), QStringLiteral("Panel1"));
-    EXPECT_EQ(w.Panel1->geometry(), w.CryptGrp->rect());
-    EXPECT_EQ(w.Panel2->geometry(), w.HashGrp->rect());
-    EXPECT_EQ(w.CryptGrp->children().last(), w.Panel1);
+    EXPECT_EQ(w.Panel1->Text(), "Panel1");
+    EXPECT_EQ(w.Panel1->Bounds(), (ui::TRect{0, 0, w.CryptGrp->Width(), w.CryptGrp->Height()}));
+    EXPECT_EQ(w.Panel2->Bounds(), (ui::TRect{0, 0, w.HashGrp->Width(), w.HashGrp->Height()}));
+    EXPECT_EQ(w.CryptGrp->Controls().back().get(), w.Panel1);
 }
 
 TEST_F(Workbench, StringsEncryptAndDecryptInPlace) {
     TMainFrm& w = *forms->MainFrm;
-    const QString lines = QString::fromUtf8("first line\n\nterza riga \xC3\xA8\n");
-    w.CStrings->setPlainText(lines);
-    w.CPassphraseBox->setText(QStringLiteral("secret"));
-    w.CEncryptStrBtn->click();
-    const QStringList encrypted = w.CStrings->toPlainText().split(QLatin1Char('\n'));
-    ASSERT_EQ(encrypted.size(), 4);
-    EXPECT_EQ(encrypted[1], QString());  // an empty line stays empty
-    EXPECT_NE(encrypted[0], QStringLiteral("first line"));
-    w.CDecryptStrBtn->click();
-    EXPECT_EQ(w.CStrings->toPlainText(), lines);
+    const Strings lines{"first line", "", "terza riga \xE8"};
+    w.CStrings->SetLines(lines);
+    w.CPassphraseBox->SetText("secret");
+    qmxtest::Click(*w.CEncryptStrBtn);
+    const Strings encrypted = w.CStrings->Lines();
+    ASSERT_EQ(encrypted.size(), 3u);
+    EXPECT_EQ(encrypted[1], "");  // an empty line stays empty
+    EXPECT_NE(encrypted[0], "first line");
+    qmxtest::Click(*w.CDecryptStrBtn);
+    EXPECT_EQ(w.CStrings->Lines(), lines);
+    EXPECT_EQ(w.CStrings->Text(), "first line\r\n\r\nterza riga \xE8\r\n");
     EXPECT_TRUE(dialogs.Errors.empty());
 
     // A line that is not Base64 stops the command there: the lines before it are already plain text.
-    w.CStrings->setPlainText(lines);
-    w.CEncryptStrBtn->click();
-    QStringList broken = w.CStrings->toPlainText().split(QLatin1Char('\n'));
-    broken[2] = QStringLiteral("abcde");
-    w.CStrings->setPlainText(broken.join(QLatin1Char('\n')));
-    w.CDecryptStrBtn->click();
+    w.CStrings->SetLines(lines);
+    qmxtest::Click(*w.CEncryptStrBtn);
+    Strings broken = w.CStrings->Lines();
+    broken[2] = "abcde";
+    w.CStrings->SetLines(broken);
+    qmxtest::Click(*w.CDecryptStrBtn);
     ASSERT_EQ(dialogs.Errors.size(), 1u);
-    EXPECT_EQ(dialogs.Errors[0], QStringLiteral("Base64: Incorrect string format"));
-    EXPECT_EQ(w.CStrings->toPlainText().split(QLatin1Char('\n')).mid(0, 3),
-              (QStringList{QStringLiteral("first line"), QString(), QStringLiteral("abcde")}));
+    EXPECT_EQ(dialogs.Errors[0], "Base64: Incorrect string format");
+    EXPECT_EQ(w.CStrings->Lines(), (Strings{"first line", "", "abcde"}));
 }
 
 TEST_F(Workbench, BrowseButtonsFillTheirBoxes) {
     TMainFrm& w = *forms->MainFrm;
-    dialogs.FileNames = {QStringLiteral("plain.txt"), QStringLiteral("plain.qmx"), QString()};
-    w.CInBrowseBtn->click();
-    w.COutBrowseBtn->click();
-    w.HInFileBox->setText(QStringLiteral("kept"));
-    w.HInBrowseBtn->click();  // cancelled: the box keeps its text
-    EXPECT_EQ(w.CInFileBox->text(), QStringLiteral("plain.txt"));
-    EXPECT_EQ(w.COutFileBox->text(), QStringLiteral("plain.qmx"));
-    EXPECT_EQ(w.HInFileBox->text(), QStringLiteral("kept"));
+    dialogs.FileNames = {std::string("plain.txt"), std::string("plain.qmx"), std::string()};
+    qmxtest::Click(*w.CInBrowseBtn);
+    qmxtest::Click(*w.COutBrowseBtn);
+    w.HInFileBox->SetText(std::string("kept"));
+    qmxtest::Click(*w.HInBrowseBtn);  // cancelled: the box keeps its text
+    EXPECT_EQ(w.CInFileBox->Text(), std::string("plain.txt"));
+    EXPECT_EQ(w.COutFileBox->Text(), std::string("plain.qmx"));
+    EXPECT_EQ(w.HInFileBox->Text(), std::string("kept"));
 }
 
 TEST_F(Workbench, FileCommandsReportInInformationBoxes) {
     TMainFrm& w = *forms->MainFrm;
-    std::ofstream(QDir(scratch.path()).filePath("plain.txt").toStdString(), std::ios::binary) << "abc";
-    w.CInFileBox->setText(QStringLiteral("plain.txt"));
-    w.COutFileBox->setText(QStringLiteral("plain.qmx"));
-    w.CPassphraseBox->setText(QStringLiteral("pw"));
-    w.CEncryptBtn->click();
+    std::ofstream(Scratch() / "plain.txt", std::ios::binary) << "abc";
+    w.CInFileBox->SetText(std::string("plain.txt"));
+    w.COutFileBox->SetText(std::string("plain.qmx"));
+    w.CPassphraseBox->SetText(std::string("pw"));
+    qmxtest::Click(*w.CEncryptBtn);
     EXPECT_EQ(ReadBytes("plain.qmx").size(), 3u + 32u);
-    w.CInFileBox->setText(QStringLiteral("plain.qmx"));
-    w.COutFileBox->setText(QStringLiteral("back.txt"));
-    w.CDecryptBtn->click();
+    w.CInFileBox->SetText(std::string("plain.qmx"));
+    w.COutFileBox->SetText(std::string("back.txt"));
+    qmxtest::Click(*w.CDecryptBtn);
     EXPECT_EQ(ReadBytes("back.txt"), "abc");
-    w.CPassphraseBox->setText(QStringLiteral("other"));
-    w.CDecryptBtn->click();
-    w.COutFileBox->setText(QStringLiteral("plain.qmx"));
-    w.CEncryptBtn->click();
+    w.CPassphraseBox->SetText(std::string("other"));
+    qmxtest::Click(*w.CDecryptBtn);
+    w.COutFileBox->SetText(std::string("plain.qmx"));
+    qmxtest::Click(*w.CEncryptBtn);
     EXPECT_EQ(dialogs.Informations,
-              (std::vector<QString>{QStringLiteral("File encrypted"), QStringLiteral("File decrypted"),
-                                    QStringLiteral("Incorrect passphrase"),
-                                    QStringLiteral("The out filename must be different from the in filename")}));
+              (std::vector<std::string>{std::string("File encrypted"), std::string("File decrypted"),
+                                    std::string("Incorrect passphrase"),
+                                    std::string("The out filename must be different from the in filename")}));
     EXPECT_EQ(ReadBytes("back.txt"), "");
 }
 
 TEST_F(Workbench, HashCommandShowsTheDigestText) {
     TMainFrm& w = *forms->MainFrm;
-    std::ofstream(QDir(scratch.path()).filePath("plain.txt").toStdString(), std::ios::binary) << "abc";
-    const int sha1 = w.HAlgorithmCBx->findText(QStringLiteral("SHA1"));
+    std::ofstream(Scratch() / "plain.txt", std::ios::binary) << "abc";
+    const int sha1 = w.HAlgorithmCBx->IndexOf("SHA1");
     ASSERT_GE(sha1, 0);
-    w.HAlgorithmCBx->setCurrentIndex(sha1);
-    w.HInFileBox->setText(QStringLiteral("plain.txt"));
-    w.HHashBtn->click();
-    EXPECT_EQ(w.HOutputBox->text(), QStringLiteral("$A9993E364706816ABA3E25717850C26C9CD0D89D"));  // FIPS 180-1 "abc"
-    w.HInFileBox->clear();
-    w.HHashBtn->click();
-    EXPECT_EQ(dialogs.Informations.back(), QStringLiteral("Please enter a in filename"));
-    EXPECT_EQ(w.HOutputBox->text(), QStringLiteral("$A9993E364706816ABA3E25717850C26C9CD0D89D"));
+    w.HAlgorithmCBx->SetItemIndex(sha1);
+    w.HInFileBox->SetText(std::string("plain.txt"));
+    qmxtest::Click(*w.HHashBtn);
+    EXPECT_EQ(w.HOutputBox->Text(), std::string("$A9993E364706816ABA3E25717850C26C9CD0D89D"));  // FIPS 180-1 "abc"
+    w.HInFileBox->Clear();
+    qmxtest::Click(*w.HHashBtn);
+    EXPECT_EQ(dialogs.Informations.back(), std::string("Please enter a in filename"));
+    EXPECT_EQ(w.HOutputBox->Text(), std::string("$A9993E364706816ABA3E25717850C26C9CD0D89D"));
 }
 
 }  // namespace

@@ -2,28 +2,33 @@
 // with a file-size limit. The error names the file and the cause, and no partial file takes the name.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QTemporaryDir>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engines/exception.h"
 #include "forms/controls.h"
 #include "support/child.h"
+#include "support/ftp_servers.h"
 
 namespace {
 
-std::string ReadBytes(const QString& Name) {
-    std::ifstream in(Name.toStdString(), std::ios::binary);
+std::string ReadBytes(const std::string& Name) {
+    std::ifstream in(Name, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
+std::vector<std::string> Entries(const std::filesystem::path& Folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder)) names.push_back(entry.path().filename());
+    return names;
+}
+
 TEST(WriteWholeFile, FullDiskLeavesNoPartialFileAndAnEarlierOneAsItWas) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString name = dir.filePath(QStringLiteral("DatiKVZxQMX.txt"));
+    qmxtest::TempDir dir;
+    const std::string name = (dir.Path() / "DatiKVZxQMX.txt").string();
     const std::string text(8 * 1024, 'r');
     const qmxtest::ChildConditions smallDisk{.MaxFileBytes = 1024};
     auto write = [&] {
@@ -35,15 +40,14 @@ TEST(WriteWholeFile, FullDiskLeavesNoPartialFileAndAnEarlierOneAsItWas) {
         }
     };
 
-    const std::string full = "Cannot write file \"" + name.toStdString() + "\": File too large";
+    const std::string full = "Cannot write file \"" + name + "\": File too large";
     EXPECT_EQ(qmxtest::InChild(smallDisk, write), full);
-    EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{});
 
-    std::ofstream(name.toStdString(), std::ios::binary) << "an earlier request";
+    std::ofstream(name, std::ios::binary) << "an earlier request";
     EXPECT_EQ(qmxtest::InChild(smallDisk, write), full);
     EXPECT_EQ(ReadBytes(name), "an earlier request");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              QStringList{QStringLiteral("DatiKVZxQMX.txt")});
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"DatiKVZxQMX.txt"});
 
     EXPECT_EQ(write(), "written");  // without the limit
     EXPECT_EQ(ReadBytes(name), text);

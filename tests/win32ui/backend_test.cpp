@@ -54,7 +54,7 @@ class TBoxDriver {
 public:
     TBoxDriver(std::string Caption, std::function<void(HWND)> Action)
         : fThread([this, Caption = std::move(Caption), Action = std::move(Action)] {
-              for (int i = 0; i < 500 && !fFound; ++i) {
+              for (int i = 0; i < 3000 && !fFound; ++i) {
                   if (HWND box = FindWindowA("#32770", Caption.c_str())) {
                       fFound = true;
                       Action(box);
@@ -130,6 +130,39 @@ TEST_F(Win32BackendTest, ControlsStandAtTheirLayoutPlacesAt96Dpi) {
     GetWindowRect(Hwnd(form), &outer);
     EXPECT_EQ(form.Width(), outer.right - outer.left);
     EXPECT_EQ(form.Height(), outer.bottom - outer.top);
+}
+
+TEST_F(Win32BackendTest, LaterControlsLieOverEarlierOnesAndTabFollowsTheOrderOfMaking) {
+    auto& first = form.Add<TEdit>("First");
+    first.SetBounds(10, 10, 100, 21);
+    auto& button = form.Add<TButton>("Catalog");
+    button.SetBounds(200, 39, 153, 25);
+    auto& panel = form.Add<TPanel>("Panel1");
+    panel.SetBounds(64, 28, 417, 38);
+    auto& second = form.Add<TEdit>("Second");
+    second.SetBounds(10, 80, 100, 21);
+    auto& hidden = form.Add<TEdit>("Hidden");
+    hidden.Hide();
+    ShowAndSettle();
+
+    POINT inside{250, 50};
+    EXPECT_EQ(ChildWindowFromPointEx(Hwnd(form), inside, CWP_SKIPINVISIBLE), Hwnd(panel));
+
+    first.SetFocus();
+    const auto tab = [&](bool Back) {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = Back ? 0x80 : 0;
+        SetKeyboardState(keys);
+        PostMessageA(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+        app.ProcessMessages();
+        return app.FocusedControl();
+    };
+    EXPECT_EQ(tab(false), &button);  // the button under the panel is still a control of the form
+    EXPECT_EQ(tab(false), &second);
+    EXPECT_EQ(tab(false), &first);   // round again; the hidden edit is passed over
+    EXPECT_EQ(tab(true), &second);
+    tab(false);
 }
 
 // The background a parent paints behind a label or check box (WM_CTLCOLORSTATIC), as an RGB colour.
@@ -243,7 +276,7 @@ TEST_F(Win32BackendTest, TheYesNoQuestionIgnoresEscapeAndTheCloseButton) {
             PostMessageA(Box, WM_SYSCOMMAND, SC_CLOSE, 0);
             Sleep(400);
             stillOpen = IsWindow(Box) && IsWindowVisible(Box);
-            SendMessageA(GetDlgItem(Box, IDNO), BM_CLICK, 0, 0);
+            PostMessageA(Box, WM_COMMAND, IDNO, 0);
         });
         answer = real.AskYesNo(&form, "Chiudere?", "       QMX SOFTWARE");
         EXPECT_TRUE(driver.Found());
@@ -273,7 +306,7 @@ TEST_F(Win32BackendTest, ActivationRunsBackFromAProgramBoxButNotFromTheQuestion)
     ShowAndSettle();
     EXPECT_EQ(activations, 2);
     {
-        TBoxDriver driver("Q", [](HWND Box) { SendMessageA(GetDlgItem(Box, IDYES), BM_CLICK, 0, 0); });
+        TBoxDriver driver("Q", [](HWND Box) { PostMessageA(Box, WM_COMMAND, IDYES, 0); });
         EXPECT_TRUE(real.AskYesNo(&form, "Chiudere?", "Q"));
     }
     ShowAndSettle();

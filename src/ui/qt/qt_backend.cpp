@@ -247,14 +247,15 @@ QWidget* Make(TControl& Control, QWidget* Parent) {
 
 }  // namespace
 
-// Reports the focus moving to a window that is not a form of the program.
+// Reports the window that took the focus; Qt signals it after the deactivation of the one that lost it.
 class TFocusWatch final : public QObject {
 public:
     explicit TFocusWatch(TApplication*& Application) {
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [&Application](QWindow* Window) {
             if (!Window || !Application) return;
             for (TForm* form : Application->Forms())
-                if (const QWidget* widget = WidgetOf(*form); widget && widget->windowHandle() == Window) return;
+                if (const QWidget* widget = WidgetOf(*form); widget && widget->windowHandle() == Window)
+                    return Application->WindowFocused(TWindowKind::Form, form);
             Application->WindowFocused(Window->property(SystemBoxProperty).toBool() ? TWindowKind::SystemBox
                                                                                      : TWindowKind::ProgramBox);
         });

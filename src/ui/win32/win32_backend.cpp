@@ -473,8 +473,12 @@ void RegisterClasses() {
 HWND MakeWindow(TControl& Control, HWND Parent) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     const auto child = [&](const char* Class, DWORD Style, DWORD ExStyle = 0) {
-        return CreateWindowExA(ExStyle, Class, "", WS_CHILD | WS_VISIBLE | Style, 0, 0, 0, 0, Parent, nullptr,
-                               instance, nullptr);
+        // A control made later lies over the ones made before it (Windows would put it under them), and
+        // siblings do not paint over each other.
+        HWND window = CreateWindowExA(ExStyle, Class, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | Style, 0, 0, 0, 0,
+                                      Parent, nullptr, instance, nullptr);
+        SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return window;
     };
     switch (Control.Kind()) {
         case TControlKind::Form: {
@@ -755,11 +759,57 @@ TRect TWin32Backend::FrameExtent(const TForm& Form) {
 
 namespace {
 
-// Keyboard navigation of the form under the message (Tab, arrows among radio buttons), then the message.
+bool TakesTab(const TControl& Control) {
+    switch (Control.Kind()) {
+        case TControlKind::Edit:
+        case TControlKind::Memo:
+        case TControlKind::Button:
+        case TControlKind::BitBtn:
+        case TControlKind::CheckBox:
+        case TControlKind::RadioButton:
+        case TControlKind::ComboBox: break;
+        default: return false;
+    }
+    for (const TControl* c = &Control; c; c = c->Parent())
+        if (!c->Visible() || !c->Enabled()) return false;
+    return true;
+}
+
+void TabOrder(const TWinControl& Container, std::vector<TControl*>& Order) {
+    for (const auto& child : Container.Controls()) {
+        if (TakesTab(*child)) Order.push_back(child.get());
+        if (IsContainer(child->Kind())) TabOrder(static_cast<const TWinControl&>(*child), Order);
+    }
+}
+
+// Tab and Shift+Tab follow the order the controls were made in (the z-order, which Windows' dialog
+// navigation follows, runs the other way here).
+bool TabKey(const MSG& Message, TForm& Form) {
+    if (Message.message != WM_KEYDOWN || Message.wParam != VK_TAB) return false;
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+    std::vector<TControl*> order;
+    TabOrder(Form, order);
+    if (order.empty()) return true;
+    const TControl* focused = gBackend->FocusedControl();
+    const auto at = std::find(order.begin(), order.end(), focused);
+    const int count = int(order.size());
+    int next = at == order.end() ? 0 : int(at - order.begin());
+    if (at != order.end()) next = (next + (GetKeyState(VK_SHIFT) < 0 ? count - 1 : 1)) % count;
+    HWND window = Hwnd(*order[std::size_t(next)]);
+    ::SetFocus(window);
+    if (order[std::size_t(next)]->Kind() == TControlKind::Edit) SendMessageA(window, EM_SETSEL, 0, -1);
+    return true;
+}
+
+// Keyboard navigation of the form under the message (Tab, arrows among radio buttons, Enter and Escape
+// kept from the controls), then the message.
 void Dispatch(MSG& Message) {
     HWND top = Message.hwnd ? GetAncestor(Message.hwnd, GA_ROOT) : nullptr;
-    const TControl* form = ControlOf(top);
-    if (form && form->Kind() == TControlKind::Form && IsDialogMessageA(top, &Message)) return;
+    TControl* form = ControlOf(top);
+    if (form && form->Kind() == TControlKind::Form) {
+        if (TabKey(Message, static_cast<TForm&>(*form))) return;
+        if (IsDialogMessageA(top, &Message)) return;
+    }
     TranslateMessage(&Message);
     DispatchMessageA(&Message);
 }

@@ -1,0 +1,38 @@
+// The user at the real native controls, for the form tests: each back end has its own driver
+// (ui_driver_qt.cpp, ...), so the same tests run on every back end.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "ui/backend.h"
+#include "ui/controls.h"
+#include "ui/form.h"
+
+namespace qmxtest {
+
+// Sets up the platform for the tests (on Qt: a QApplication on the offscreen platform unless another is
+// asked for) and keeps it for the life of the process.
+void StartPlatform(int& argc, char** argv);
+// A fresh back end, attached to Application once that exists.
+std::unique_ptr<ui::TBackend> MakeBackend();
+void AttachBackend(ui::TBackend& Backend, ui::TApplication& Application);
+
+// A mouse click (or the space bar) on a button, check box or radio button, visible or not; a disabled
+// control takes no click.
+void Click(ui::TControl& Control);
+// Keys typed at the end of an edit's text; Backspace deletes the last character.
+void Type(ui::TControl& Edit, const std::string& Keys);
+void Backspace(ui::TControl& Edit);
+// The user closes the window (close button); true when it closed.
+bool UserClose(ui::TForm& Form);
+// Shows Form, brings it to the front and waits until it is the active window; false when it never was.
+bool Activate(ui::TForm& Form);
+// Another window takes the focus and closes again: a system box (the Yes/No question) or a window of
+// the program (a message box).
+void VisitOtherWindow(bool SystemBox);
+// A click on Control that the platform delivers after Delay, from its event queue.
+void ClickLater(ui::TControl& Control, std::chrono::milliseconds Delay);
+
+}  // namespace qmxtest

@@ -1,0 +1,71 @@
+#include "support/ui_driver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <cstdlib>
+
+#include "ui/application.h"
+#include "ui/qt/qt_backend.h"
+
+namespace qmxtest {
+
+using ui::qt::WidgetOf;
+
+void StartPlatform(int& argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static QApplication* application = new QApplication(argc, argv);
+    (void)application;
+}
+
+std::unique_ptr<ui::TBackend> MakeBackend() { return std::make_unique<ui::qt::TQtBackend>(); }
+
+void AttachBackend(ui::TBackend& Backend, ui::TApplication& Application) {
+    static_cast<ui::qt::TQtBackend&>(Backend).Attach(Application);
+}
+
+void Click(ui::TControl& Control) {
+    auto* button = qobject_cast<QAbstractButton*>(WidgetOf(Control));
+    if (button && button->isVisible())
+        QTest::mouseClick(button, Qt::LeftButton);
+    else if (button)
+        button->click();  // a hidden button takes a click from code only
+}
+
+void Type(ui::TControl& Edit, const std::string& Keys) {
+    QTest::keyClicks(WidgetOf(Edit), ui::qt::FromAnsi(Keys));
+}
+
+void Backspace(ui::TControl& Edit) {
+    auto* edit = qobject_cast<QLineEdit*>(WidgetOf(Edit));
+    if (edit) edit->end(false);
+    QTest::keyClick(WidgetOf(Edit), Qt::Key_Backspace);
+}
+
+bool UserClose(ui::TForm& Form) { return WidgetOf(Form)->close(); }
+
+bool Activate(ui::TForm& Form) {
+    Form.Show();
+    QWidget* window = WidgetOf(Form);
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+void VisitOtherWindow(bool SystemBox) {
+    QWidget other;
+    other.winId();
+    if (SystemBox) ui::qt::MarkSystemBox(other);
+    other.show();
+    other.activateWindow();
+    (void)QTest::qWaitForWindowActive(&other);
+    other.close();
+}
+
+void ClickLater(ui::TControl& Control, std::chrono::milliseconds Delay) {
+    QTimer::singleShot(Delay, WidgetOf(Control), [&Control] { Click(Control); });
+}
+
+}  // namespace qmxtest

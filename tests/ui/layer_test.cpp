@@ -1,0 +1,284 @@
+// The control layer's own rules against a scripted back end: events only on real changes, the event
+// boundary, memo line lists, radio buttons, sorted lists and the activation rule.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engines/exception.h"
+#include "ui/application.h"
+#include "ui/backend.h"
+#include "ui/controls.h"
+#include "ui/form.h"
+
+namespace {
+
+using namespace ui;
+
+// Draws nothing; counts what it is told and answers the few questions a back end is asked.
+class TScriptedBackend final : public TBackend {
+public:
+    int Created = 0, Destroyed = 0, Updates = 0, Loops = 0;
+    TControl* Focus = nullptr;
+    std::function<void()> Pending;  // an event waiting to be handled
+
+    void Create(TControl& Control) override {
+        ++Created;
+        Control.SetNative(&Control);
+    }
+    void Destroy(TControl&) override { ++Destroyed; }
+    void Update(TControl&, TProperty) override { ++Updates; }
+    void SetFocus(TControl& Control) override { Focus = &Control; }
+    TControl* FocusedControl() override { return Focus; }
+    void SelectAll(TControl&) override {}
+    bool IsActive(const TForm&) override { return false; }
+    TRect FrameExtent(const TForm&) override { return {0, 0, 8, 30}; }
+    void ProcessMessages() override {
+        ++Loops;
+        if (Pending) std::exchange(Pending, nullptr)();
+    }
+    int Run() override { return 0; }
+    void Quit(int) override {}
+};
+
+class TScriptedDialogs final : public TDialogs {
+public:
+    std::vector<std::string> Errors;
+    bool AskYesNo(TForm*, const std::string&, const std::string&) override { return true; }
+    void ShowMessage(TForm*, const std::string&) override {}
+    void ShowInformation(TForm*, const std::string&) override {}
+    void ShowError(TForm*, const std::string& Text) override { Errors.push_back(Text); }
+    std::optional<std::string> InputQuery(TForm*, const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> OpenFileName(TForm*, const std::string&) override { return std::nullopt; }
+    std::optional<std::string> SaveFileName(TForm*, const std::string&) override { return std::nullopt; }
+};
+
+class Layer : public testing::Test {
+protected:
+    TScriptedBackend backend;
+    TScriptedDialogs dialogs;
+    TApplication application{backend, dialogs};
+    TForm form{application, "Form1"};
+};
+
+TEST_F(Layer, ChangeEventsRunOnlyOnRealChanges) {
+    TEdit& edit = form.Add<TEdit>("Edit1");
+    TCheckBox& box = form.Add<TCheckBox>("CheckBox1");
+    TComboBox& list = form.Add<TComboBox>("ComboBox1");
+    list.AddObject("a", nullptr);
+    list.AddObject("b", nullptr);
+    int edits = 0, clicks = 0, selections = 0;
+    edit.OnChange = [&] { ++edits; };
+    box.OnClick = [&] { ++clicks; };
+    list.OnChange = [&] { ++selections; };
+
+    for (const char* text : {"x", "x", "", "", "y"}) edit.SetText(text);
+    EXPECT_EQ(edits, 3);
+    edit.UserChangedText("y");  // the user typed and deleted: the same text
+    edit.UserChangedText("yz");
+    EXPECT_EQ(edits, 4);
+
+    for (bool checked : {false, true, true, false}) box.SetChecked(checked);
+    EXPECT_EQ(clicks, 2);
+    box.UserClicked();
+    EXPECT_TRUE(box.Checked());
+    EXPECT_EQ(clicks, 3);
+    box.SetEnabled(false);
+    box.UserClicked();  // a disabled control takes no click
+    EXPECT_EQ(clicks, 3);
+
+    for (int index : {0, 0, 1, 7}) list.SetItemIndex(index);  // out of range selects nothing
+    EXPECT_EQ(list.ItemIndex(), -1);
+    EXPECT_EQ(selections, 3);
+
+    // The back end hears of every real change once, and of nothing else.
+    const int updates = backend.Updates;
+    edit.SetText("yz");
+    form.Add<TLabel>("Label1");
+    EXPECT_EQ(backend.Updates, updates);
+}
+
+TEST_F(Layer, RadioButtonsOfOneParentExcludeEachOtherAndClickOnlyWhenChecked) {
+    TRadioButton& a = form.Add<TRadioButton>("A");
+    TRadioButton& b = form.Add<TRadioButton>("B");
+    TGroupBox& group = form.Add<TGroupBox>("Group");
+    TRadioButton& c = group.Add<TRadioButton>("C");
+    std::vector<std::string> clicked;
+    for (TRadioButton* r : {&a, &b, &c}) r->OnClick = [&clicked, r] { clicked.push_back(r->Name()); };
+    a.UserClicked();
+    c.SetChecked(true);
+    b.UserClicked();
+    b.UserClicked();  // already checked
+    EXPECT_EQ(clicked, (std::vector<std::string>{"A", "C", "B"}));
+    EXPECT_FALSE(a.Checked());
+    EXPECT_TRUE(b.Checked());
+    EXPECT_TRUE(c.Checked());  // another parent
+}
+
+TEST_F(Layer, ExceptionsAreShownAtTheOutermostEventOnly) {
+    TEdit& inner = form.Add<TEdit>("Inner");
+    TButton& button = form.Add<TButton>("Button1");
+    inner.OnChange = [] { throw Exception("inner failed"); };
+    std::string caught;
+    bool after = false;
+    button.OnClick = [&] {
+        try {
+            inner.SetText("x");  // from code: the change handler's exception reaches this handler
+        } catch (const Exception& e) {
+            caught = e.what();
+        }
+        inner.SetText("y");  // this one is not caught here: it ends the click
+        after = true;
+    };
+    button.UserClicked();
+    EXPECT_EQ(caught, "inner failed");
+    EXPECT_FALSE(after);
+    EXPECT_EQ(dialogs.Errors, std::vector<std::string>{"inner failed"});
+
+    // The user's own edit is an event of its own: shown, and the program goes on.
+    inner.UserChangedText("z");
+    EXPECT_EQ(inner.Text(), "z");
+    // Foreign exceptions too; one without a message says so.
+    inner.OnChange = [] { throw 42; };
+    inner.UserChangedText("w");
+    EXPECT_EQ(dialogs.Errors, (std::vector<std::string>{"inner failed", "inner failed", "Unknown error"}));
+}
+
+TEST_F(Layer, EventsHandledInsideProcessMessagesAreTopLevelAgain) {
+    TButton& outer = form.Add<TButton>("Outer");
+    TButton& other = form.Add<TButton>("Other");
+    other.OnClick = [] { throw std::runtime_error("other failed"); };
+    bool finished = false;
+    outer.OnClick = [&] {
+        backend.Pending = [&] { other.UserClicked(); };  // the user clicks while the handler waits
+        application.ProcessMessages();
+        EXPECT_TRUE(application.InHandler());
+        finished = true;
+    };
+    outer.UserClicked();
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(application.InHandler());
+    EXPECT_EQ(dialogs.Errors, std::vector<std::string>{"other failed"});
+}
+
+TEST_F(Layer, MemoLineLists) {
+    TMemo& memo = form.Add<TMemo>("Memo1");
+    const struct {
+        const char* text;
+        std::vector<std::string> lines;
+        const char* stored;
+    } cases[] = {
+        {"", {}, ""},
+        {"\r\n", {""}, "\r\n"},
+        {"a", {"a"}, "a"},
+        {"a\r\nb\r\n", {"a", "b"}, "a\r\nb\r\n"},
+        {"a\n\nb", {"a", "", "b"}, "a\r\n\r\nb"},  // a lone LF from code becomes CR LF
+        {"a\r\n\r\n", {"a", ""}, "a\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        memo.SetText(c.text);
+        EXPECT_EQ(memo.Lines(), c.lines) << c.text;
+        EXPECT_EQ(memo.Text(), c.stored) << c.text;
+    }
+    memo.SetLines({"x", "", "y"});
+    EXPECT_EQ(memo.Text(), "x\r\n\r\ny\r\n");
+    memo.Clear();
+    memo.AddLine("first");
+    memo.AddLine("");
+    memo.AddLine("third");
+    EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"first", "", "third"}));
+}
+
+TEST_F(Layer, SortedListKeepsEachItemsObject) {
+    TComboBox& list = form.Add<TComboBox>("List");
+    int a = 1, b = 2, c = 3, d = 4;
+    list.AddObject("beta", &b);
+    list.AddObject("Alpha", &a);
+    list.SetItemIndex(1);  // beta
+    list.AddObject("alpha", &c);  // after the equal item already there
+    list.AddObject("\xC8vora", &d);  // Windows-1252 letters sort by their case-folded code
+    EXPECT_EQ(list.ItemIndex(), 2);
+    const std::vector<std::pair<std::string, void*>> expected = {{"Alpha", &a}, {"alpha", &c}, {"beta", &b}, {"\xC8vora", &d}};
+    ASSERT_EQ(list.Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(list.Item(i), expected[std::size_t(i)].first);
+        EXPECT_EQ(list.Object(i), expected[std::size_t(i)].second);
+    }
+}
+
+TEST_F(Layer, ActivationRunsFirstAndOnReturnFromAWindowOfTheProgram) {
+    TForm other(application, "Form2");
+    int activations = 0;
+    form.OnActivate = [&] { ++activations; };
+    const auto leaveFor = [&](TWindowKind Kind) {
+        form.Deactivated();
+        if (Kind == TWindowKind::Form) {
+            other.Activated();
+            application.WindowFocused(Kind, &other);
+            other.Deactivated();
+        } else {
+            application.WindowFocused(Kind);
+        }
+        form.Activated();
+        application.WindowFocused(TWindowKind::Form, &form);
+    };
+    form.Activated();
+    application.WindowFocused(TWindowKind::Form, &form);
+    EXPECT_EQ(activations, 1);
+    leaveFor(TWindowKind::SystemBox);
+    EXPECT_EQ(activations, 1);
+    leaveFor(TWindowKind::ProgramBox);
+    EXPECT_EQ(activations, 2);
+    leaveFor(TWindowKind::Form);
+    EXPECT_EQ(activations, 3);
+    // Another program: the form loses the activation and nothing of the program takes the focus.
+    form.Deactivated();
+    form.Activated();
+    EXPECT_EQ(activations, 3);
+}
+
+TEST_F(Layer, CloseAsksTheFormAndHides) {
+    bool allow = false;
+    int closed = 0, hidden = 0;
+    form.OnCloseQuery = [&](bool& CanClose) { CanClose = allow; };
+    form.OnClose = [&] { ++closed; };
+    form.OnHide = [&] { ++hidden; };
+    form.Show();
+    EXPECT_FALSE(form.UserClose());
+    EXPECT_TRUE(form.Visible());
+    allow = true;
+    EXPECT_TRUE(form.UserClose());
+    EXPECT_FALSE(form.Visible());
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(hidden, 1);
+    // The outer size is the client size and the back end's frame.
+    form.SetSize(532, 688);
+    EXPECT_EQ(form.ClientWidth(), 524);
+    EXPECT_EQ(form.Height(), 688);
+}
+
+TEST_F(Layer, ControlsKeepTheirPropertiesAndGoWithTheirParent) {
+    const int created = backend.Created;
+    {
+        TForm scratch(application, "Scratch");
+        TPanel& panel = scratch.Add<TPanel>("Panel");
+        TLabel& label = panel.Add<TLabel>("Label");
+        label.SetFont(TFont{{"Arial"}, 11, 0, true});
+        panel.SetVisible(false);
+        EXPECT_FALSE(label.Showing());
+        EXPECT_TRUE(label.Visible());
+        EXPECT_EQ(scratch.FindControl("Label"), &label);
+        EXPECT_EQ(&label.Form(), &scratch);
+        EXPECT_TRUE(panel.ParentFont());
+        EXPECT_TRUE(label.Font().Bold);
+        Mark(label);
+        EXPECT_TRUE(IsMarked(label));
+        Unmark(label);
+        EXPECT_EQ(label.Color(), clBtnFace);
+    }
+    EXPECT_EQ(backend.Created - created, 3);
+    EXPECT_EQ(backend.Destroyed, 3);
+}
+
+}  // namespace
