@@ -11,7 +11,7 @@ namespace qmxcrypt::console {
 bool StdinIsTerminal();
 bool StderrIsTerminal();
 
-// stdin and stdout carry bytes as they are: no line-end translation and no end of input at Ctrl-Z.
+// The standard streams carry bytes as they are: no line-end translation and no end of input at Ctrl-Z.
 // Called once, before any input or output.
 void UseBinaryStdio();
 

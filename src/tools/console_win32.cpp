@@ -47,6 +47,7 @@ bool StderrIsTerminal() { return IsConsole(STD_ERROR_HANDLE); }
 void UseBinaryStdio() {
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);  // messages end in "\n" on every system
 }
 
 NoEcho::NoEcho() {

@@ -121,6 +121,7 @@ TEST_F(Qmxcrypt, PassphraseSources) {
     EXPECT_EQ(Run("encrypt-lines", "one line").Out, JoinLines(EncryptedInProcess("other", Lines), "\r\n"));
 
     // A terminal: asked without echo, twice when encrypting, once when decrypting.
+    if (!TerminalsCanBeDriven()) GTEST_SKIP() << "no terminal to drive here";
     SetEnv("QMX_PASSPHRASE", std::nullopt);
     Write("lines", "one line");
     Result R = RunOnTerminal("encrypt-lines " + Arg("lines"), {"sesame\n", "sesame\n"});
@@ -158,6 +159,7 @@ TEST_F(Qmxcrypt, EmptyOrMistypedPassphrasesAreRefused) {
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Source);
         SetEnv("QMX_PASSPHRASE", C.Environment);
+        if (!C.Typed.empty() && !TerminalsCanBeDriven()) continue;
         for (const char* Command : {"encrypt-lines", "encrypt-file"}) {
             const std::string Args = std::string(Command) + " " + C.Options + " " + Arg("lines") + " " + Arg("out");
             const Result R = C.Typed.empty() ? Run(Args) : RunOnTerminal(Args, C.Typed);

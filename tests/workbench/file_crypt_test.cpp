@@ -1,8 +1,6 @@
 #include "workbench/file_crypt.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -176,25 +174,6 @@ TEST_F(FileCrypt, NamesAreCheckedBeforeAnythingIsOpened) {
     }
 }
 
-TEST_F(FileCrypt, TheInFileUnderAnotherNameIsRefused) {
-    TDCP_blockcipher& Cipher = *algorithms.Ciphers().front();
-    Write(Path("in"), "precious");
-    std::filesystem::create_symlink(Path("in"), Path("link"));
-    std::filesystem::create_hard_link(Path("in"), Path("hard"));
-    const std::string Relative = std::filesystem::relative(Path("in")).string();
-    const std::string Dotted = dir_.string() + "/./in";
-    for (const std::string& Out : {Path("link"), Path("hard"), Relative, Dotted}) {
-        for (auto Command : {EncryptFile, DecryptFile}) {
-            SCOPED_TRACE(Out);
-            const FileResult r = Command(Cipher, "p", Path("in"), Out, {});
-            EXPECT_EQ(r.Status, FileStatus::SameFile);
-            EXPECT_EQ(r.Message, "The out filename must be different from the in filename");
-            EXPECT_EQ(r.Focus, FileFocus::OutFileSelected);
-            EXPECT_EQ(Read(Path("in")), "precious");
-        }
-    }
-}
-
 TEST_F(FileCrypt, ShortEncryptedFileIsAnErrorWithoutOutput) {
     for (std::size_t n : {0, 1, 31}) {
         TDCP_blockcipher& Cipher = *algorithms.Ciphers().front();
@@ -205,25 +184,6 @@ TEST_F(FileCrypt, ShortEncryptedFileIsAnErrorWithoutOutput) {
         EXPECT_FALSE(std::filesystem::exists(Path("out")));
         EXPECT_FALSE(Cipher.Initialized());
     }
-}
-
-TEST_F(FileCrypt, ReadAndWriteErrorsNameTheFileAndTheCause) {
-    TDCP_blockcipher& Cipher = *algorithms.Ciphers().front();
-    Write(Path("in"), Bytes(20000));
-    // Writing to a full device fails at the first write; the device itself is not removed.
-    FileResult r = EncryptFile(Cipher, "p", Path("in"), "/dev/full");
-    EXPECT_EQ(r.Status, FileStatus::IoError);
-    EXPECT_EQ(r.Message, "Cannot write file \"/dev/full\": " + std::string(std::strerror(ENOSPC)));
-    EXPECT_FALSE(Cipher.Initialized());
-    EXPECT_TRUE(std::filesystem::exists("/dev/full"));
-
-    // Reading this process's memory from address 0 fails with an input/output error; the partial out
-    // file is removed.
-    r = EncryptFile(Cipher, "p", "/proc/self/mem", Path("out"));
-    EXPECT_EQ(r.Status, FileStatus::IoError);
-    EXPECT_EQ(r.Message, "Cannot read file \"/proc/self/mem\": " + std::string(std::strerror(EIO)));
-    EXPECT_FALSE(std::filesystem::exists(Path("out")));
-    EXPECT_FALSE(Cipher.Initialized());
 }
 
 TEST_F(FileCrypt, ProgressCountsTheInFile) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -74,9 +75,10 @@ struct Algorithms {
 class ScratchFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qmx-files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        // A folder of a fresh random name: create_directory tells whether it is new.
+        std::random_device Random;
+        do dir_ = std::filesystem::temp_directory_path() / ("qmx-files-" + std::to_string(Random()));
+        while (!std::filesystem::create_directory(dir_));
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 

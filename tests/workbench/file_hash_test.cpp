@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
-
 #include "file_fixture.h"
 #include "support/vectors.h"
 
@@ -82,10 +79,4 @@ TEST_F(FileHash, Failures) {
         EXPECT_EQ(r.Message, "Unable to open file");
         EXPECT_EQ(r.Text, "");
     }
-
-    r = HashFile(h, "/proc/self/mem");  // reading from address 0 fails with an input/output error
-    EXPECT_EQ(r.Status, FileStatus::IoError);
-    EXPECT_EQ(r.Message, "Cannot read file \"/proc/self/mem\": " + std::string(std::strerror(EIO)));
-    EXPECT_EQ(r.Text, "");
-    EXPECT_FALSE(h.Initialized());
 }

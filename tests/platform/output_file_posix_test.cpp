@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "file_helpers.h"
 #include "platform/files.h"
 #include "support/child.h"
 
@@ -27,20 +28,11 @@ using qmx::OutputFile;
 using qmxtest::ChildConditions;
 using qmxtest::InChild;
 
+using namespace qmxtest;
+
 namespace {
 
 constexpr uid_t Nobody = 65534;
-
-std::string Read(const std::string& Name) {
-    std::ifstream In(Name, std::ios::binary);
-    std::ostringstream S;
-    S << In.rdbuf();
-    return S.str();
-}
-
-void Write(const std::string& Name, const std::string& Bytes) {
-    std::ofstream(Name, std::ios::binary | std::ios::trunc) << Bytes;
-}
 
 // What the name itself is, links not followed.
 std::string KindOf(const std::string& Name) {
@@ -63,16 +55,6 @@ std::string Drain(int Fd) {
     char Buffer[4096];
     for (ssize_t n; (n = read(Fd, Buffer, sizeof Buffer)) > 0;) Got.append(Buffer, std::size_t(n));
     return Got;
-}
-
-// What writing gave: "written" or the error's text.
-std::string Outcome(const std::function<void()>& Body) {
-    try {
-        Body();
-        return "written";
-    } catch (const FileError& E) {
-        return E.what();
-    }
 }
 
 class OutputFileTest : public ::testing::Test {

@@ -1,0 +1,132 @@
+// The Win32 half of the files: the one output writer against the targets Windows has (a file, a new
+// name, a device, a folder, a read-only file), the same-file refusal by volume serial and file index, and
+// the messages, which read as on Linux.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "file_helpers.h"
+#include "platform/files.h"
+
+namespace fs = std::filesystem;
+using qmx::FileError;
+using qmx::FileIdentity;
+using qmx::OutputAccess;
+using qmx::OutputFile;
+
+using namespace qmxtest;
+
+namespace {
+
+class Win32Files : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Dir = fs::temp_directory_path() / ("qmx_files_" + std::to_string(GetCurrentProcessId()));
+        fs::remove_all(Dir);
+        fs::create_directories(Dir);
+    }
+    void TearDown() override {
+        SetFileAttributesA(Path("readonly").c_str(), FILE_ATTRIBUTE_NORMAL);
+        fs::remove_all(Dir);
+    }
+    std::string Path(const std::string& Name) const { return (Dir / Name).string(); }
+    // Everything in the folder: a committed or discarded output leaves no temporary file behind.
+    std::size_t Entries() const { return std::size_t(std::distance(fs::directory_iterator(Dir), {})); }
+
+    fs::path Dir;
+};
+
+TEST_F(Win32Files, WholeOrNotAtAll) {
+    Write(Path("out"), "earlier");
+    {
+        OutputFile Out;
+        ASSERT_EQ(Out.Open(Path("out"), OutputAccess::Shared), OutputFile::OpenResult::Opened);
+        Out.Write("half", 4);
+        EXPECT_EQ(Read(Path("out")), "earlier");  // nothing shows before the commit
+    }  // dropped without a commit
+    EXPECT_EQ(Read(Path("out")), "earlier");
+    EXPECT_EQ(Entries(), 1u);
+
+    // Bytes as they are: no line-end translation on the way.
+    const std::string Binary("a\r\nb\n\x1a\0c", 8);
+    qmx::WriteWholeFile(Path("out"), Binary, OutputAccess::Private);
+    EXPECT_EQ(Read(Path("out")), Binary);
+    qmx::WriteWholeFile(Path("new"), "", OutputAccess::Shared);
+    EXPECT_TRUE(fs::exists(Path("new")));
+    EXPECT_EQ(Entries(), 2u);
+}
+
+TEST_F(Win32Files, TargetsThatAreRefusedOrWrittenInPlace) {
+    fs::create_directory(Path("folder"));
+    Write(Path("readonly"), "keep");
+    SetFileAttributesA(Path("readonly").c_str(), FILE_ATTRIBUTE_READONLY);
+    const struct {
+        std::string Name, Expected;
+    } Cases[] = {
+        {Path("folder"), "Cannot create file \"" + Path("folder") + "\": Is a directory"},
+        {Path("no\\such\\out"), "Cannot create file \"" + Path("no\\such\\out") + "\": No such file or directory"},
+        {Path("readonly"), "Cannot create file \"" + Path("readonly") + "\": Permission denied"},
+        {"NUL", "written"},  // a device: written in place, never replaced
+    };
+    for (const auto& C : Cases) {
+        EXPECT_EQ(Outcome([&] { qmx::WriteWholeFile(C.Name, "data", OutputAccess::Shared); }), C.Expected);
+    }
+    EXPECT_EQ(Read(Path("readonly")), "keep");
+    OutputFile Out;
+    Out.Open("NUL", OutputAccess::Shared);
+    EXPECT_TRUE(Out.InPlace());
+    EXPECT_EQ(Entries(), 2u);
+}
+
+TEST_F(Win32Files, TheInFileUnderAnotherNameIsKnownByVolumeAndIndex) {
+    Write(Path("in.txt"), "precious");
+    ASSERT_TRUE(CreateHardLinkA(Path("hard.txt").c_str(), Path("in.txt").c_str(), nullptr));
+    FileIdentity In, Other;
+    ASSERT_TRUE(qmx::IdentityOf(Path("in.txt"), In));
+    Write(Path("other.txt"), "x");
+    ASSERT_TRUE(qmx::IdentityOf(Path("other.txt"), Other));
+    EXPECT_FALSE(In == Other);
+
+    const std::string Folder = Dir.string();
+    for (const std::string& Name : {Path("IN.TXT"), Path("hard.txt"), Folder + "\\.\\in.txt", Folder + "/in.txt",
+                                    Folder + "\\..\\" + Dir.filename().string() + "\\in.txt"}) {
+        OutputFile Out;
+        EXPECT_EQ(Out.Open(Name, OutputAccess::Shared, &In), OutputFile::OpenResult::IsTheInFile) << Name;
+    }
+    EXPECT_EQ(Read(Path("in.txt")), "precious");
+    OutputFile Out;
+    EXPECT_EQ(Out.Open(Path("other.txt"), OutputAccess::Shared, &In), OutputFile::OpenResult::Opened);
+}
+
+TEST_F(Win32Files, InFileReadsBytesAndNamesItsFailures) {
+    const std::string Binary("x\r\n\x1a\r\ny", 6);
+    Write(Path("in"), Binary);
+    qmx::InFile In;
+    ASSERT_TRUE(In.Open(Path("in")));
+    EXPECT_EQ(In.Size(), 6u);
+    char Buffer[16];
+    EXPECT_EQ(In.ReadFull(Buffer, sizeof Buffer), 6u);
+    EXPECT_EQ(std::string(Buffer, 6), Binary);
+    EXPECT_EQ(In.ReadFull(Buffer, sizeof Buffer), 0u);
+
+    fs::create_directory(Path("folder"));
+    const struct {
+        std::string Name, Expected;
+    } Cases[] = {
+        {Path("missing"), "Cannot open file \"" + Path("missing") + "\": No such file or directory"},
+        {Path("folder"), "Cannot open file \"" + Path("folder") + "\": Is a directory"},
+    };
+    for (const auto& C : Cases) {
+        qmx::InFile Failed;
+        EXPECT_FALSE(Failed.Open(C.Name));
+        EXPECT_EQ(Failed.Error(), C.Expected);
+    }
+}
+
+}  // namespace
