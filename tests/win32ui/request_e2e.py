@@ -73,8 +73,11 @@ class Wine:
         command = [wintool, "wintool.out", *args]
         if desktop:
             command = ["explorer", f"/desktop={DESKTOP},900x800", *command]
-        subprocess.run([self.wine_run, self.prefix, *command], cwd=self.folder, timeout=120,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            subprocess.run([self.wine_run, self.prefix, *command], cwd=self.folder, timeout=60,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        except subprocess.TimeoutExpired:
+            return None
         # a program started on a desktop may still be finishing when its starter returns
         for _ in range(50):
             if os.path.exists(self.out):
@@ -156,10 +159,16 @@ def main():
 
 
 def run(wine, program, folder, screenshot):
-    origin = wait_for("the request form", lambda: wine.tool("wintool.exe", "origin", TITLE))
+    def find_desktop():
+        found = subprocess.run(["xdotool", "search", "--name", f"{DESKTOP} - Wine desktop"], capture_output=True,
+                               text=True).stdout.split()
+        return found[0] if found else None
+
+    # The desktop first: a helper started while the program is still making it could wait for ever.
+    desktop = wait_for("the Wine desktop", find_desktop, seconds=180)
+    origin = wait_for("the request form", lambda: wine.tool("wintool.exe", "origin", TITLE), seconds=180)
     x0, y0, width, height = map(int, origin.split())
     print(f"client area at {x0},{y0}, {width} by {height}")
-    desktop = wait_for("the Wine desktop", lambda: xdotool("search", "--name", f"{DESKTOP} - Wine desktop").split()[0])
     geometry = xdotool("getwindowgeometry", "--shell", desktop)
     dx = int(re.search(r"X=(-?\d+)", geometry)[1])
     dy = int(re.search(r"Y=(-?\d+)", geometry)[1])
@@ -224,7 +233,7 @@ def check(wine, folder):
     lines = (lines or b"").decode("cp1252").split("\n")[:-1]
     expected = [
         r" %0& ORDINE GRATUITO PER SCUOLE:",
-        r" %1& \S{10}-\d\d\.\d\d\.\d\d",
+        r" %1& \S{10}-\d\d\D\d\d\D\d\d.*",  # the time in the regional format
         r" %2& \d+\.\d+\.\d+\.\d+",
         r" %3& Istituto Comprensivo - Plesso Nord",
         r" %4& Via Roma 1",

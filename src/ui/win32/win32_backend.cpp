@@ -20,6 +20,7 @@ namespace {
 constexpr const char* FormClass = "QmxForm";
 constexpr const char* PanelClass = "QmxPanel";
 constexpr const char* ImageClass = "QmxImage";
+constexpr const char* BevelClass = "QmxBevel";
 constexpr const char* ControlProp = "QmxControl";
 constexpr UINT_PTR ForwardSubclass = 1;
 
@@ -411,11 +412,11 @@ LRESULT CALLBACK PanelProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LPar
             HDC dc = BeginPaint(Window, &paint);
             RECT r;
             GetClientRect(Window, &r);
-            const bool image = control && control->Kind() == TControlKind::Image;
-            if (image)
+            const TControlKind kind = control ? control->Kind() : TControlKind::Panel;
+            if (kind == TControlKind::Image)
                 FillBackground(Window, dc);
             else
-                DrawEdge(dc, &r, BDR_RAISEDINNER, BF_RECT);
+                DrawEdge(dc, &r, kind == TControlKind::Bevel ? EDGE_ETCHED : BDR_RAISEDINNER, BF_RECT);
             if (control && !control->Text().empty()) {
                 SetBkMode(dc, TRANSPARENT);
                 SetTextColor(dc, TextColour(*control));
@@ -433,8 +434,9 @@ LRESULT CALLBACK PanelProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LPar
             return 0;
         case WM_GETFONT: return reinterpret_cast<LRESULT>(GetPropA(Window, "QmxFont"));
         case WM_NCHITTEST:
-            // A picture lets clicks through to what lies under it, as a drawing does.
-            if (control && control->Kind() == TControlKind::Image) return HTTRANSPARENT;
+            // A picture or a frame lets clicks through to what lies under it, as a drawing does.
+            if (control && (control->Kind() == TControlKind::Image || control->Kind() == TControlKind::Bevel))
+                return HTTRANSPARENT;
             break;
         default: break;
     }
@@ -442,9 +444,14 @@ LRESULT CALLBACK PanelProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LPar
 }
 
 // Group boxes are the platform's buttons: their children's messages are forwarded to the same handling.
+// They leave their inside unpainted: it gets the parent's background here.
 LRESULT CALLBACK ForwardProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam, UINT_PTR, DWORD_PTR) {
     LRESULT result = 0;
     if (ContainerMessage(Window, Message, WParam, LParam, result)) return result;
+    if (Message == WM_ERASEBKGND) {
+        FillBackground(Window, reinterpret_cast<HDC>(WParam));
+        return 1;
+    }
     return DefSubclassProc(Window, Message, WParam, LParam);
 }
 
@@ -467,6 +474,8 @@ void RegisterClasses() {
     panel.lpszClassName = PanelClass;
     RegisterClassExA(&panel);
     panel.lpszClassName = ImageClass;
+    RegisterClassExA(&panel);
+    panel.lpszClassName = BevelClass;
     RegisterClassExA(&panel);
 }
 
@@ -503,7 +512,8 @@ HWND MakeWindow(TControl& Control, HWND Parent) {
             return box;
         }
         case TControlKind::Panel: return child(PanelClass, 0, WS_EX_CONTROLPARENT);
-        case TControlKind::Bevel: return child(WC_STATICA, SS_ETCHEDFRAME);
+        // Drawn by us: a frame over the parent's background, under the controls made after it.
+        case TControlKind::Bevel: return child(BevelClass, 0);
         case TControlKind::ComboBox: return child(WC_COMBOBOXA, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST);
         case TControlKind::StatusBar: return child(STATUSCLASSNAMEA, CCS_BOTTOM);
         case TControlKind::Image: return child(ImageClass, 0);
