@@ -2,6 +2,8 @@
 #   cpack --config build-windows/CPackConfig.cmake -B build-windows/package
 # after the Windows build (scripts/build-windows). The settings file gets Windows line breaks, so it
 # opens right in any editor there.
+# cpack installs what scripts/build-windows built, without building every target first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 if(NOT TARGET qmxreg)
   return()
 endif()

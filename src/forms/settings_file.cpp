@@ -7,7 +7,7 @@
 #include "request/settings_source.h"
 
 // Beside the program, and the platform's reader of the file; nothing when it cannot be read
-// (settings_path_*.cpp, settings_source_*.cpp).
+// (settings_path_*.cpp, settings_source.cpp).
 std::string ProgramFolder();
 std::unique_ptr<TSettingsSource> OpenSettingsFile(const std::string& Path);
 
