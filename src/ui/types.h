@@ -60,11 +60,11 @@ enum class TControlKind {
 
 // What changed on a control; the back end reads the new value from the control itself.
 enum class TProperty {
-    Bounds,     // Left, Top, Width, Height (forms: the client size and, when shown first, the position)
-    Text,       // caption or text
+    Bounds,     // Left, Top, Width, Height (forms: the client size and BorderStyle; labels, check boxes: AutoSize)
+    Text,       // caption or text (edits: also Masked)
     Visible,
     Enabled,
-    ReadOnly,
+    ReadOnly,   // edits and memos (memos: also WordWrap and VerticalScrollBar)
     Color,      // background
     FontColor,
     Font,

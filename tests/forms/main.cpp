@@ -4,7 +4,7 @@
 #include "support/ui_driver.h"
 
 int main(int argc, char** argv) {
-    qmxtest::StartPlatform(argc, argv);
+    const auto platform = qmxtest::StartPlatform(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

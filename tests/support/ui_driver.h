@@ -13,8 +13,8 @@
 namespace qmxtest {
 
 // Sets up the platform for the tests (on Qt: a QApplication on the offscreen platform unless another is
-// asked for) and keeps it for the life of the process.
-void StartPlatform(int& argc, char** argv);
+// asked for); it lasts as long as the object returned.
+std::shared_ptr<void> StartPlatform(int& argc, char** argv);
 // A fresh back end, attached to Application once that exists.
 std::unique_ptr<ui::TBackend> MakeBackend();
 void AttachBackend(ui::TBackend& Backend, ui::TApplication& Application);

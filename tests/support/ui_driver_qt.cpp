@@ -15,10 +15,9 @@ namespace qmxtest {
 
 using ui::qt::WidgetOf;
 
-void StartPlatform(int& argc, char** argv) {
+std::shared_ptr<void> StartPlatform(int& argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication* application = new QApplication(argc, argv);
-    (void)application;
+    return std::make_shared<QApplication>(argc, argv);
 }
 
 std::unique_ptr<ui::TBackend> MakeBackend() { return std::make_unique<ui::qt::TQtBackend>(); }

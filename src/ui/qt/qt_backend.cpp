@@ -287,7 +287,10 @@ void TQtBackend::Create(TControl& Control) {
 }
 
 void TQtBackend::Destroy(TControl& Control) {
-    delete WidgetOf(Control);
+    // The control is half gone already: nothing the widget says on its way out may reach it.
+    QWidget* widget = WidgetOf(Control);
+    widget->blockSignals(true);
+    delete widget;
     Control.SetNative(nullptr);
 }
 
