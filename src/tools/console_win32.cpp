@@ -55,6 +55,7 @@ NoEcho::NoEcho() {
     if (!GetConsoleMode(In, &SavedMode)) throw ToolError("cannot read the terminal settings");
     SetConsoleCtrlHandler(RestoreEcho, TRUE);
     SetConsoleMode(In, SavedMode & ~DWORD(ENABLE_ECHO_INPUT));
+    FlushConsoleInputBuffer(In);  // what was typed ahead is dropped
 }
 
 NoEcho::~NoEcho() {
@@ -63,9 +64,16 @@ NoEcho::~NoEcho() {
 }
 
 bool ReadTerminalByte(char& Byte) {
+    const HANDLE In = GetStdHandle(STD_INPUT_HANDLE);
     DWORD n = 0;
-    if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), &Byte, 1, &n, nullptr))
-        throw ToolError("cannot read the passphrase: " + LastErrorText());
+    if (!ReadFile(In, &Byte, 1, &n, nullptr)) throw ToolError("cannot read the passphrase: " + LastErrorText());
+    // A line typed at the console ends in CR LF, both already read by the console: the LF is taken
+    // with the CR, so that a second prompt does not begin with the end of the first line.
+    if (n == 1 && Byte == '\r') {
+        char Lf;
+        DWORD m;
+        ReadFile(In, &Lf, 1, &m, nullptr);
+    }
     return n == 1;
 }
 
