@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <regex>
-
+#include "support/machine_shapes.h"
 #include "system/machine.h"
 
 namespace {
@@ -57,15 +56,9 @@ TEST(Machine, UdevNamesAndMachineIds) {
 TEST(Machine, ThisHostGivesWellFormedData) {
     const auto machine = MakeMachineInfo();
     const std::string ip = machine->LocalIPv4();
-    if (!ip.empty()) {
-        std::smatch parts;
-        ASSERT_TRUE(std::regex_match(ip, parts, std::regex(R"((\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3}))"))) << ip;
-        for (int i = 1; i <= 4; ++i) EXPECT_LE(std::stoi(parts[i]), 255) << ip;
-    }
+    EXPECT_TRUE(ip.empty() || qmxtest::IsDottedQuad(ip)) << ip;
     const std::string guid = machine->HardwareProfileGuid();
-    if (!guid.empty()) {
-        EXPECT_TRUE(std::regex_match(guid, std::regex(R"(\{[0-9A-Fa-f]{8}(-[0-9A-Fa-f]{4}){3}-[0-9A-Fa-f]{12}\})"))) << guid;
-    }
+    EXPECT_TRUE(guid.empty() || qmxtest::IsBracedGuid(guid)) << guid;
     const TVolumeInfo volume = machine->SystemVolume();
     EXPECT_EQ(volume.Label.find('\0'), std::string::npos);
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "support/machine_shapes.h"
 #include "system/machine_win32.h"
 
 namespace {
@@ -121,8 +122,8 @@ TEST_F(Win32Machine, HardwareProfileGuidOrNothing) {
 // The real calls, under Wine or Windows: the profile and the volume are always there.
 TEST(Win32MachineHere, RealCallsAnswer) {
     const auto machine = MakeMachineInfo();
-    EXPECT_EQ(machine->HardwareProfileGuid().size(), 38u);
-    EXPECT_NE(machine->LocalIPv4(), "");
+    EXPECT_TRUE(qmxtest::IsBracedGuid(machine->HardwareProfileGuid()));
+    EXPECT_TRUE(qmxtest::IsDottedQuad(machine->LocalIPv4()));
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+// qmxreg.exe: a school fills in the request form; the program writes the encrypted request file and the
+// instructions for mailing it. The forms are drawn with the Win32 API.
+#include "forms/FormOr.h"
+#include "forms/app_context.h"
+#include "forms/settings_file.h"
+#include "system/machine.h"
+#include "ui/application.h"
+#include "ui/win32/win32_backend.h"
+
+int main() {
+    ui::win32::InitProcess();
+
+    const std::string title = "QMXReg_Ord2";
+    ui::win32::TWin32Backend backend;
+    ui::win32::TWin32Dialogs dialogs(title);
+    ui::win32::TWin32Clock clock;
+    ui::win32::TWin32ProgramEnd programEnd;
+    const auto machine = MakeMachineInfo();
+    ui::TApplication application(backend, dialogs);
+    application.SetTitle(title);
+    backend.Attach(application);
+
+    TRequestSettings settings;
+    std::string error;
+    if (!LoadSettings(SettingsFilePath(), settings, error)) {
+        dialogs.ShowError(nullptr, error);
+        return 1;
+    }
+
+    TRequestApp requestApp(application, TSeams{clock, *machine, programEnd}, std::move(settings));
+    TFormSet forms(requestApp);
+    return application.Run(*forms.FormOr);
+}

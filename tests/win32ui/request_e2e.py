@@ -1,0 +1,259 @@
+#!/usr/bin/env python3
+"""The real qmxreg.exe under Wine, on a Wine desktop inside an X display: the form is filled in with
+keys and clicks at the places of its layout, the question answered, the request submitted, the closing
+question answered; then the files it wrote are checked (the request file decrypted with the engines,
+all ten lines; xReadme.txt byte for byte).
+
+    request_e2e.py WINE_RUN PREFIX QMXREG_EXE WINTOOL_EXE [--screenshot OUT.png]
+
+Run it inside an X display (xvfb-run -a); it needs xdotool. With --screenshot it stops after filling in
+the form and writes a picture of the window instead of submitting.
+"""
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+TITLE = " QMX SOFTWARE - Modulo per richiesta fornitura gratuita riservato alle Scuole"
+DESKTOP = "qmxe2e"
+PASSPHRASE = "Pa55-w\u00e8!"  # eight characters, one outside ASCII
+ORDER_MAIL = "ordini@qmx.example"
+TECH_MAIL = "info@qmx.example"
+
+SETTINGS = f"""; settings of the end-to-end test
+[request]
+passphrase="{PASSPHRASE}"
+order_mail={ORDER_MAIL}
+tech_mail={TECH_MAIL}
+
+[ftp]
+host=ftp.qmx.example
+login=demo
+password=demo
+"""
+
+# The fifteen lines of xReadme.txt for these mail addresses, byte for byte (Windows-1252, CR LF between).
+README = (
+    " " * 49 + 'by "QMX SOFTWARE"\r\n'
+    + " " * 56 + "*   *   * \r\n"
+    + " " * 22 + "ATTENZIONE, PER COMPLETARE LA VS. RICHIESTA\r\n"
+    '    E\' NECESSARIO INVIARE IL FILE "DatiKVZxQMX.txt" IN ALLEGATO ALLA VOSTRA MAIL A:\r\n'
+    + " " * 43 + ORDER_MAIL + "\r\n"
+    '    Il file denominato "DatiKVZxQMX.txt" \u00e8 stato creato automaticamente sul Vostro PC,\r\n'
+    ' lo potete trovare nella stessa directory in cui avete compilato la form "QMXReg_Ord2.exe".\r\n'
+    '(Es: se avete compilato "QMXReg_Ord2.exe" in C:/ il file "DatiKVZxQMX.txt" si trover\u00e0 in C:/)\r\n'
+    '   (Es: se avete compilato "QMXReg_Ord2.exe" sul desktop, il file comparir\u00e0 sul desktop).\r\n'
+    + " " * 56 + "*   *   * \r\n"
+    + " " * 23 + "Invieremo, entro un giorno lavorativo, una mail con i dati\r\n"
+    + " " * 28 + "per il download del prodotto software richiesto\r\n"
+    + " " * 56 + "*   *   * \r\n"
+    + " " * 46 + "Per informazioni tecniche: \r\n"
+    + " " * 47 + TECH_MAIL
+).encode("cp1252")
+
+
+class Wine:
+    def __init__(self, wine_run, prefix, folder):
+        self.wine_run, self.prefix, self.folder = wine_run, prefix, folder
+        self.out = os.path.join(folder, "wintool.out")
+
+    def start_on_desktop(self, *command):
+        return subprocess.Popen([self.wine_run, self.prefix, "explorer", f"/desktop={DESKTOP},900x800", *command],
+                                cwd=self.folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def tool(self, wintool, *args, desktop=True):
+        """Runs wintool (on the test's desktop when asked); its result, or None when it found nothing."""
+        if os.path.exists(self.out):
+            os.remove(self.out)
+        command = [wintool, "wintool.out", *args]
+        if desktop:
+            command = ["explorer", f"/desktop={DESKTOP},900x800", *command]
+        try:
+            subprocess.run([self.wine_run, self.prefix, *command], cwd=self.folder, timeout=60,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        except subprocess.TimeoutExpired:
+            return None
+        # a program started on a desktop may still be finishing when its starter returns
+        for _ in range(50):
+            if os.path.exists(self.out):
+                time.sleep(0.1)
+                with open(self.out, "rb") as f:
+                    return f.read()
+            time.sleep(0.1)
+        return None
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout.strip()
+
+
+def wait_for(what, probe, seconds=90):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = probe()
+        if value:
+            return value
+        time.sleep(0.5)
+    sys.exit(f"FAIL: timed out waiting for {what}")
+
+
+def png_from_bmp(bmp, png):
+    with open(bmp, "rb") as f:
+        data = f.read()
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
+    assert bits == 24
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(height - 1, -1, -1):  # bottom-up
+        row = data[offset + y * stride: offset + y * stride + width * 3]
+        rows.append(b"\0" + bytes(b for i in range(0, len(row), 3) for b in (row[i + 2], row[i + 1], row[i])))
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+    with open(png, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b""))
+
+
+def answer(question):
+    match = re.fullmatch(r"\s*(\d+)\s*([-+*:x])\s*(\d+)\s*", question)
+    if not match:
+        sys.exit(f"FAIL: the question {question!r} is not an operation")
+    a, op, b = int(match[1]), match[2], int(match[3])
+    return str({"+": a + b, "-": a - b, "*": a * b, "x": a * b, ":": a // b if b else 0}[op])
+
+
+def main():
+    args = sys.argv[1:]
+    screenshot = None
+    if "--screenshot" in args:
+        at = args.index("--screenshot")
+        screenshot = os.path.abspath(args[at + 1])
+        del args[at:at + 2]
+    wine_run, prefix, qmxreg, wintool = args
+    folder = tempfile.mkdtemp(prefix="qmxreg-e2e-")
+    try:
+        shutil.copy(qmxreg, os.path.join(folder, "qmxreg.exe"))
+        shutil.copy(wintool, os.path.join(folder, "wintool.exe"))
+        with open(os.path.join(folder, "qmxreg.ini"), "w", encoding="utf-8", newline="\r\n") as f:
+            f.write(SETTINGS)
+        with open(os.path.join(folder, "pass.bin"), "wb") as f:
+            f.write(PASSPHRASE.encode("cp1252"))
+        wine = Wine(wine_run, prefix, folder)
+        program = wine.start_on_desktop("qmxreg.exe")
+        try:
+            run(wine, program, folder, screenshot)
+        finally:
+            if program.poll() is None:
+                program.terminate()
+                program.wait(timeout=30)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def run(wine, program, folder, screenshot):
+    def find_desktop():
+        found = subprocess.run(["xdotool", "search", "--name", f"{DESKTOP} - Wine desktop"], capture_output=True,
+                               text=True).stdout.split()
+        return found[0] if found else None
+
+    # The desktop first: a helper started while the program is still making it could wait for ever.
+    desktop = wait_for("the Wine desktop", find_desktop, seconds=180)
+    origin = wait_for("the request form", lambda: wine.tool("wintool.exe", "origin", TITLE), seconds=180)
+    x0, y0, width, height = map(int, origin.split())
+    print(f"client area at {x0},{y0}, {width} by {height}")
+    geometry = xdotool("getwindowgeometry", "--shell", desktop)
+    dx = int(re.search(r"X=(-?\d+)", geometry)[1])
+    dy = int(re.search(r"Y=(-?\d+)", geometry)[1])
+
+    def click(x, y):
+        xdotool("mousemove", str(dx + x0 + x), str(dy + y0 + y), "click", "1")
+        time.sleep(0.3)
+
+    def type_into(x, y, text):
+        click(x, y)
+        xdotool("type", "--delay", "30", text)
+        time.sleep(0.3)
+
+    # Places of the layout table, a few pixels inside each control.
+    type_into(152 + 8, 70 + 10, "Istituto Comprensivo")   # EdN1
+    type_into(312 + 8, 70 + 10, "Plesso Nord")            # EdCgn1
+    type_into(152 + 8, 94 + 10, "Via Roma 1")             # EdN2
+    type_into(152 + 8, 118 + 10, "Torino")                # EdAdr
+    type_into(312 + 8, 118 + 10, "TO")                    # EdCity
+    type_into(408 + 8, 118 + 10, "Italia")                # EdCountry
+    type_into(152 + 8, 142 + 10, "scuola@istituto.example")  # EdMail
+    type_into(152 + 8, 179 + 10, "scuola@istituto.example")  # EdMail2
+    click(32 + 6, 252 + 18 * 4 + 8)                       # the fifth product: TAVELLO NUMARIA (in italiano)
+    click(16 + 6, 488 + 8)                                # CheckBoxLic
+    click(16 + 6, 528 + 8)                                # CheckBoxPriv: draws the question
+    question = wait_for("the question", lambda: wine.tool("wintool.exe", "text", TITLE, "130", "565"))
+    question = question.decode("cp1252")
+    type_into(198 + 8, 555 + 12, answer(question))        # EdRis
+    print(f"question {question!r} answered")
+
+    if screenshot:
+        bmp = os.path.join(folder, "form.bmp")
+        wine.tool("wintool.exe", "shot", TITLE, "form.bmp")
+        png_from_bmp(bmp, screenshot)
+        print(f"wrote {screenshot}")
+        return
+
+    click(248 + 120, 554 + 12)                            # Button1: the submission
+    # The instructions box (OK), then the closing question "Chiudere?" (Yes, its first button): Return
+    # answers each, until the request form is gone.
+    deadline = time.monotonic() + 180
+    while time.monotonic() < deadline:
+        time.sleep(1.5)
+        written = os.path.exists(os.path.join(folder, "xReadme.txt"))
+        if written and not wine.tool("wintool.exe", "origin", TITLE):
+            break
+        xdotool("key", "Return")
+    else:
+        sys.exit("FAIL: the program did not end after the submission")
+    print("submitted; the program ended")
+
+    check(wine, folder)
+
+
+def check(wine, folder):
+    failures = []
+    with open(os.path.join(folder, "xReadme.txt"), "rb") as f:
+        readme = f.read()
+    if readme != README:
+        failures.append(f"xReadme.txt differs:\n{readme!r}\nexpected\n{README!r}")
+    lines = wine.tool("wintool.exe", "read-request", "DatiKVZxQMX.txt", "pass.bin", desktop=False)
+    lines = (lines or b"").decode("cp1252").split("\n")[:-1]
+    expected = [
+        r" %0& ORDINE GRATUITO PER SCUOLE:",
+        r" %1& \S{10}-\d\d\D\d\d\D\d\d.*",  # the time in the regional format
+        r" %2& \d+\.\d+\.\d+\.\d+",
+        r" %3& Istituto Comprensivo - Plesso Nord",
+        r" %4& Via Roma 1",
+        r" %5& Torino TO Italia",
+        r" %6& scuola@istituto\.example",
+        r" %7& TAVELLO-NUMARIA-\(italiano\)",
+        r" %8& [0-9A-F]{8}",
+        r" %9& [0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}",
+    ]
+    if len(lines) != len(expected):
+        failures.append(f"the request file holds {len(lines)} lines: {lines!r}")
+    for line, pattern in zip(lines, expected):
+        if not re.fullmatch(pattern, line):
+            failures.append(f"request line {line!r} does not match {pattern!r}")
+    for failure in failures:
+        print("FAIL:", failure)
+    if failures:
+        sys.exit(1)
+    print("request file: ten lines as expected; xReadme.txt byte for byte")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,104 @@
+// A helper of the end-to-end test, run under Wine beside the program it looks at:
+//   wintool OUT origin TITLE            client area of the window TITLE on the screen: "x y width height"
+//   wintool OUT text TITLE X Y          text of the control at X, Y of that client area
+//   wintool OUT shot TITLE FILE.bmp     the window, frame included, as the screen shows it
+//   wintool OUT read-request FILE PASS  the request file's lines decrypted with the engines (PASS: a file
+//                                       whose bytes are the passphrase)
+// Results go to the file OUT (a program started on a Wine desktop has no reliable standard output).
+// Exit status 0 on success, 1 when the window is not there (yet), 2 on a usage error.
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "workbench/request_reader.h"
+
+namespace {
+
+std::string ReadAll(const char* Name) {
+    std::ifstream in(Name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool Write(const char* Out, const std::string& Text) {
+    std::ofstream out(Out, std::ios::binary | std::ios::trunc);
+    out << Text;
+    return bool(out);
+}
+
+HWND Find(const char* Title) {
+    HWND window = FindWindowA(nullptr, Title);
+    return window && IsWindowVisible(window) ? window : nullptr;
+}
+
+// The window as the screen shows it, as a 24-bit BMP.
+bool Shot(HWND Window, const char* File) {
+    RECT r;
+    GetWindowRect(Window, &r);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    const int stride = (width * 3 + 3) & ~3;
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info.bmiHeader;
+    file.bfSize = DWORD(file.bfOffBits + stride * height);
+    std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
+    bytes.append(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
+    bytes.append(static_cast<const char*>(bits), std::size_t(stride) * std::size_t(height));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return Write(File, bytes);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) return 2;
+    const char* out = argv[1];
+    const std::string command = argv[2];
+    if (command == "read-request" && argc == 5) {
+        std::string text;
+        for (const std::string& line : DecryptRequestText(ReadAll(argv[3]), ReadAll(argv[4]))) text += line + "\n";
+        return Write(out, text) ? 0 : 2;
+    }
+    HWND window = Find(argv[3]);
+    if (!window) return 1;
+    if (command == "origin") {
+        POINT corner{0, 0};
+        ClientToScreen(window, &corner);
+        RECT client;
+        GetClientRect(window, &client);
+        char text[64];
+        std::snprintf(text, sizeof text, "%ld %ld %ld %ld", corner.x, corner.y, client.right, client.bottom);
+        return Write(out, text) ? 0 : 2;
+    }
+    if (command == "text" && argc == 6) {
+        const POINT at{std::atol(argv[4]), std::atol(argv[5])};
+        HWND child = ChildWindowFromPointEx(window, at, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+        if (!child) return 1;
+        char text[512] = {};
+        SendMessageA(child, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+        return Write(out, text) ? 0 : 2;
+    }
+    if (command == "shot" && argc == 5) return Shot(window, argv[4]) ? 0 : 2;
+    return 2;
+}
