@@ -28,12 +28,14 @@ inline __m128i RowKey(Rows K, int r) { return _mm_load_si128(reinterpret_cast<co
 
 }  // namespace
 
-#if defined(__clang__)
-#define QMX_VAES_BEGIN(Target) _Pragma("clang attribute push(__attribute__((target(" #Target "))), apply_to = function)")
-#define QMX_VAES_END _Pragma("clang attribute pop")
-#else
+// Each width's code under its own target: GCC's options for the functions that follow, clang's for every
+// function declared up to the pop.
 #define QMX_VAES_STRINGIFY(x) #x
 #define QMX_VAES_PRAGMA(x) _Pragma(QMX_VAES_STRINGIFY(x))
+#if defined(__clang__)
+#define QMX_VAES_BEGIN(Target) QMX_VAES_PRAGMA(clang attribute push(__attribute__((target(Target))), apply_to = function))
+#define QMX_VAES_END _Pragma("clang attribute pop")
+#else
 #define QMX_VAES_BEGIN(Target) _Pragma("GCC push_options") QMX_VAES_PRAGMA(GCC target(Target))
 #define QMX_VAES_END _Pragma("GCC pop_options")
 #endif
