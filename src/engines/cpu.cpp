@@ -16,7 +16,7 @@ struct Features {
 
 bool AuthenticAmd() {
 #if defined(__x86_64__) || defined(__i386__)
-    unsigned a, b, c, d;
+    unsigned a = 0, b = 0, c = 0, d = 0;
     // The vendor string is in EBX, EDX, ECX: "Auth" "enti" "cAMD".
     return __get_cpuid(0, &a, &b, &c, &d) && b == 0x68747541 && d == 0x69746e65 && c == 0x444d4163;
 #else
