@@ -64,48 +64,45 @@ private:
 
 // Buffers pass from the reader to the caller to the writer by three counts, all under one lock: a
 // buffer of sequence number s is in the reader's hands while s >= Read, the caller's while
-// Worked <= s < Read, the writer's while Written <= s < Worked.
+// Worked <= s < Read, the writer's while Written <= s < Worked. Reader and writer are threads of their
+// own, so reading the file and writing the output overlap too (decryption is faster than either).
 class Ring {
 public:
     Ring(InFile& In, OutputFile* Out) : In(In), Out(Out) {}
 
-    // The pipeline's thread: reads ahead into free buffers and writes finished ones, until the last
-    // buffer is written, an error, or Stop.
-    void Serve() {
-        try {
-            std::unique_lock Lock(M);
-            for (;;) {
-                const bool CanRead = !End && Read < Written + PipeBuffers;
-                const bool CanWrite = Written < Worked;
-                if (Stopped || (End && Written == Read)) return;
-                if (!CanRead && !CanWrite) {
-                    Changed.wait(Lock);
-                    continue;
-                }
-                // The caller waiting for data comes first; otherwise finished buffers go out first,
-                // freeing their room.
-                if (CanRead && (!CanWrite || Read == Worked)) {
-                    const uint64_t s = Read;
-                    Lock.unlock();
-                    const std::size_t n = In.ReadFull(Memory.Buffer(s), PipeStep);
-                    Lock.lock();
-                    Sizes[s % PipeBuffers] = n;
-                    End = n < PipeStep;
-                    ++Read;
-                } else {
-                    const uint64_t s = Written;
-                    Lock.unlock();
-                    if (Out) Out->Write(Memory.Buffer(s), Sizes[s % PipeBuffers]);
-                    Lock.lock();
-                    ++Written;
-                }
+    // Reads into free buffers until the end of the file, an error, or Stop.
+    void ReadAhead() {
+        Guarded([this](std::unique_lock<std::mutex>& Lock) {
+            while (!End) {
+                Changed.wait(Lock, [this] { return Quit() || Read < Written + PipeBuffers; });
+                if (Quit()) return;
+                const uint64_t s = Read;
+                Lock.unlock();
+                const std::size_t n = In.ReadFull(Memory.Buffer(s), PipeStep);
+                Lock.lock();
+                Sizes[s % PipeBuffers] = n;
+                End = n < PipeStep;
+                ++Read;
                 Changed.notify_all();
             }
-        } catch (...) {
-            std::lock_guard Lock(M);
-            Error = std::current_exception();
-            Changed.notify_all();
-        }
+        });
+    }
+
+    // Writes finished buffers until the last one, an error, or Stop.
+    void WriteBehind() {
+        Guarded([this](std::unique_lock<std::mutex>& Lock) {
+            while (!(End && Written == Read)) {
+                Changed.wait(Lock, [this] { return Quit() || Written < Worked || (End && Written == Read); });
+                if (Quit()) return;
+                if (Written == Worked) continue;
+                const uint64_t s = Written;
+                Lock.unlock();
+                Out->Write(Memory.Buffer(s), Sizes[s % PipeBuffers]);
+                Lock.lock();
+                ++Written;
+                Changed.notify_all();
+            }
+        });
     }
 
     // The caller's side: every buffer through Work in order, then waits for the last one to be written.
@@ -122,6 +119,7 @@ public:
             {
                 std::lock_guard Lock(M);
                 ++Worked;
+                if (!Out) Written = Worked;  // nothing to write: the buffer is free again
             }
             Changed.notify_all();
             if (Size < PipeStep) break;
@@ -143,6 +141,21 @@ public:
     }
 
 private:
+    bool Quit() const { return Stopped || Error; }
+
+    // Runs a thread's loop under the lock; what it throws ends the pipeline and reaches the caller.
+    template <class Loop>
+    void Guarded(Loop L) {
+        std::unique_lock Lock(M);
+        try {
+            L(Lock);
+        } catch (...) {
+            if (!Lock.owns_lock()) Lock.lock();
+            Error = std::current_exception();
+            Changed.notify_all();
+        }
+    }
+
     InFile& In;
     OutputFile* Out;
     RingMemory Memory{PipeBuffers};
@@ -173,22 +186,29 @@ void PipeFile(InFile& In, OutputFile* Out, const PipeWork& Work, const FileProgr
     if (In.Size() < PipeStep) return PipeInline(In, Out, Chunks);
 
     Ring R(In, Out);
-    std::thread Server;
-    try {
-        Server = std::thread([&R] { R.Serve(); });
-    } catch (const std::system_error&) {
-        return PipeInline(In, Out, Chunks);
-    }
+    // Ends and joins the threads on every way out, Work or Progress throwing included; nothing leaves
+    // while a thread may still touch In or Out.
+    struct Threads {
+        Ring& R;
+        std::thread Writer, Reader;
+        ~Threads() {
+            R.Stop();
+            if (Writer.joinable()) Writer.join();
+            if (Reader.joinable()) Reader.join();
+        }
+    };
     {
-        // The thread has ended before anything leaves, Work or Progress throwing included.
-        struct Joiner {
-            Ring& R;
-            std::thread& T;
-            ~Joiner() {
-                R.Stop();
-                T.join();
-            }
-        } Join{R, Server};
+        Threads T{R, {}, {}};
+        try {
+            // The writer first: it waits for finished buffers, so if the reader cannot start either,
+            // nothing has been read yet and the inline loop can take the whole file.
+            if (Out) T.Writer = std::thread([&R] { R.WriteBehind(); });
+            T.Reader = std::thread([&R] { R.ReadAhead(); });
+        } catch (const std::system_error&) {
+            R.Stop();
+            if (T.Writer.joinable()) T.Writer.join();
+            return PipeInline(In, Out, Chunks);
+        }
         R.Drive(Chunks);
     }
     R.RethrowError();
