@@ -1,6 +1,6 @@
 // Reading ahead and writing behind for the file commands: while the caller's thread encrypts or hashes
-// one buffer, a thread of the pipeline reads the next ones from the in file and writes the finished
-// ones to the output, so the work and the I/O run side by side on the machine's cores.
+// one buffer, a reader thread reads the next ones from the in file and a writer thread writes the
+// finished ones to the output, so the work and the I/O run side by side on the machine's cores.
 //
 // The file passes through a ring of a few large buffers in file order. Every buffer but the last is
 // full, and its size is a multiple of every block size, so a CBC chain or a hash running on across
@@ -32,7 +32,7 @@ using PipeWork = std::function<void(uint8_t* Data, std::size_t Size)>;
 
 // Reads In to its end through Work and writes the result to Out (nullptr: nothing is written). Done
 // counts the bytes already taken from In before the call, for the progress reports. Throws FileError
-// from reading or writing, after the pipeline's thread has ended; the buffers are wiped on every way out.
+// from reading or writing, after the pipeline's threads have ended; the buffers are wiped on every way out.
 void PipeFile(InFile& In, OutputFile* Out, const PipeWork& Work, const FileProgress& Progress,
               uint64_t Done = 0);
 
