@@ -127,7 +127,7 @@ void SetMemoText(QPlainTextEdit* Memo, const std::string& Text) { Memo->setPlain
 void WriteWholeFile(const QString& FileName, const std::string& Bytes) {
     // The program's one output writer: whole or not at all, an earlier file as it was after a failure.
     try {
-        qmx::WriteWholeFile(ToAnsi(FileName), Bytes, qmx::OutputAccess::Shared);
+        qmx::WriteWholeFile(FileName.toLocal8Bit().toStdString(), Bytes, qmx::OutputAccess::Shared);
     } catch (const qmx::FileError& e) {
         throw Exception(e.what());
     }

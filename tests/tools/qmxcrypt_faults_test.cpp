@@ -217,11 +217,16 @@ TEST_F(QmxcryptFaults, InputsTooLargeForMemoryAreRefusedWithAMessage) {
     // A sparse file costs no disk; a pipe has no size to check beforehand.
     const std::string Big = Path("big.txt");
     fs::resize_file((Write("big.txt", ""), Big), (std::uintmax_t(256) << 20) + 1);
-    ExpectFailure(Run("encrypt-lines " + Arg("big.txt") + " " + Arg("new.txt")), "encrypt-lines",
-                  "Cannot read file \"" + Big + "\": more than the 256 MiB this command reads");
+    const std::string TooLarge = "\": more than the 256 MiB this command reads\n";
+    // Checked by hand: a failing run's stdout would be hundreds of megabytes to print.
+    Result R = Run("encrypt-lines " + Arg("big.txt") + " " + Arg("new.txt"));
+    EXPECT_EQ(R.Status, 2);
+    EXPECT_EQ(R.Err, "qmxcrypt encrypt-lines: Cannot read file \"" + Big + TooLarge);
     SetEnv("QMX_KEY_HEX", "00112233");
-    const Result R = RunShell("head -c 268435457 /dev/zero | QMXCRYPT raw --mode cfb8 --encrypt");
-    ExpectFailure(R, "raw", "Cannot read file \"stdin\": more than the 256 MiB this command reads");
+    R = RunShell("head -c 268435457 /dev/zero | QMXCRYPT raw --mode cfb8 --encrypt");
+    EXPECT_EQ(R.Status, 2);
+    EXPECT_EQ(R.Err, "qmxcrypt raw: Cannot read file \"stdin" + TooLarge);
+    EXPECT_TRUE(R.Out.empty()) << R.Out.size() << " bytes on stdout";
     EXPECT_FALSE(fs::exists(Path("new.txt")));
 }
 

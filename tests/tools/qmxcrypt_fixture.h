@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -125,8 +126,12 @@ protected:
         }
         ReadUntil([] { return false; });
         close(Master);
+        // A program still waiting for its terminal would hold the test for ever.
         int Status = 0;
-        waitpid(Pid, &Status, 0);
+        for (int Tries = 0; waitpid(Pid, &Status, WNOHANG) == 0; ++Tries) {
+            if (Tries == 50) kill(Pid, SIGKILL);
+            usleep(100000);
+        }
         return {WIFEXITED(Status) ? WEXITSTATUS(Status) : -1, Read("stdout"), Shown};
     }
 
