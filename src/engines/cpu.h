@@ -1,5 +1,5 @@
-// Processor features behind the engines' fast paths (AES-NI and VAES for Rijndael, SHA-NI for SHA-1, SSE2 and
-// AVX2 for IDEA).
+// Processor features behind the engines' fast paths (AES-NI and VAES for Rijndael, SHA-NI for SHA-1,
+// SSE2 and AVX2 for IDEA).
 //
 // The program is built for any x86-64; the instructions are used only where cpuid reports them, read
 // once. Each fast path has the portable table-driven code beside it, and tests and benchmarks can
