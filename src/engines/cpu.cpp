@@ -11,8 +11,18 @@ namespace qmx::cpu {
 namespace {
 
 struct Features {
-    bool Aes = false, Sha = false, Sse2 = false, Avx2 = false;
+    bool Aes = false, Sha = false, Sse2 = false, Avx2 = false, Vaes256 = false, Vaes512 = false;
 };
+
+bool AuthenticAmd() {
+#if defined(__x86_64__) || defined(__i386__)
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    // The vendor string is in EBX, EDX, ECX: "Auth" "enti" "cAMD".
+    return __get_cpuid(0, &a, &b, &c, &d) && b == 0x68747541 && d == 0x69746e65 && c == 0x444d4163;
+#else
+    return false;
+#endif
+}
 
 Features Detect() {
     Features f;
@@ -25,16 +35,19 @@ Features Detect() {
         f.Aes = sse && (c & bit_AES);
         // The 256-bit registers need the operating system's support too: XGETBV says whether it
         // saves the XMM and YMM state.
-        bool ymm = false;
+        bool ymm = false, zmm = false;
         if (c & bit_OSXSAVE) {
             unsigned lo, hi;
             asm("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
             ymm = (lo & 6) == 6;
+            zmm = (lo & 0xE6) == 0xE6;  // and the mask and upper ZMM state
         }
         // Leaf 7, sub-leaf 0: the SHA extensions and AVX2.
         if (__get_cpuid_count(7, 0, &a, &b, &c, &d)) {
             f.Sha = sse && (b & bit_SHA);
             f.Avx2 = ymm && (b & bit_AVX2);
+            f.Vaes256 = f.Aes && f.Avx2 && (c & bit_VAES);
+            f.Vaes512 = f.Vaes256 && zmm && (b & bit_AVX512F) && AuthenticAmd();
         }
     }
 #endif
@@ -54,10 +67,14 @@ bool HasAesNi() { return Detected().Aes; }
 bool HasShaNi() { return Detected().Sha; }
 bool HasSse2() { return Detected().Sse2; }
 bool HasAvx2() { return Detected().Avx2; }
+bool HasVaes256() { return Detected().Vaes256; }
+bool HasVaes512() { return Detected().Vaes512; }
 bool UseAesNi() { return Detected().Aes && !Forced.load(std::memory_order_relaxed); }
 bool UseShaNi() { return Detected().Sha && !Forced.load(std::memory_order_relaxed); }
 bool UseSse2() { return Detected().Sse2 && !Forced.load(std::memory_order_relaxed); }
 bool UseAvx2() { return Detected().Avx2 && !Forced.load(std::memory_order_relaxed); }
+bool UseVaes256() { return Detected().Vaes256 && !Forced.load(std::memory_order_relaxed); }
+bool UseVaes512() { return Detected().Vaes512 && !Forced.load(std::memory_order_relaxed); }
 void ForcePortable(bool Portable) { Forced.store(Portable, std::memory_order_relaxed); }
 
 }  // namespace qmx::cpu

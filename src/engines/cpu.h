@@ -1,5 +1,5 @@
-// Processor features behind the engines' fast paths (AES-NI for Rijndael, SHA-NI for SHA-1, SSE2 and
-// AVX2 for IDEA).
+// Processor features behind the engines' fast paths (AES-NI and VAES for Rijndael, SHA-NI for SHA-1,
+// SSE2 and AVX2 for IDEA).
 //
 // The program is built for any x86-64; the instructions are used only where cpuid reports them, read
 // once. Each fast path has the portable table-driven code beside it, and tests and benchmarks can
@@ -14,12 +14,18 @@ bool UseAesNi();
 bool UseShaNi();
 bool UseSse2();  // every x86-64 has it; the portable code still stands beside it
 bool UseAvx2();
+// VAES on 256-bit registers; on 512-bit ones only where AVX-512 runs them at twice the blocks of the
+// 256-bit ones without slowing the clock (AMD's; on Intel's the 256-bit width is as fast).
+bool UseVaes256();
+bool UseVaes512();
 
 // What the processor offers, whatever is forced.
 bool HasAesNi();
 bool HasShaNi();
 bool HasSse2();
 bool HasAvx2();
+bool HasVaes256();
+bool HasVaes512();
 
 // true: every engine takes its portable code from now on; false: the detected features decide again.
 void ForcePortable(bool Portable);

@@ -180,11 +180,15 @@ void RijndaelCore::DecryptPortable(const uint8_t* In, uint8_t* Out) const {
 }
 
 void RijndaelCore::EncryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const {
+    if (qmx::cpu::UseVaes512()) return vaes512::Encrypt(*this, In, Out, Count);
+    if (qmx::cpu::UseVaes256()) return vaes256::Encrypt(*this, In, Out, Count);
     if (qmx::cpu::UseAesNi()) return aesni::Encrypt(*this, In, Out, Count);
     for (std::size_t b = 0; b < Count; ++b) EncryptPortable(In + 16 * b, Out + 16 * b);
 }
 
 void RijndaelCore::DecryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const {
+    if (qmx::cpu::UseVaes512()) return vaes512::Decrypt(*this, In, Out, Count);
+    if (qmx::cpu::UseVaes256()) return vaes256::Decrypt(*this, In, Out, Count);
     if (qmx::cpu::UseAesNi()) return aesni::Decrypt(*this, In, Out, Count);
     for (std::size_t b = 0; b < Count; ++b) DecryptPortable(In + 16 * b, Out + 16 * b);
 }
@@ -196,8 +200,14 @@ bool RijndaelCore::TryEncryptCBC(const uint8_t* In, uint8_t* Out, std::size_t Co
 }
 
 bool RijndaelCore::TryDecryptCBC(const uint8_t* In, uint8_t* Out, std::size_t Count, uint8_t* Chain) const {
-    if (!qmx::cpu::UseAesNi()) return false;
-    aesni::DecryptCBC(*this, In, Out, Count, Chain);
+    if (qmx::cpu::UseVaes512())
+        vaes512::DecryptCBC(*this, In, Out, Count, Chain);
+    else if (qmx::cpu::UseVaes256())
+        vaes256::DecryptCBC(*this, In, Out, Count, Chain);
+    else if (qmx::cpu::UseAesNi())
+        aesni::DecryptCBC(*this, In, Out, Count, Chain);
+    else
+        return false;
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "engines/cipher_frame.h"
 
@@ -29,6 +30,19 @@ extern const WordTable U1, U2, U3, U4;
 // Replaces each of the first BC words of a by its InvMixColumns image.
 void InvMixColumn(uint32_t* a, int BC);
 
+// Calls f with the round count (10, 12 or 14) as a compile-time constant, so the instruction paths'
+// round loops unroll and every round key is an immediate offset.
+template <class F>
+inline void WithRounds(int Rounds, F f) {
+    if (Rounds == 10) {
+        f(std::integral_constant<int, 10>{});
+    } else if (Rounds == 12) {
+        f(std::integral_constant<int, 12>{});
+    } else {
+        f(std::integral_constant<int, 14>{});
+    }
+}
+
 }  // namespace rijndael
 
 struct RijndaelCore {
@@ -48,7 +62,7 @@ struct RijndaelCore {
     void SetKey(const uint8_t* Key, int32_t Bits);
     void Burn();
 
-    // Each call takes AES-NI when the processor has it (rijndael_aesni.cpp), else the tables.
+    // Each call takes the widest AES instructions the processor has (VAES, AES-NI), else the tables.
     void Encrypt(const uint8_t* In, uint8_t* Out) const { EncryptBlocks(In, Out, 1); }
     void Decrypt(const uint8_t* In, uint8_t* Out) const { DecryptBlocks(In, Out, 1); }
     void EncryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const;
@@ -69,6 +83,20 @@ void Decrypt(const RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::siz
 void EncryptCBC(const RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count, uint8_t* Chain);
 void DecryptCBC(const RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count, uint8_t* Chain);
 }  // namespace rijndael::aesni
+
+// ECB both ways and CBC decryption with VAES on 256-bit registers (with AVX2) and on 512-bit ones (with
+// AVX-512F), for processors that have them (rijndael_vaes.cpp); a tail of fewer blocks than a register
+// holds goes to AES-NI.
+namespace rijndael::vaes256 {
+void Encrypt(const RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count);
+void Decrypt(const RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count);
+void DecryptCBC(const RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count, uint8_t* Chain);
+}  // namespace rijndael::vaes256
+namespace rijndael::vaes512 {
+void Encrypt(const RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count);
+void Decrypt(const RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count);
+void DecryptCBC(const RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count, uint8_t* Chain);
+}  // namespace rijndael::vaes512
 
 // The frame's members are compiled once, in rijndael.cpp, where the block functions inline into them.
 extern template class TDCP_cipherframe<RijndaelCore>;

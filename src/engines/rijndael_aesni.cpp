@@ -40,19 +40,6 @@ QMX_AESNI inline void StoreBlock(uint8_t* p, __m128i v) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
 }
 
-// The three round counts as compile-time constants, so the round loops unroll and every round key is
-// an immediate offset from rk or drk.
-template <class F>
-QMX_AESNI inline void WithRounds(int Rounds, F f) {
-    if (Rounds == 10) {
-        f(std::integral_constant<int, 10>{});
-    } else if (Rounds == 12) {
-        f(std::integral_constant<int, 12>{});
-    } else {
-        f(std::integral_constant<int, 14>{});
-    }
-}
-
 // N blocks through the cipher side by side; the loops over b unroll, so the N states stay in registers.
 template <int R, std::size_t N>
 QMX_AESNI inline void EncryptLanes(Rows K, __m128i (&x)[N]) {

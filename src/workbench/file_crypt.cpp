@@ -7,10 +7,10 @@
 #include "engines/secret.h"
 #include "engines/sha1.h"
 #include "platform/files.h"
+#include "workbench/file_pipeline.h"
 
 namespace {
 
-constexpr std::size_t ChunkSize = 8192;
 constexpr std::size_t CheckSize = 32;
 
 enum class Direction { Encrypt, Decrypt };
@@ -59,7 +59,7 @@ FileResult CryptFile(Direction Dir, TDCP_blockcipher& Cipher, const std::string&
 
     // The key, the check block and the plain text are wiped, and the cipher burnt, on every way out.
     qmx::ScopedBurn Burn{Cipher};
-    qmx::Secret Check(CheckSize), Buffer(ChunkSize);
+    qmx::Secret Check(CheckSize);
     try {
         KeyAndCheckBlock(Cipher, Passphrase, Check.bytes());
         uint64_t Done = 0;
@@ -76,19 +76,15 @@ FileResult CryptFile(Direction Dir, TDCP_blockcipher& Cipher, const std::string&
                 return Refused(FileStatus::WrongPassphrase, "Incorrect passphrase");
             }
         }
-        // Every chunk but the last is a whole number of blocks, so the chain runs on across chunks
+        // Every buffer but the last is a whole number of blocks, so the chain runs on across buffers
         // exactly as in one call, and only the end of the file can be a partial block.
-        std::size_t Read;
-        do {
-            Read = In.ReadFull(Buffer.bytes(), ChunkSize);
+        const auto Crypt = [&Cipher, Dir](uint8_t* Data, std::size_t Size) {
             if (Dir == Direction::Encrypt)
-                Cipher.EncryptCBC(Buffer.data(), Buffer.data(), int32_t(Read));
+                Cipher.EncryptCBC(Data, Data, int32_t(Size));
             else
-                Cipher.DecryptCBC(Buffer.data(), Buffer.data(), int32_t(Read));
-            Out.Write(Buffer.bytes(), Read);
-            Done += Read;
-            if (Progress) Progress(Done, std::max(Done, In.Size()));
-        } while (Read == ChunkSize);
+                Cipher.DecryptCBC(Data, Data, int32_t(Size));
+        };
+        qmx::PipeFile(In, &Out, Crypt, Progress, Done);
         Out.Commit();
     } catch (const qmx::FileError& e) {
         Out.Discard();

@@ -7,7 +7,10 @@
 // CBC from the IV, so it depends on the passphrase and the cipher only, and decryption checks it
 // before writing anything.
 //
-// Both commands read and write in 8192-byte chunks with one buffer, whatever the size of the file.
+// Both commands read ahead and write behind through the file pipeline (file_pipeline.h): a few large
+// buffers, whatever the size of the file, the cipher on the caller's thread and the I/O beside it; the
+// output is the same byte for byte as one CBC call over the whole file. Progress comes after every
+// 8192-byte chunk; an exception from Progress cancels the command and leaves the out file as it was.
 // They refuse an out file that is the in file under another name before anything is created. The out
 // file is written through the one output writer (platform/files.h): whole or not at all, so after a
 // read or write error (or an encrypted file shorter than 32 bytes) an earlier out file is as it was.

@@ -1,30 +1,22 @@
 #include "workbench/file_hash.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "engines/secret.h"
 #include "platform/files.h"
+#include "workbench/file_pipeline.h"
 
 FileResult HashFile(TDCP_hash& Hash, const std::string& InName, const FileProgress& Progress) {
     if (InName.empty()) return {FileStatus::NoInName, "Please enter a in filename", FileFocus::InFile, {}};
     qmx::InFile In;
     if (!In.Open(InName)) return {FileStatus::CannotOpenIn, "Unable to open file", FileFocus::None, {}};
 
-    constexpr std::size_t ChunkSize = 8192;
-    qmx::Secret Buffer(ChunkSize);  // the file may be a secret itself
-    uint8_t Digest[32];             // room for the longest digest
+    uint8_t Digest[32];  // room for the longest digest
     qmx::ScopedBurn Burn{Hash};
     Hash.Init();
     try {
-        uint64_t Done = 0;
-        std::size_t Read;
-        do {
-            Read = In.ReadFull(Buffer.bytes(), ChunkSize);
-            Hash.Update(Buffer.data(), int32_t(Read));
-            Done += Read;
-            if (Progress) Progress(Done, std::max(Done, In.Size()));
-        } while (Read == ChunkSize);
+        qmx::PipeFile(In, nullptr, [&Hash](uint8_t* Data, std::size_t Size) { Hash.Update(Data, int32_t(Size)); },
+                      Progress);
     } catch (const qmx::FileError& e) {
         return {FileStatus::IoError, e.what(), FileFocus::None, {}};
     }

@@ -1,5 +1,7 @@
 // Hashing of a file: the digest of its bytes as "$" followed by HashSize div 8 bytes in upper-case
-// hexadecimal, read in 8192-byte chunks. The hash object is left burnt whatever happens.
+// hexadecimal. The file is read ahead through the file pipeline (file_pipeline.h) while the caller's
+// thread hashes; progress comes after every 8192-byte chunk. The hash object is left burnt whatever
+// happens.
 #pragma once
 
 #include <string>
