@@ -46,7 +46,10 @@ void CALLBACK ClickNow(HWND, UINT, UINT_PTR Timer, DWORD) {
 
 }  // namespace
 
-void StartPlatform(int&, char**) { ui::win32::InitProcess(); }
+std::shared_ptr<void> StartPlatform(int&, char**) {
+    ui::win32::InitProcess();
+    return nullptr;
+}
 
 std::unique_ptr<ui::TBackend> MakeBackend() { return std::make_unique<ui::win32::TWin32Backend>(); }
 

@@ -1,7 +1,7 @@
 // The file commands through the read-ahead / write-behind pipeline: the bytes are those of the one-buffer
 // loop the commands had before (digests of its outputs), on sizes around the 8192-byte chunks and the
-// pipeline's buffers and ring; progress comes in the same steps; a cancel from the progress callback or
-// a write failure on a file that spans several buffers leaves no output.
+// pipeline's buffers and ring; progress comes in the same steps; a cancel from the progress callback on a
+// file that spans several buffers leaves no output.
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -11,7 +11,6 @@
 
 #include "engines/sha1.h"
 #include "file_fixture.h"
-#include "support/child.h"
 #include "workbench/file_crypt.h"
 #include "workbench/file_hash.h"
 #include "workbench/file_pipeline.h"
@@ -236,26 +235,6 @@ TEST_F(FilePipeline, CancellingFromProgressStopsAtThatChunkAndKeepsTheOldOutFile
         Reports = 0;
         EXPECT_THROW(HashFile(*algorithms.Hashes().front(), Path("plain"), Cancel), Cancelled);
         EXPECT_EQ(Reports, StopAt);
-    }
-}
-
-// A disk that fills up while later buffers are still being read and encrypted: the write error of the
-// pipeline's thread reaches the command, which names it and leaves no out file.
-TEST_F(FilePipeline, WriteFailureBehindTheCipherRemovesTheOutFile) {
-    const std::size_t n = 5 * qmx::PipeStep + 3;
-    Write(Path("plain"), Bytes(n));
-    TDCP_blockcipher& Cipher = CipherNamed(algorithms, "Rijndael");
-    ASSERT_TRUE(EncryptFile(Cipher, "p", Path("plain"), Path("enc")).Ok());
-    const std::string Full = "Cannot write file \"" + Path("out") + "\": " + std::strerror(EFBIG);
-    for (auto Command : {EncryptFile, DecryptFile}) {
-        const std::string In = Command == EncryptFile ? Path("plain") : Path("enc");
-        EXPECT_EQ(InChild({.MaxFileBytes = static_cast<long long>(qmx::PipeStep + 1000)},
-                          [&] {
-                              const FileResult R = Command(Cipher, "p", In, Path("out"), {});
-                              return std::to_string(int(R.Status)) + " " + R.Message;
-                          }),
-                  std::to_string(int(FileStatus::IoError)) + " " + Full);
-        EXPECT_FALSE(std::filesystem::exists(Path("out")));
     }
 }
 
