@@ -21,13 +21,13 @@ TDCP_blockcipher& CipherNamed(const Algorithms& A, const std::string& Name) {
     throw std::runtime_error("no cipher " + Name);
 }
 
-class FilePipeline : public ScratchFolder {
+class FilePipelinePosix : public ScratchFolder {
 protected:
     Algorithms algorithms;
 };
 
 // The write error of the pipeline's thread reaches the command, which names it and leaves no out file.
-TEST_F(FilePipeline, WriteFailureBehindTheCipherRemovesTheOutFile) {
+TEST_F(FilePipelinePosix, WriteFailureBehindTheCipherRemovesTheOutFile) {
     const std::size_t n = 5 * qmx::PipeStep + 3;
     Write(Path("plain"), Bytes(n));
     TDCP_blockcipher& Cipher = CipherNamed(algorithms, "Rijndael");
