@@ -2,9 +2,7 @@
 // instructions for mailing it.
 #include <QApplication>
 
-#include "forms/FormOr.h"
-#include "forms/app_context.h"
-#include "forms/settings_file.h"
+#include "forms/program.h"
 #include "system/machine.h"
 #include "ui/application.h"
 #include "ui/qt/qt_backend.h"
@@ -24,14 +22,5 @@ int main(int argc, char* argv[]) {
     application.SetTitle("QMXReg_Ord2");
     backend.Attach(application);
 
-    TRequestSettings settings;
-    std::string error;
-    if (!LoadSettings(SettingsFilePath(), settings, error)) {
-        dialogs.ShowError(nullptr, error);
-        return 1;
-    }
-
-    TRequestApp requestApp(application, TSeams{clock, *machine, programEnd}, std::move(settings));
-    TFormSet forms(requestApp);
-    return application.Run(*forms.FormOr);
+    return RunRequestProgram(application, TSeams{clock, *machine, programEnd});
 }

@@ -1,8 +1,6 @@
 // qmxreg.exe: a school fills in the request form; the program writes the encrypted request file and the
 // instructions for mailing it. The forms are drawn with the Win32 API.
-#include "forms/FormOr.h"
-#include "forms/app_context.h"
-#include "forms/settings_file.h"
+#include "forms/program.h"
 #include "system/machine.h"
 #include "ui/application.h"
 #include "ui/win32/win32_backend.h"
@@ -20,14 +18,5 @@ int main() {
     application.SetTitle(title);
     backend.Attach(application);
 
-    TRequestSettings settings;
-    std::string error;
-    if (!LoadSettings(SettingsFilePath(), settings, error)) {
-        dialogs.ShowError(nullptr, error);
-        return 1;
-    }
-
-    TRequestApp requestApp(application, TSeams{clock, *machine, programEnd}, std::move(settings));
-    TFormSet forms(requestApp);
-    return application.Run(*forms.FormOr);
+    return RunRequestProgram(application, TSeams{clock, *machine, programEnd});
 }

@@ -1,19 +1,22 @@
 #include "forms/settings_file.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
+#include "request/settings_search.h"
 #include "request/settings_source.h"
 
-// Beside the program, and the platform's reader of the file; nothing when it cannot be read
-// (settings_path_*.cpp, settings_source.cpp).
-std::string ProgramFolder();
+// The platform's reader of the file; nothing when it cannot be read (settings_source.cpp).
 std::unique_ptr<TSettingsSource> OpenSettingsFile(const std::string& Path);
 
-std::string SettingsFilePath() {
-    if (const char* named = std::getenv("QMXREG_CONFIG"); named && *named) return named;
-    return (std::filesystem::path(ProgramFolder()) / "qmxreg.ini").string();
+bool FindSettings(const std::vector<std::string>& Candidates, TRequestSettings& Settings, std::string& Path,
+                  std::string& Error) {
+    const std::optional<std::string> found = FirstSettingsFile(Candidates);
+    if (!found) {
+        Error = NoSettingsFileMessage(Candidates);
+        return false;
+    }
+    Path = *found;
+    return LoadSettings(Path, Settings, Error);
 }
 
 bool LoadSettings(const std::string& Path, TRequestSettings& Settings, std::string& Error) {

@@ -1,7 +1,12 @@
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "forms/settings_file.h"
+
+namespace {
 
 // The folder of qmxreg.exe, in the ANSI code page.
 std::string ProgramFolder() {
@@ -17,3 +22,12 @@ std::string ProgramFolder() {
         name.resize(name.size() * 2);
     }
 }
+
+}  // namespace
+
+std::vector<std::string> SettingsCandidates() {
+    if (const char* named = std::getenv("QMXREG_CONFIG"); named && *named) return {named};
+    return {ProgramFolder() + "\\qmxreg.ini"};
+}
+
+void WarnIfPasswordExposed(const std::string&, const TRequestSettings&) {}

@@ -139,4 +139,20 @@ TEST_F(Settings, FtpConnectionOptionsHaveDefaultsAndCanBeSet) {
     EXPECT_EQ(set.FtpDataTimeout, milliseconds(600000));
 }
 
+TEST_F(Settings, TheFirstPlaceHoldingAFileIsLoadedAndNoneNamesEveryPlace) {
+    const std::string absent = (dir.Path() / "absent.ini").string(), second = (dir.Path() / "second.ini").string(),
+                      third = (dir.Path() / "third.ini").string();
+    std::ofstream(second, std::ios::binary) << "[request]\npassphrase=Second-8\n" << Mails;
+    std::ofstream(third, std::ios::binary) << "[request]\npassphrase=Third--8\n" << Mails;
+    TRequestSettings settings;
+    std::string path, error;
+    ASSERT_TRUE(FindSettings({absent, second, third}, settings, path, error)) << error;
+    EXPECT_EQ(path, second);
+    EXPECT_EQ(settings.Passphrase, "Second-8");
+
+    EXPECT_FALSE(FindSettings({absent, dir.Path().string()}, settings, path, error));  // a folder is no file
+    EXPECT_EQ(error, "No settings file was found. Looked at, in this order: " + absent + ", " + dir.Path().string() +
+                         " (set QMXREG_CONFIG to a settings file's path).");
+}
+
 }  // namespace
