@@ -12,19 +12,15 @@
 
 #include "ftp/error.h"
 #include "ftp/socket_platform.h"
+#include "ftp/socket_sockaddr.h"
 
 namespace qmx::ftp {
 
 namespace {
 
-static_assert(sizeof(sockaddr_storage) <= sizeof(Address::Storage));
-
 std::string Reason(int Error) { return std::strerror(Error); }
 
 int Fd(const Socket& S) { return int(S.Handle()); }
-
-const sockaddr* Raw(const Address& A) { return reinterpret_cast<const sockaddr*>(A.Storage); }
-int Family(const Address& A) { return Raw(A)->sa_family; }
 
 Address NameOf(const Socket& S, int (*Get)(int, sockaddr*, socklen_t*), const char* Call) {
     Address A;
@@ -40,28 +36,6 @@ bool WouldBlock(int Error) { return Error == EAGAIN || Error == EWOULDBLOCK || E
 }  // namespace
 
 std::shared_ptr<void> HoldNetwork() { return nullptr; }  // nothing to start on POSIX
-
-bool Address::IsV6() const { return Family(*this) == AF_INET6; }
-
-std::string Address::Numeric() const {
-    char Text[INET6_ADDRSTRLEN] = {};
-    const void* Bytes = IsV6() ? static_cast<const void*>(&reinterpret_cast<const sockaddr_in6*>(Storage)->sin6_addr)
-                               : static_cast<const void*>(&reinterpret_cast<const sockaddr_in*>(Storage)->sin_addr);
-    ::inet_ntop(Family(*this), Bytes, Text, sizeof Text);
-    return Text;
-}
-
-int Address::Port() const {
-    return ntohs(IsV6() ? reinterpret_cast<const sockaddr_in6*>(Storage)->sin6_port
-                        : reinterpret_cast<const sockaddr_in*>(Storage)->sin_port);
-}
-
-void Address::SetPort(int P) {
-    if (IsV6())
-        reinterpret_cast<sockaddr_in6*>(Storage)->sin6_port = htons(uint16_t(P));
-    else
-        reinterpret_cast<sockaddr_in*>(Storage)->sin_port = htons(uint16_t(P));
-}
 
 std::vector<Address> ResolveNow(const std::string& Host, int Port) {
     addrinfo Hints{};

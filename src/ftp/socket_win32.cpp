@@ -11,12 +11,12 @@
 
 #include "ftp/error.h"
 #include "ftp/socket_platform.h"
+#include "ftp/socket_sockaddr.h"
 
 namespace qmx::ftp {
 
 namespace {
 
-static_assert(sizeof(sockaddr_storage) <= sizeof(Address::Storage));
 static_assert(sizeof(SOCKET) == sizeof(NativeSocket) && NativeSocket(INVALID_SOCKET) == -1);
 
 struct ErrorText {
@@ -78,9 +78,6 @@ std::string LastReason() { return Reason(::WSAGetLastError()); }
 
 SOCKET Handle(const Socket& S) { return SOCKET(S.Handle()); }
 
-const sockaddr* Raw(const Address& A) { return reinterpret_cast<const sockaddr*>(A.Storage); }
-int Family(const Address& A) { return Raw(A)->sa_family; }
-
 Address NameOf(const Socket& S, int(WSAAPI* Get)(SOCKET, sockaddr*, int*), const char* Call) {
     Address A;
     int Length = sizeof A.Storage;
@@ -117,28 +114,6 @@ std::shared_ptr<void> HoldNetwork() {
         Current = Session;
     }
     return Session;
-}
-
-bool Address::IsV6() const { return Family(*this) == AF_INET6; }
-
-std::string Address::Numeric() const {
-    char Text[INET6_ADDRSTRLEN] = {};
-    const void* Bytes = IsV6() ? static_cast<const void*>(&reinterpret_cast<const sockaddr_in6*>(Storage)->sin6_addr)
-                               : static_cast<const void*>(&reinterpret_cast<const sockaddr_in*>(Storage)->sin_addr);
-    ::inet_ntop(Family(*this), Bytes, Text, sizeof Text);
-    return Text;
-}
-
-int Address::Port() const {
-    return ntohs(IsV6() ? reinterpret_cast<const sockaddr_in6*>(Storage)->sin6_port
-                        : reinterpret_cast<const sockaddr_in*>(Storage)->sin_port);
-}
-
-void Address::SetPort(int P) {
-    if (IsV6())
-        reinterpret_cast<sockaddr_in6*>(Storage)->sin6_port = htons(u_short(P));
-    else
-        reinterpret_cast<sockaddr_in*>(Storage)->sin_port = htons(u_short(P));
 }
 
 std::vector<Address> ResolveNow(const std::string& Host, int Port) {
