@@ -33,7 +33,7 @@ int RunFileCommand(const Args& A, FileCommand Operation, const char* Verb, bool 
             std::fprintf(stderr, "%s\n", Result.Message.c_str());
             return 1;
         default:
-            throw ToolError(Result.Message);
+            throw ToolError(Result.Explanation());
     }
 }
 

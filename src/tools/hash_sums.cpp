@@ -117,8 +117,7 @@ int CheckSumList(TDCP_hash& Hash, const std::string& ListFile) {
         ++Checked;
         const FileResult Result = HashFile(Hash, Entry->Name);
         if (!Result.Ok()) {
-            std::fprintf(stderr, "qmxcrypt hash: %s: %s\n", Entry->Name.c_str(),
-                         Result.Status == FileStatus::CannotOpenIn ? "cannot open" : Result.Message.c_str());
+            std::fprintf(stderr, "qmxcrypt hash: %s\n", Result.Explanation().c_str());
             Out += ShownName(Entry->Name) + ": FAILED open or read\n";
             ++Unreadable;
         } else if (LowerHex(Result.Text) != LowerHex("$" + Entry->Hex)) {

@@ -73,13 +73,11 @@ int RunHash(const Args& A) {
             Result = HashFile(Hash, Path, Progress.Callback());
         }
         if (Sum && !Result.Ok()) {  // as the sum tools do: the file named, the others still hashed
-            std::fprintf(stderr, "qmxcrypt hash: %s: %s\n", Path.c_str(),
-                         Result.Status == FileStatus::CannotOpenIn ? "cannot open" : Result.Message.c_str());
+            std::fprintf(stderr, "qmxcrypt hash: %s\n", Result.Explanation().c_str());
             Status = 1;
             continue;
         }
-        if (Result.Status == FileStatus::CannotOpenIn) throw ToolError("cannot open " + Path);
-        if (!Result.Ok()) throw ToolError(Result.Message);
+        if (!Result.Ok()) throw ToolError(Result.Explanation());
         Out += Sum ? SumLine(Result.Text, Path) : Result.Text + "\n";
     }
     WriteOutput(std::nullopt, Out);

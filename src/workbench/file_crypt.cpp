@@ -45,7 +45,7 @@ FileResult CryptFile(Direction Dir, TDCP_blockcipher& Cipher, const std::string&
     if (OutName == InName) return SameFile;
 
     qmx::InFile In;
-    if (!In.Open(InName)) return Refused(FileStatus::CannotOpenIn, "Unable to open the in file");
+    if (!In.Open(InName)) return {FileStatus::CannotOpenIn, "Unable to open the in file", FileFocus::None, {}, In.Error()};
     // Decrypted data are the owner's alone; an encrypted file takes the user's defaults.
     qmx::OutputFile Out;
     const qmx::FileIdentity InIdentity = In.Identity();

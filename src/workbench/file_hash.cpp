@@ -9,7 +9,7 @@
 FileResult HashFile(TDCP_hash& Hash, const std::string& InName, const FileProgress& Progress) {
     if (InName.empty()) return {FileStatus::NoInName, "Please enter a in filename", FileFocus::InFile, {}};
     qmx::InFile In;
-    if (!In.Open(InName)) return {FileStatus::CannotOpenIn, "Unable to open file", FileFocus::None, {}};
+    if (!In.Open(InName)) return {FileStatus::CannotOpenIn, "Unable to open file", FileFocus::None, {}, In.Error()};
 
     uint8_t Digest[32];  // room for the longest digest
     qmx::ScopedBurn Burn{Hash};

@@ -30,8 +30,13 @@ struct FileResult {
     std::string Message;
     FileFocus Focus = FileFocus::None;
     std::string Text;  // hashing only: "$" and the digest in upper-case hexadecimal
+    // CannotOpenIn only: "Cannot open file "IN": cause", for a user who is told more than the form's
+    // words (the command-line tool).
+    std::string Cause{};
 
     bool Ok() const { return Status == FileStatus::Done; }
+    // The failure as the tool tells it: the cause where there is one, else the form's words.
+    const std::string& Explanation() const { return Cause.empty() ? Message : Cause; }
 };
 
 // Called after every chunk with the bytes of the in file processed so far and its size.

@@ -3,6 +3,7 @@
 
 #include "engines/base64.h"
 #include "engines/blowfish.h"
+#include "platform/files.h"
 #include "qmxcrypt_fixture.h"
 #include "support/vectors.h"
 #include "workbench/lines.h"
@@ -16,6 +17,13 @@ std::vector<std::string> EncryptedInProcess(const std::string& Passphrase, std::
     TDCP_blowfish Cipher;
     EncryptStrings(Cipher, Passphrase, Lines);
     return Lines;
+}
+
+// What the platform says of a file it cannot open: 'Cannot open file "NAME": cause'.
+std::string OpenError(const std::string& Name) {
+    qmx::InFile File;
+    EXPECT_FALSE(File.Open(Name));
+    return File.Error();
 }
 
 }  // namespace
@@ -328,7 +336,7 @@ TEST_F(Qmxcrypt, FailuresGiveOneLineAndStatusTwo) {
          "",
          {},
          {},
-         "qmxcrypt hash: cannot open " + Path("missing")},
+         "qmxcrypt hash: " + OpenError(Path("missing"))},
         {"encrypt-file " + Arg("abc") + " " + Arg("./abc"),
          "",
          "x",
@@ -338,7 +346,7 @@ TEST_F(Qmxcrypt, FailuresGiveOneLineAndStatusTwo) {
          "",
          "x",
          {},
-         "qmxcrypt decrypt-file: Unable to open the in file"},
+         "qmxcrypt decrypt-file: " + OpenError(Path("missing"))},
         {"decrypt-file " + Arg("abc") + " " + Arg("out.txt"),
          "",
          "x",
