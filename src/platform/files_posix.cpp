@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <random>
 
@@ -25,7 +26,17 @@ std::string FolderOf(const std::string& Name) {
     return Name.substr(0, Slash);
 }
 
+// Read from /proc where the kernel shows it (Linux 4.7 and later): setting and restoring the mask would
+// leave it 0 for a moment to any other thread that creates a file meanwhile.
 mode_t CurrentUmask() {
+    if (FILE* Status = std::fopen("/proc/self/status", "re")) {
+        char Line[256];
+        unsigned Mask = 0;
+        bool Found = false;
+        while (!Found && std::fgets(Line, sizeof Line, Status)) Found = std::sscanf(Line, "Umask: %o", &Mask) == 1;
+        std::fclose(Status);
+        if (Found) return mode_t(Mask & 0777);
+    }
     const mode_t Mask = ::umask(0);
     ::umask(Mask);
     return Mask;

@@ -194,6 +194,10 @@ TEST_F(OutputFileTest, ModesOfNewAndReplacedFiles) {
     qmx::WriteWholeFile(Path("private"), "p", OutputAccess::Private);
     EXPECT_EQ(ModeOf(Path("shared")), 0644u);
     EXPECT_EQ(ModeOf(Path("private")), 0600u);
+    umask(027);  // the mask as it is now, not as it was when the program started
+    qmx::WriteWholeFile(Path("shared-027"), "s", OutputAccess::Shared);
+    EXPECT_EQ(ModeOf(Path("shared-027")), 0640u);
+    umask(022);
     Write(Path("replaced"), "old");
     fs::permissions(Path("replaced"), fs::perms(0640));
     const bool Root = geteuid() == 0;
