@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "forms/settings_file.h"
-#include "support/ftp_servers.h"
+#include "support/files.h"
 
 namespace {
 
@@ -16,12 +15,12 @@ class Settings : public testing::Test {
 protected:
     // Writes Body to a settings file of its own and loads it.
     bool Load(const std::string& Body, TRequestSettings& Out, std::string& Error) {
-        path = (dir.Path() / ("qmxreg" + std::to_string(++number) + ".ini")).string();
-        std::ofstream(path, std::ios::binary) << Body;
+        path = (dir.Root() / ("qmxreg" + std::to_string(++number) + ".ini")).string();
+        qmxtest::WriteFile(path, Body);
         return LoadSettings(path, Out, Error);
     }
 
-    qmxtest::TempDir dir;
+    qmxtest::ScratchDir dir;
     std::string path;
     int number = 0;
 };
@@ -69,7 +68,7 @@ TEST_F(Settings, MissingOrInvalidValuesNameTheSettingTheFileAndTheRule) {
     }
     TRequestSettings settings;
     std::string error;
-    EXPECT_FALSE(LoadSettings((dir.Path() / "absent.ini").string(), settings, error));
+    EXPECT_FALSE(LoadSettings((dir.Root() / "absent.ini").string(), settings, error));
     EXPECT_NE(error.find("absent.ini"), std::string::npos);
 }
 
