@@ -223,7 +223,7 @@ bool ReadSettings(TSettingsSource& Source, const std::string& FileName, TRequest
     reader.Read("ftp", "login", false, login);
     reader.Read("ftp", "upload_target", false, target);
 
-    Settings.Wipe();
+    Settings = TRequestSettings();  // every field anew; the secrets wipe what they held
     Settings.Passphrase = std::move(passphrase.Text);
     Settings.OrderMail = orderMail.Text;
     Settings.TechMail = techMail.Text;

@@ -64,7 +64,7 @@ int RunCommand(const std::string& CommandLine, const std::string& In, const std:
     Errors.CloseTheirs();
     std::string Stdout, Stderr;
     std::thread Feed([&] {
-        const std::string Data = ReadFile(In);
+        const std::string Data = qmxtest::ReadFile(In);
         DWORD n;
         ::WriteFile(Input.Ours, Data.data(), DWORD(Data.size()), &n, nullptr);
         CloseHandle(Input.Ours);
@@ -79,8 +79,8 @@ int RunCommand(const std::string& CommandLine, const std::string& In, const std:
     GetExitCodeProcess(Process.hProcess, &Status);
     CloseHandle(Process.hProcess);
     CloseHandle(Process.hThread);
-    std::ofstream(Out, std::ios::binary) << Stdout;
-    std::ofstream(Err, std::ios::binary) << Stderr;
+    qmxtest::WriteFile(Out, Stdout);
+    qmxtest::WriteFile(Err, Stderr);
     return int(Status);
 }
 
