@@ -111,6 +111,20 @@ TEST_F(Settings, PlainValuesAreTrimmedAndUnquoted) {
     EXPECT_EQ(settings.FtpPassword, "");
 }
 
+TEST_F(Settings, ALongFileIsReadWholeAndALoadKeepsNothingOfAnEarlierOne) {
+    TRequestSettings settings;
+    std::string error;
+    const std::string first = std::string("[request]\npassphrase=Secret-8\n") + Mails + "[ftp]\nhost=h\npassword=pw\n";
+    ASSERT_TRUE(Load(first + "port=2121\n", settings, error)) << error;
+    // The passphrase straddles the 4096th byte; no FTP section this time.
+    const std::string padding = ";" + std::string(4069, 'x') + "\n";
+    ASSERT_TRUE(Load(padding + "[request]\npassphrase=Other-88\n" + Mails, settings, error)) << error;
+    EXPECT_EQ(settings.Passphrase, "Other-88");
+    EXPECT_EQ(settings.FtpPassword, "");
+    EXPECT_EQ(settings.FtpHost, "");
+    EXPECT_EQ(settings.FtpPort, 21);
+}
+
 TEST_F(Settings, FtpConnectionOptionsHaveDefaultsAndCanBeSet) {
     const auto load = [&](const std::string& Ftp, TRequestSettings& Settings) {
         std::string error;
