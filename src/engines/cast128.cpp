@@ -39,15 +39,17 @@ inline void Apply(uint32_t (&A)[N], uint32_t (&B)[N], const uint32_t* K) {
     (Round<I>(A, B, K, K + 16), ...);
 }
 
+// The big-endian halves of N blocks in, and out again with the halves exchanged (both directions end so).
 template <int N>
-inline void EncryptN(const uint32_t* K, int32_t Rounds, const uint8_t* In, uint8_t* Out) {
-    uint32_t L[N], R[N];
+inline void LoadHalves(const uint8_t* In, uint32_t (&L)[N], uint32_t (&R)[N]) {
     for (int j = 0; j < N; ++j) {
         L[j] = qmx::load32_be(In + 8 * j);
         R[j] = qmx::load32_be(In + 8 * j + 4);
     }
-    Apply<0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11>(L, R, K);
-    if (Rounds > 12) Apply<12, 13, 14, 15>(L, R, K);
+}
+
+template <int N>
+inline void StoreExchanged(uint8_t* Out, const uint32_t (&L)[N], const uint32_t (&R)[N]) {
     for (int j = 0; j < N; ++j) {
         qmx::store32_be(Out + 8 * j, R[j]);
         qmx::store32_be(Out + 8 * j + 4, L[j]);
@@ -55,18 +57,21 @@ inline void EncryptN(const uint32_t* K, int32_t Rounds, const uint8_t* In, uint8
 }
 
 template <int N>
+inline void EncryptN(const uint32_t* K, int32_t Rounds, const uint8_t* In, uint8_t* Out) {
+    uint32_t L[N], R[N];
+    LoadHalves(In, L, R);
+    Apply<0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11>(L, R, K);
+    if (Rounds > 12) Apply<12, 13, 14, 15>(L, R, K);
+    StoreExchanged(Out, L, R);
+}
+
+template <int N>
 inline void DecryptN(const uint32_t* K, int32_t Rounds, const uint8_t* In, uint8_t* Out) {
     uint32_t L[N], R[N];
-    for (int j = 0; j < N; ++j) {
-        L[j] = qmx::load32_be(In + 8 * j);
-        R[j] = qmx::load32_be(In + 8 * j + 4);
-    }
+    LoadHalves(In, L, R);
     if (Rounds > 12) Apply<15, 14, 13, 12>(R, L, K);
     Apply<11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0>(R, L, K);
-    for (int j = 0; j < N; ++j) {
-        qmx::store32_be(Out + 8 * j, R[j]);
-        qmx::store32_be(Out + 8 * j + 4, L[j]);
-    }
+    StoreExchanged(Out, L, R);
 }
 
 // The key schedule's boxes S5..S8.

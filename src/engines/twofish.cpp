@@ -117,6 +117,30 @@ inline uint32_t g(const uint32_t* sbox, uint32_t X) {
     return sbox[2 * x0] ^ sbox[2 * x1 + 1] ^ G23[2 * x2] ^ G23[2 * x3 + 1];
 }
 
+// The four little-endian words of N blocks into A..D, each whitened with its word of W, and back out.
+// Encryption whitens its input with K0..K3 and its output with K4..K7; decryption the other way round.
+template <std::size_t N>
+inline void LoadWhitened(const uint8_t* In, const uint32_t* W, uint32_t (&A)[N], uint32_t (&B)[N],
+                         uint32_t (&C)[N], uint32_t (&D)[N]) {
+    for (std::size_t i = 0; i < N; ++i) {
+        A[i] = qmx::load32_le(In + 16 * i) ^ W[0];
+        B[i] = qmx::load32_le(In + 16 * i + 4) ^ W[1];
+        C[i] = qmx::load32_le(In + 16 * i + 8) ^ W[2];
+        D[i] = qmx::load32_le(In + 16 * i + 12) ^ W[3];
+    }
+}
+
+template <std::size_t N>
+inline void StoreWhitened(uint8_t* Out, const uint32_t* W, const uint32_t (&A)[N], const uint32_t (&B)[N],
+                          const uint32_t (&C)[N], const uint32_t (&D)[N]) {
+    for (std::size_t i = 0; i < N; ++i) {
+        qmx::store32_le(Out + 16 * i, A[i] ^ W[0]);
+        qmx::store32_le(Out + 16 * i + 4, B[i] ^ W[1]);
+        qmx::store32_le(Out + 16 * i + 8, C[i] ^ W[2]);
+        qmx::store32_le(Out + 16 * i + 12, D[i] ^ W[3]);
+    }
+}
+
 }  // namespace
 
 // N blocks side by side: their rounds are independent, so the processor overlaps the table look-ups
@@ -125,12 +149,7 @@ template <std::size_t N>
 void TwofishCore::EncryptLanes(const uint8_t* In, uint8_t* Out) const {
     const uint32_t* K = SubKeys;
     uint32_t R0[N], R1[N], R2[N], R3[N];
-    for (std::size_t i = 0; i < N; ++i) {
-        R0[i] = qmx::load32_le(In + 16 * i) ^ K[0];
-        R1[i] = qmx::load32_le(In + 16 * i + 4) ^ K[1];
-        R2[i] = qmx::load32_le(In + 16 * i + 8) ^ K[2];
-        R3[i] = qmx::load32_le(In + 16 * i + 12) ^ K[3];
-    }
+    LoadWhitened(In, K, R0, R1, R2, R3);
     // One round: (a, b) feed the F function, (c, d) take its result.
     using Words = uint32_t[N];
     auto round = [&](const Words& a, const Words& b, Words& c, Words& d, int r) {
@@ -145,24 +164,14 @@ void TwofishCore::EncryptLanes(const uint8_t* In, uint8_t* Out) const {
         round(R0, R1, R2, R3, r);
         round(R2, R3, R0, R1, r + 1);
     }
-    for (std::size_t i = 0; i < N; ++i) {
-        qmx::store32_le(Out + 16 * i, R2[i] ^ K[4]);
-        qmx::store32_le(Out + 16 * i + 4, R3[i] ^ K[5]);
-        qmx::store32_le(Out + 16 * i + 8, R0[i] ^ K[6]);
-        qmx::store32_le(Out + 16 * i + 12, R1[i] ^ K[7]);
-    }
+    StoreWhitened(Out, K + 4, R2, R3, R0, R1);
 }
 
 template <std::size_t N>
 void TwofishCore::DecryptLanes(const uint8_t* In, uint8_t* Out) const {
     const uint32_t* K = SubKeys;
     uint32_t R0[N], R1[N], R2[N], R3[N];
-    for (std::size_t i = 0; i < N; ++i) {
-        R2[i] = qmx::load32_le(In + 16 * i) ^ K[4];
-        R3[i] = qmx::load32_le(In + 16 * i + 4) ^ K[5];
-        R0[i] = qmx::load32_le(In + 16 * i + 8) ^ K[6];
-        R1[i] = qmx::load32_le(In + 16 * i + 12) ^ K[7];
-    }
+    LoadWhitened(In, K + 4, R2, R3, R0, R1);
     // Undoes one round of Encrypt with the same roles of (a, b) and (c, d).
     using Words = uint32_t[N];
     auto unround = [&](const Words& a, const Words& b, Words& c, Words& d, int r) {
@@ -176,12 +185,7 @@ void TwofishCore::DecryptLanes(const uint8_t* In, uint8_t* Out) const {
         unround(R2, R3, R0, R1, r);
         unround(R0, R1, R2, R3, r - 1);
     }
-    for (std::size_t i = 0; i < N; ++i) {
-        qmx::store32_le(Out + 16 * i, R0[i] ^ K[0]);
-        qmx::store32_le(Out + 16 * i + 4, R1[i] ^ K[1]);
-        qmx::store32_le(Out + 16 * i + 8, R2[i] ^ K[2]);
-        qmx::store32_le(Out + 16 * i + 12, R3[i] ^ K[3]);
-    }
+    StoreWhitened(Out, K, R0, R1, R2, R3);
 }
 
 void TwofishCore::Encrypt(const uint8_t* In, uint8_t* Out) const { EncryptLanes<1>(In, Out); }

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <optional>
 
-#include "engines/base.h"
 #include "engines/exception.h"
 #include "ftp/error.h"
 #include "request/form_data.h"
@@ -20,12 +19,6 @@ namespace {
 const char* const UploadFileName = "xReadmeAcq.txt";
 
 std::string Progress(int64_t Done, int64_t Total) { return std::to_string(Done) + "   of   " + std::to_string(Total); }
-
-// Replaces a secret string without leaving the old bytes in freed memory.
-void SetSecret(std::string& Target, const std::string& Text) {
-    qmx::wipe(Target.data(), Target.size(), 0);
-    Target.assign(Text);
-}
 
 // The size of a local file, opened and closed again; an input/output error when it cannot be read.
 int64_t LocalFileSize(const std::string& Name) {
@@ -178,7 +171,7 @@ void TFormFTP::Button1Click() {
     }
     NMFTP1.Host = Edit1->Text();
     NMFTP1.UserID = Edit2->Text();
-    SetSecret(NMFTP1.Password, Edit3->Text());
+    NMFTP1.Password = Edit3->Text();
     NMFTP1.Connect();
 }
 

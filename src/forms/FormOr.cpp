@@ -1,6 +1,6 @@
 #include "forms/FormOr.h"
 
-#include "engines/base.h"
+#include "engines/secret.h"
 #include "forms/FormFTP.h"
 #include "forms/ForVerMail.h"
 #include "forms/MainFrm.h"
@@ -488,11 +488,7 @@ void TFormOr::AcceptancePath() {
     ProcessMessages();
 
     state.SetPassphrasePieces(fApp.Settings.Passphrase);
-    {
-        std::string passphrase = state.JoinedPassphrase();
-        workbench.CPassphraseBox->SetText(passphrase);
-        qmx::wipe(passphrase.data(), passphrase.size(), 0);
-    }
+    workbench.CPassphraseBox->SetText(state.JoinedPassphrase());
     ProcessMessages();
     state.ClearPassphrasePieces();
 

@@ -1,8 +1,8 @@
 #include "forms/MainFrm.h"
 
 #include "engines/algorithms.h"
-#include "engines/base.h"
 #include "engines/exception.h"
+#include "engines/secret.h"
 #include "ui/file_name.h"
 #include "workbench/file_crypt.h"
 #include "workbench/file_hash.h"
@@ -128,25 +128,22 @@ TDCP_hash& TMainFrm::SelectedHash() const { return Attached<TDCP_hash>(*HAlgorit
 void TMainFrm::CEncryptStrBtnClick() {
     TDCP_blockcipher& cipher = SelectedCipher();
     std::vector<std::string> lines = CStrings->Lines();
-    std::string passphrase = CPassphraseBox->Text();
+    const qmx::Secret passphrase{CPassphraseBox->Text()};
     EncryptStrings(cipher, passphrase, lines);
-    qmx::wipe(passphrase.data(), passphrase.size(), 0);
     CStrings->SetLines(lines);
 }
 
 void TMainFrm::CDecryptStrBtnClick() {
     TDCP_blockcipher& cipher = SelectedCipher();
     std::vector<std::string> lines = CStrings->Lines();
-    std::string passphrase = CPassphraseBox->Text();
+    const qmx::Secret passphrase{CPassphraseBox->Text()};
     try {
         DecryptStrings(cipher, passphrase, lines);
     } catch (...) {
         // The lines decrypted before the faulty one stay replaced.
-        qmx::wipe(passphrase.data(), passphrase.size(), 0);
         CStrings->SetLines(lines);
         throw;
     }
-    qmx::wipe(passphrase.data(), passphrase.size(), 0);
     CStrings->SetLines(lines);
 }
 
@@ -184,16 +181,14 @@ void Report(TApplication& Ui, TForm* Form, const FileResult& Result, TEdit& InBo
 }  // namespace
 
 void TMainFrm::CEncryptBtnClick() {
-    std::string passphrase = CPassphraseBox->Text();
+    const qmx::Secret passphrase{CPassphraseBox->Text()};
     const FileResult result = EncryptFile(SelectedCipher(), passphrase, FileNameOf(*CInFileBox), FileNameOf(*COutFileBox));
-    qmx::wipe(passphrase.data(), passphrase.size(), 0);
     Report(fApp.Ui, this, result, *CInFileBox, *COutFileBox);
 }
 
 void TMainFrm::CDecryptBtnClick() {
-    std::string passphrase = CPassphraseBox->Text();
+    const qmx::Secret passphrase{CPassphraseBox->Text()};
     const FileResult result = DecryptFile(SelectedCipher(), passphrase, FileNameOf(*CInFileBox), FileNameOf(*COutFileBox));
-    qmx::wipe(passphrase.data(), passphrase.size(), 0);
     Report(fApp.Ui, this, result, *CInFileBox, *COutFileBox);
 }
 

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engines/base.h"
 #include "platform/files.h"
 
 using namespace qmx::ftp;
@@ -26,12 +25,6 @@ std::string WithArgument(const char* Verb, const std::string& Arg) {
 }
 
 [[noreturn]] void Refused(const Reply& R) { throw FtpError(R.Text(), R.Code); }
-
-// Wipes a string holding a secret when the scope ends, on every way out.
-struct WipeOnExit {
-    std::string& Secret;
-    ~WipeOnExit() { qmx::wipe(Secret.data(), Secret.size(), 0); }
-};
 
 }  // namespace
 
@@ -54,10 +47,7 @@ private:
 
 TNMFTP::TNMFTP(TComponent* AOwner) : TComponent(AOwner) {}
 
-TNMFTP::~TNMFTP() {
-    SendNow(fControl, "QUIT\r\n");
-    qmx::wipe(Password.data(), Password.size(), 0);
-}
+TNMFTP::~TNMFTP() { SendNow(fControl, "QUIT\r\n"); }
 
 Clock::time_point TNMFTP::Deadline(std::chrono::milliseconds Timeout) const { return Clock::now() + Timeout; }
 
@@ -70,8 +60,8 @@ void TNMFTP::Tick() {
 
 void TNMFTP::Send(const std::string& Line) {
     if (fAbort) throw ConnectionFault("Aborted");
-    std::string Buffer = Line + "\r\n";
-    WipeOnExit Wipe{Buffer};  // the line may be "PASS ..."
+    qmx::Secret Buffer{Line};  // the line may be "PASS ..."
+    Buffer.append("\r\n");
     SendAll(fControl, Buffer.data(), Buffer.size(), Deadline(ReplyTimeout), [this] { Tick(); });
 }
 
@@ -137,8 +127,8 @@ void TNMFTP::Connect() {
                     OnAuthenticationNeeded(Handled);
                     CheckArgument(Password);
                 }
-                std::string Command = WithArgument("PASS", Password);
-                WipeOnExit Wipe{Command};
+                qmx::Secret Command;
+                Command = WithArgument("PASS", Password);
                 R = Exchange(Command);
             }
             if (R.Code >= 300) {

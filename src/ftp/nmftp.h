@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engines/component.h"
+#include "engines/secret.h"
 #include "ftp/error.h"
 #include "ftp/reply.h"
 #include "ftp/socket.h"
@@ -52,10 +53,10 @@ public:
     ~TNMFTP() override;
 
     // Connection settings, used by the next Connect. The password is sent only in "PASS" and is never
-    // part of a message; it is wiped when the component is destroyed.
+    // part of a message; it wipes itself.
     std::string Host;
     std::string UserID;
-    std::string Password;
+    qmx::Secret Password;
     int Port = 21;
     // Passive data connections (PASV; EPSV over IPv6) for clients behind NAT. Off: the server connects to
     // us (PORT; EPRT over IPv6), and only a connection from the server's address is taken.

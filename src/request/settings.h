@@ -16,12 +16,6 @@ struct TRequestSettings {
     int FtpPort = 21;
     bool FtpPassive = false;  // passive data connections, for clients behind NAT
     std::chrono::milliseconds FtpConnectTimeout{30000}, FtpReplyTimeout{30000}, FtpDataTimeout{30000};
-
-    // Overwrites and empties the secrets (they wipe themselves as well when destroyed or moved from).
-    void Wipe() {
-        Passphrase.clear();
-        FtpPassword.clear();
-    }
 };
 
 inline constexpr std::size_t RequestPassphraseLength = 8;

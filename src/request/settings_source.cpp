@@ -2,35 +2,25 @@
 
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
-#include "engines/base.h"
 #include "request/cp1252.h"
 
 namespace {
 
-void Wipe(std::string& Text) {
-    qmx::wipe(Text.data(), Text.size(), 0);
-    Text.clear();
-}
-
-void Wipe(std::vector<std::string>& Lines) {
-    for (std::string& line : Lines) Wipe(line);
-    Lines.clear();
-}
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string Trimmed(const std::string& Text) {
+// A view, not a copy: the text may be a secret.
+std::string_view Trimmed(std::string_view Text) {
     std::size_t begin = 0, end = Text.size();
     while (begin < end && IsBlank(Text[begin])) ++begin;
     while (end > begin && IsBlank(Text[end - 1])) --end;
     return Text.substr(begin, end - begin);
 }
 
-bool SameName(const std::string& A, const std::string& B) {
+bool SameName(std::string_view A, std::string_view B) {
     if (A.size() != B.size()) return false;
     for (std::size_t i = 0; i < A.size(); ++i) {
         const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
@@ -42,13 +32,8 @@ bool SameName(const std::string& A, const std::string& B) {
 // A value as the rules read it, or the rule it breaks.
 struct TValue {
     bool Present = false;
-    std::string Text;     // Windows-1252
+    qmx::Secret Text;  // Windows-1252
     const char* Broken = nullptr;
-
-    TValue() = default;
-    TValue(const TValue&) = delete;
-    TValue& operator=(const TValue&) = delete;
-    ~TValue() { Wipe(Text); }
 };
 
 class TReader {
@@ -57,21 +42,20 @@ public:
 
     // Reads Section/Key; a secret follows the stricter rules (see the header).
     void Read(const char* Section, const char* Key, bool Secret, TValue& Out) {
-        std::vector<std::string> lines = fSource.SectionLines(Section);
-        std::string raw;
+        const std::vector<qmx::Secret> lines = fSource.SectionLines(Section);
+        std::string_view raw;
         int count = 0;
-        for (const std::string& line : lines) {
-            const std::string text = Trimmed(line);
+        for (const qmx::Secret& secretLine : lines) {
+            const std::string_view line = secretLine.view();
+            const std::string_view text = Trimmed(line);
             if (text.empty() || text[0] == ';' || text[0] == '#') continue;
             const std::size_t equals = line.find('=');
             if (equals == std::string::npos || !SameName(Trimmed(line.substr(0, equals)), Key)) continue;
             if (++count == 1) raw = line.substr(equals + 1);
         }
-        Wipe(lines);
         if (count == 0) return;
         Out.Present = true;
         Interpret(raw, Secret, Out);
-        Wipe(raw);
         if (Secret && count > 1) Out.Broken = "is set more than once";
     }
 
@@ -86,24 +70,21 @@ public:
     }
 
 private:
-    static void Interpret(const std::string& Raw, bool Secret, TValue& Out) {
-        std::string value = Trimmed(Raw);
+    static void Interpret(std::string_view Raw, bool Secret, TValue& Out) {
+        std::string_view value = Trimmed(Raw);
         const bool quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"';
         if (quoted) {
-            std::string inner = value.substr(1, value.size() - 2);
-            Wipe(value);
-            value.swap(inner);
+            value = value.substr(1, value.size() - 2);
         } else if (Secret && !value.empty() && value.front() == '"') {
             Out.Broken = "starts with a double quote that does not end the value";
         } else if (Secret && value.size() != Raw.size()) {
             Out.Broken = "has blanks at its start or end (write the value in double quotes to keep them)";
         }
         Out.Text = Cp1252FromUtf8(value);
-        std::string back = Utf8FromCp1252(Out.Text);
-        if (Secret && !Out.Broken && back != value)
+        qmx::Secret back;
+        back = Utf8FromCp1252(Out.Text.view());
+        if (Secret && !Out.Broken && back.view() != value)
             Out.Broken = "holds characters outside the Windows-1252 code page or is not valid UTF-8";
-        Wipe(back);
-        Wipe(value);
     }
 
     TSettingsSource& fSource;
@@ -171,34 +152,30 @@ std::optional<TIniFile> TIniFile::Open(const std::string& FileName) {
     std::ifstream in(FileName, std::ios::binary);
     if (!in) return std::nullopt;
     TIniFile file;
-    file.fBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    qmx::Secret chunk(4096);
+    while (in.read(chunk.data(), std::streamsize(chunk.size())) || in.gcount() > 0)
+        file.fBytes.append(chunk.view().substr(0, std::size_t(in.gcount())));
     if (in.bad()) return std::nullopt;
-    if (file.fBytes.compare(0, 3, "\xEF\xBB\xBF") == 0) file.fBytes.erase(0, 3);
+    if (file.fBytes.view().substr(0, 3) == "\xEF\xBB\xBF")
+        file.fBytes = qmx::Secret(file.fBytes.view().substr(3));
     return file;
 }
 
-TIniFile::TIniFile(TIniFile&& Other) noexcept : fBytes(std::move(Other.fBytes)) { Other.fBytes.clear(); }
-
-TIniFile::~TIniFile() { Wipe(fBytes); }
-
-std::vector<std::string> TIniFile::SectionLines(const std::string& Section) {
-    std::vector<std::string> lines;
+std::vector<qmx::Secret> TIniFile::SectionLines(const std::string& Section) {
+    std::vector<qmx::Secret> lines;
+    const std::string_view bytes = fBytes.view();
     bool inside = false;
-    for (std::size_t start = 0; start < fBytes.size();) {
-        std::size_t end = fBytes.find('\n', start);
-        if (end == std::string::npos) end = fBytes.size();
+    for (std::size_t start = 0; start < bytes.size();) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
         std::size_t stop = end;
-        if (stop > start && fBytes[stop - 1] == '\r') --stop;
-        std::string line = fBytes.substr(start, stop - start);
-        const std::string text = Trimmed(line);
-        if (!text.empty() && text.front() == '[' && text.back() == ']') {
+        if (stop > start && bytes[stop - 1] == '\r') --stop;
+        const std::string_view line = bytes.substr(start, stop - start);
+        const std::string_view text = Trimmed(line);
+        if (!text.empty() && text.front() == '[' && text.back() == ']')
             inside = SameName(Trimmed(text.substr(1, text.size() - 2)), Section);
-            Wipe(line);
-        } else if (inside) {
-            lines.push_back(std::move(line));
-        } else {
-            Wipe(line);
-        }
+        else if (inside)
+            lines.emplace_back(line);
         start = end + 1;
     }
     return lines;
@@ -246,13 +223,13 @@ bool ReadSettings(TSettingsSource& Source, const std::string& FileName, TRequest
     reader.Read("ftp", "login", false, login);
     reader.Read("ftp", "upload_target", false, target);
 
-    Settings.Wipe();
-    Settings.Passphrase.swap(passphrase.Text);
+    Settings = TRequestSettings();  // every field anew; the secrets wipe what they held
+    Settings.Passphrase = std::move(passphrase.Text);
     Settings.OrderMail = orderMail.Text;
     Settings.TechMail = techMail.Text;
     Settings.FtpHost = host.Text;
     Settings.FtpLogin = login.Text;
-    Settings.FtpPassword.swap(password.Text);
+    Settings.FtpPassword = std::move(password.Text);
     Settings.FtpUploadTarget = target.Text;
     if (Settings.FtpUploadTarget.empty() && !Settings.FtpHost.empty())
         Settings.FtpUploadTarget = DefaultUploadTarget(Settings.FtpHost);

@@ -25,7 +25,7 @@ public:
     virtual ~TSettingsSource() = default;
     // The lines of Section as written in the file (key lines, comments, blank lines), without their
     // line breaks; empty when the file has no such section.
-    virtual std::vector<std::string> SectionLines(const std::string& Section) = 0;
+    virtual std::vector<qmx::Secret> SectionLines(const std::string& Section) = 0;
 };
 
 // The portable reader: the whole file read once; its bytes (secrets among them) are wiped when it goes.
@@ -33,15 +33,12 @@ class TIniFile final : public TSettingsSource {
 public:
     // Nothing when the file cannot be read.
     static std::optional<TIniFile> Open(const std::string& FileName);
-    TIniFile(TIniFile&& Other) noexcept;
-    TIniFile& operator=(TIniFile&&) = delete;
-    ~TIniFile() override;
 
-    std::vector<std::string> SectionLines(const std::string& Section) override;
+    std::vector<qmx::Secret> SectionLines(const std::string& Section) override;
 
 private:
     TIniFile() = default;
-    std::string fBytes;
+    qmx::Secret fBytes;
 };
 
 // Reads the request program's settings from Source into Settings. False with a message naming the

@@ -1,6 +1,5 @@
 #include "cli.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +7,6 @@
 #include <sstream>
 
 #include "console.h"
-#include "engines/base.h"
 
 namespace qmxcrypt {
 
@@ -35,7 +33,7 @@ bool DecodeHex(const char* Hex, std::size_t Size, Sink& Out) {
     return true;
 }
 
-void PromptPassphrase(const char* Prompt, Secret& Passphrase) {
+void PromptPassphrase(const char* Prompt, qmx::Secret& Passphrase) {
     {
         // Echo goes off (and what was typed ahead is dropped) before the prompt invites typing.
         console::NoEcho Quiet;
@@ -47,7 +45,7 @@ void PromptPassphrase(const char* Prompt, Secret& Passphrase) {
     std::fputs("\n", stderr);
 }
 
-void ReadPassphraseFile(const std::string& Path, Secret& Passphrase) {
+void ReadPassphraseFile(const std::string& Path, qmx::Secret& Passphrase) {
     std::FILE* f = std::fopen(Path.c_str(), "rb");
     if (!f) throw ToolError("cannot open the passphrase file " + Path + ": " + SystemError());
     std::setvbuf(f, nullptr, _IONBF, 0);  // no stdio buffer holding a copy
@@ -109,20 +107,7 @@ const std::vector<std::string>& Args::Positional(std::size_t Min, std::size_t Ma
     return Positionals;
 }
 
-Secret::~Secret() { qmx::wipe(Bytes.data(), Bytes.size(), 0); }
-
-void Secret::push_back(char c) {
-    if (Bytes.size() == Bytes.capacity()) {
-        std::string Bigger;
-        Bigger.reserve(std::max<std::size_t>(64, 2 * Bytes.capacity()));
-        Bigger.append(Bytes);
-        qmx::wipe(Bytes.data(), Bytes.size(), 0);
-        Bytes.swap(Bigger);
-    }
-    Bytes.push_back(c);
-}
-
-void ReadPassphrase(const Args& A, Secret& Passphrase, bool Confirm) {
+void ReadPassphrase(const Args& A, qmx::Secret& Passphrase, bool Confirm) {
     std::string Source;
     if (const auto Path = A.Value("--passphrase-file")) {
         ReadPassphraseFile(*Path, Passphrase);
@@ -134,7 +119,7 @@ void ReadPassphrase(const Args& A, Secret& Passphrase, bool Confirm) {
         PromptPassphrase("Passphrase: ", Passphrase);
         if (Passphrase.str().empty()) throw ToolError("no passphrase typed");
         if (Confirm) {
-            Secret Again;
+            qmx::Secret Again;
             PromptPassphrase("Passphrase again: ", Again);
             if (Again.str() != Passphrase.str()) throw ToolError("the two passphrases typed differ");
         }
@@ -145,7 +130,7 @@ void ReadPassphrase(const Args& A, Secret& Passphrase, bool Confirm) {
     if (Passphrase.str().empty()) throw ToolError("the passphrase in " + Source + " is empty");
 }
 
-void ReadKeyHex(Secret& Key) {
+void ReadKeyHex(qmx::Secret& Key) {
     const char* Hex = std::getenv("QMX_KEY_HEX");
     if (!Hex) throw UsageError("no key: set QMX_KEY_HEX to the key in hexadecimal");
     if (!DecodeHex(Hex, std::strlen(Hex), Key)) throw UsageError("QMX_KEY_HEX is not hexadecimal bytes");

@@ -10,6 +10,7 @@
 
 #include "engines/algorithms.h"
 #include "engines/component.h"
+#include "engines/secret.h"
 #include "platform/files.h"
 
 namespace qmxcrypt {
@@ -53,28 +54,13 @@ private:
     std::vector<std::string> Positionals;
 };
 
-// A passphrase or key: its bytes are wiped whenever they are released, growth included.
-class Secret {
-public:
-    Secret() = default;
-    Secret(const Secret&) = delete;
-    Secret& operator=(const Secret&) = delete;
-    ~Secret();
-
-    void push_back(char c);
-    const std::string& str() const { return Bytes; }
-
-private:
-    std::string Bytes;
-};
-
 // The passphrase: the first line of --passphrase-file, else QMX_PASSPHRASE, else a prompt without echo
 // when stdin is a terminal, asked twice when Confirm (a passphrase that encrypts: a typing error there
 // would lock the data away). Taken as the bytes they are; an empty one is refused.
-void ReadPassphrase(const Args& A, Secret& Passphrase, bool Confirm = false);
+void ReadPassphrase(const Args& A, qmx::Secret& Passphrase, bool Confirm = false);
 
 // The key bytes from the hexadecimal text in QMX_KEY_HEX.
-void ReadKeyHex(Secret& Key);
+void ReadKeyHex(qmx::Secret& Key);
 
 // Hexadecimal text (either case) to bytes; Name is used in the error message.
 std::string FromHex(const std::string& Hex, const std::string& Name);

@@ -18,7 +18,7 @@ int RunFileCommand(const Args& A, FileCommand Operation, const char* Verb, bool 
     const auto& Files = A.Positional(2, 2);
     const Algorithms Algs;
     TDCP_blockcipher& Cipher = Algs.Cipher(A.Value("--algorithm").value_or(DefaultCipher));
-    Secret Passphrase;
+    qmx::Secret Passphrase;
     ReadPassphrase(A, Passphrase, Encrypting);
     FileResult Result;
     {

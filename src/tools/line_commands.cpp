@@ -17,7 +17,7 @@ int RunLines(const Args& A, void (*Operation)(TDCP_blockcipher&, const std::stri
     CheckDistinct(OptionalAt(Files, 0), OptionalAt(Files, 1));
     const Algorithms Algs;
     TDCP_blockcipher& Cipher = Algs.Cipher(A.Value("--algorithm").value_or(DefaultCipher));
-    Secret Passphrase;
+    qmx::Secret Passphrase;
     ReadPassphrase(A, Passphrase, Encrypting);
     std::vector<std::string> Lines = SplitLines(ReadInput(OptionalAt(Files, 0)));
     Operation(Cipher, Passphrase.str(), Lines);
@@ -34,7 +34,7 @@ int RunReadRequest(const Args& A) {
     if (Format && *Format != "json" && *Format != "csv") throw UsageError("--format " + *Format + " is not json or csv");
     const auto& Files = A.Positional(1, std::size_t(-1));
     if (!Format && Files.size() > 1) throw UsageError("more than one FILE needs --format json or csv");
-    Secret Passphrase;
+    qmx::Secret Passphrase;
     ReadPassphrase(A, Passphrase);
     if (!Format) {
         WriteOutput(std::nullopt, JoinLines(DecryptRequestText(ReadInput(Files[0]), Passphrase.str()), "\n"));

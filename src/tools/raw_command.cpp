@@ -31,23 +31,27 @@ int RunRaw(const Args& A) {
                          " bytes of input is not a multiple of " + std::to_string(BS));
 
     {
-        Secret Key;
-        ReadKeyHex(Key);
-        const std::size_t KeyBytes = Key.str().size();
-        const int32_t Bits = KeyBytes > INT32_MAX / 8 ? INT32_MAX : int32_t(KeyBytes * 8);
-        Cipher.Init(Key.str().data(), Bits, IV ? IV->data() : nullptr);
+        qmx::ScopedBurn Burn{Cipher};  // the key schedule goes on every way out
+        {
+            qmx::Secret Key;
+            ReadKeyHex(Key);
+            const std::size_t KeyBytes = Key.size();
+            const int32_t Bits = KeyBytes > INT32_MAX / 8 ? INT32_MAX : int32_t(KeyBytes * 8);
+            Cipher.Init(Key.data(), Bits, IV ? IV->data() : nullptr);
+        }
+        if (Mode == "ecb") {
+            if (Encrypt)
+                Cipher.EncryptECBBlocks(Data.data(), Data.data(), Data.size() / BS);
+            else
+                Cipher.DecryptECBBlocks(Data.data(), Data.data(), Data.size() / BS);
+        } else if (Mode == "cbc") {
+            ApplyInPlace(Cipher, Encrypt ? &TDCP_blockcipher::EncryptCBC : &TDCP_blockcipher::DecryptCBC,
+                         Data);
+        } else {
+            ApplyInPlace(Cipher, Encrypt ? &TDCP_blockcipher::EncryptCFB : &TDCP_blockcipher::DecryptCFB,
+                         Data);
+        }
     }
-    if (Mode == "ecb") {
-        if (Encrypt)
-            Cipher.EncryptECBBlocks(Data.data(), Data.data(), Data.size() / BS);
-        else
-            Cipher.DecryptECBBlocks(Data.data(), Data.data(), Data.size() / BS);
-    } else if (Mode == "cbc") {
-        ApplyInPlace(Cipher, Encrypt ? &TDCP_blockcipher::EncryptCBC : &TDCP_blockcipher::DecryptCBC, Data);
-    } else {
-        ApplyInPlace(Cipher, Encrypt ? &TDCP_blockcipher::EncryptCFB : &TDCP_blockcipher::DecryptCFB, Data);
-    }
-    Cipher.Burn();
     WriteOutput(std::nullopt, Data);
     return 0;
 }

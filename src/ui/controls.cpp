@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engines/base.h"
+#include "engines/secret.h"
 #include "ui/application.h"
 #include "ui/backend.h"
 #include "ui/form.h"
@@ -45,10 +45,8 @@ std::string WithCrLf(const std::string& Text) {
     return out;
 }
 
-void WipeString(std::string& Text) {
-    qmx::wipe(Text.data(), Text.size(), 0);
-    Text.clear();
-}
+// Hands a secret edit's text to a qmx::Secret, which wipes it.
+void Forget(std::string& Text) { qmx::Secret().swap(Text); }
 
 }  // namespace
 
@@ -184,11 +182,11 @@ void TLabel::SetAutoSize(bool AutoSize) {
 // ---- TEdit
 
 TEdit::~TEdit() {
-    if (fSecret) WipeString(fText);
+    if (fSecret) Forget(fText);
 }
 
 void TEdit::StoreText(const std::string& Text) {
-    if (fSecret) WipeString(fText);
+    if (fSecret) Forget(fText);
     fText = Text;
 }
 

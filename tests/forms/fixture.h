@@ -16,6 +16,7 @@
 #include "forms/FormOr.h"
 #include "forms/MainFrm.h"
 #include "forms/app_context.h"
+#include "support/files.h"
 #include "support/ftp_servers.h"
 #include "support/ui_driver.h"
 #include "ui/application.h"
@@ -113,9 +114,9 @@ protected:
         dialogs = TScriptedDialogs();
         clock = TFixedClock();
         end = TRecordingEnd();
-        scratch = std::make_unique<qmxtest::TempDir>();
+        scratch = std::make_unique<qmxtest::ScratchDir>();
         previousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(scratch->Path());
+        std::filesystem::current_path(scratch->Root());
         TRequestSettings settings;
         settings.Passphrase = DemoPassphrase;
         settings.OrderMail = "ordini@qmx.example";
@@ -169,18 +170,15 @@ protected:
 
     const char* QuestionAnswer();
 
-    std::filesystem::path Scratch() const { return scratch->Path(); }
+    std::filesystem::path Scratch() const { return scratch->Root(); }
 
     bool Exists(const char* Name) const { return std::filesystem::exists(Scratch() / Name); }
 
     std::string ReadBytes(const char* Name) const {
-        std::ifstream in(Scratch() / Name, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return qmxtest::ReadFile(Scratch() / Name);
     }
 
-    std::unique_ptr<qmxtest::TempDir> scratch;
+    std::unique_ptr<qmxtest::ScratchDir> scratch;
     std::filesystem::path previousFolder;
     TScriptedDialogs dialogs;
     TFixedClock clock;

@@ -10,6 +10,7 @@
 
 #include "fixture.h"
 #include "request/form_data.h"
+#include "support/files.h"
 #include "support/ftp_servers.h"
 
 namespace {
@@ -19,16 +20,9 @@ using Texts = std::vector<std::string>;
 
 const char* const Login = "tester";
 
-void WriteFile(const std::filesystem::path& Path, const std::string& Bytes) {
-    std::ofstream(Path, std::ios::binary) << Bytes;
-}
+using qmxtest::WriteFile;
 
-std::string ReadFile(const std::filesystem::path& Path) {
-    std::ifstream in(Path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using qmxtest::ReadFile;
 
 // The FTP form of a fresh form set whose settings name a loopback server. With a real server the
 // throw-away account's home holds the folder the default upload target points into.
@@ -60,7 +54,7 @@ protected:
         server.reset();         // terminated and waited for
     }
 
-    std::filesystem::path Home() const { return dir.Path() / "home"; }
+    std::filesystem::path Home() const { return dir.Root() / "home"; }
     std::filesystem::path Uploaded() const { return Home() / "127.0.0.1" / "xReadmeAcq.txt"; }
     std::filesystem::path Local(const char* Name) const {
         return Scratch() / Name;
@@ -113,7 +107,7 @@ protected:
     }
 
     const std::string password = qmxtest::ThrowAwayPassword();
-    qmxtest::TempDir dir;
+    qmxtest::ScratchDir dir;
     std::unique_ptr<qmxtest::FtpServerProcess> server;
     TFormFTP* ftp = nullptr;
     Texts statuses;

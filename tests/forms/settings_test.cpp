@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "forms/settings_file.h"
-#include "support/ftp_servers.h"
+#include "support/files.h"
 
 namespace {
 
@@ -16,12 +15,12 @@ class Settings : public testing::Test {
 protected:
     // Writes Body to a settings file of its own and loads it.
     bool Load(const std::string& Body, TRequestSettings& Out, std::string& Error) {
-        path = (dir.Path() / ("qmxreg" + std::to_string(++number) + ".ini")).string();
-        std::ofstream(path, std::ios::binary) << Body;
+        path = (dir.Root() / ("qmxreg" + std::to_string(++number) + ".ini")).string();
+        qmxtest::WriteFile(path, Body);
         return LoadSettings(path, Out, Error);
     }
 
-    qmxtest::TempDir dir;
+    qmxtest::ScratchDir dir;
     std::string path;
     int number = 0;
 };
@@ -69,7 +68,7 @@ TEST_F(Settings, MissingOrInvalidValuesNameTheSettingTheFileAndTheRule) {
     }
     TRequestSettings settings;
     std::string error;
-    EXPECT_FALSE(LoadSettings((dir.Path() / "absent.ini").string(), settings, error));
+    EXPECT_FALSE(LoadSettings((dir.Root() / "absent.ini").string(), settings, error));
     EXPECT_NE(error.find("absent.ini"), std::string::npos);
 }
 
@@ -112,6 +111,20 @@ TEST_F(Settings, PlainValuesAreTrimmedAndUnquoted) {
     EXPECT_EQ(settings.FtpPassword, "");
 }
 
+TEST_F(Settings, ALongFileIsReadWholeAndALoadKeepsNothingOfAnEarlierOne) {
+    TRequestSettings settings;
+    std::string error;
+    const std::string first = std::string("[request]\npassphrase=Secret-8\n") + Mails + "[ftp]\nhost=h\npassword=pw\n";
+    ASSERT_TRUE(Load(first + "port=2121\n", settings, error)) << error;
+    // The passphrase straddles the 4096th byte; no FTP section this time.
+    const std::string padding = ";" + std::string(4069, 'x') + "\n";
+    ASSERT_TRUE(Load(padding + "[request]\npassphrase=Other-88\n" + Mails, settings, error)) << error;
+    EXPECT_EQ(settings.Passphrase, "Other-88");
+    EXPECT_EQ(settings.FtpPassword, "");
+    EXPECT_EQ(settings.FtpHost, "");
+    EXPECT_EQ(settings.FtpPort, 21);
+}
+
 TEST_F(Settings, FtpConnectionOptionsHaveDefaultsAndCanBeSet) {
     const auto load = [&](const std::string& Ftp, TRequestSettings& Settings) {
         std::string error;
@@ -140,18 +153,17 @@ TEST_F(Settings, FtpConnectionOptionsHaveDefaultsAndCanBeSet) {
 }
 
 TEST_F(Settings, TheFirstPlaceHoldingAFileIsLoadedAndNoneNamesEveryPlace) {
-    const std::string absent = (dir.Path() / "absent.ini").string(), second = (dir.Path() / "second.ini").string(),
-                      third = (dir.Path() / "third.ini").string();
-    std::ofstream(second, std::ios::binary) << "[request]\npassphrase=Second-8\n" << Mails;
-    std::ofstream(third, std::ios::binary) << "[request]\npassphrase=Third--8\n" << Mails;
+    const std::string absent = dir.Path("absent.ini"), second = dir.Path("second.ini"), third = dir.Path("third.ini");
+    qmxtest::WriteFile(second, std::string("[request]\npassphrase=Second-8\n") + Mails);
+    qmxtest::WriteFile(third, std::string("[request]\npassphrase=Third--8\n") + Mails);
     TRequestSettings settings;
     std::string path, error;
     ASSERT_TRUE(FindSettings({absent, second, third}, settings, path, error)) << error;
     EXPECT_EQ(path, second);
     EXPECT_EQ(settings.Passphrase, "Second-8");
 
-    EXPECT_FALSE(FindSettings({absent, dir.Path().string()}, settings, path, error));  // a folder is no file
-    EXPECT_EQ(error, "No settings file was found. Looked at, in this order: " + absent + ", " + dir.Path().string() +
+    EXPECT_FALSE(FindSettings({absent, dir.Root().string()}, settings, path, error));  // a folder is no file
+    EXPECT_EQ(error, "No settings file was found. Looked at, in this order: " + absent + ", " + dir.Root().string() +
                          " (set QMXREG_CONFIG to a settings file's path).");
 }
 

@@ -3,22 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engines/exception.h"
 #include "forms/controls.h"
 #include "support/child.h"
-#include "support/ftp_servers.h"
+#include "support/files.h"
 
 namespace {
-
-std::string ReadBytes(const std::string& Name) {
-    std::ifstream in(Name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<std::string> Entries(const std::filesystem::path& Folder) {
     std::vector<std::string> names;
@@ -27,8 +18,8 @@ std::vector<std::string> Entries(const std::filesystem::path& Folder) {
 }
 
 TEST(WriteWholeFile, FullDiskLeavesNoPartialFileAndAnEarlierOneAsItWas) {
-    qmxtest::TempDir dir;
-    const std::string name = (dir.Path() / "DatiKVZxQMX.txt").string();
+    qmxtest::ScratchDir dir;
+    const std::string name = (dir.Root() / "DatiKVZxQMX.txt").string();
     const std::string text(8 * 1024, 'r');
     const qmxtest::ChildConditions smallDisk{.MaxFileBytes = 1024};
     auto write = [&] {
@@ -42,15 +33,15 @@ TEST(WriteWholeFile, FullDiskLeavesNoPartialFileAndAnEarlierOneAsItWas) {
 
     const std::string full = "Cannot write file \"" + name + "\": File too large";
     EXPECT_EQ(qmxtest::InChild(smallDisk, write), full);
-    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{});
+    EXPECT_EQ(Entries(dir.Root()), std::vector<std::string>{});
 
-    std::ofstream(name, std::ios::binary) << "an earlier request";
+    qmxtest::WriteFile(name, "an earlier request");
     EXPECT_EQ(qmxtest::InChild(smallDisk, write), full);
-    EXPECT_EQ(ReadBytes(name), "an earlier request");
-    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"DatiKVZxQMX.txt"});
+    EXPECT_EQ(qmxtest::ReadFile(name), "an earlier request");
+    EXPECT_EQ(Entries(dir.Root()), std::vector<std::string>{"DatiKVZxQMX.txt"});
 
     EXPECT_EQ(write(), "written");  // without the limit
-    EXPECT_EQ(ReadBytes(name), text);
+    EXPECT_EQ(qmxtest::ReadFile(name), text);
 }
 
 }  // namespace

@@ -7,17 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <stdexcept>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "ftp/nmftp.h"
+#include "support/files.h"
 #include "support/ftp_servers.h"
 
 using namespace std::chrono_literals;
@@ -57,12 +56,7 @@ std::vector<Step> Then(std::vector<Step> A, const std::vector<Step>& B) {
 // Greeting and log-on without a password.
 const std::vector<Step> LogOn{Say("220 Hello\r\n"), Await, Say("230 Welcome\r\n")};
 
-std::string ReadFile(const std::filesystem::path& Path) {
-    std::ifstream In(Path, std::ios::binary);
-    std::ostringstream S;
-    S << In.rdbuf();
-    return S.str();
-}
+using qmxtest::ReadFile;
 
 // The message of the FtpError that Operation ends with, or a note that it ended without one.
 template <class Operation>
@@ -90,12 +84,12 @@ protected:
     // The files of the folder: a failed transfer must leave no partial file behind.
     std::vector<std::string> Files() const {
         std::vector<std::string> Names;
-        for (const auto& E : std::filesystem::directory_iterator(Dir.Path()))
+        for (const auto& E : std::filesystem::directory_iterator(Dir.Root()))
             Names.push_back(E.path().filename().string());
         return Names;
     }
 
-    qmxtest::TempDir Dir;
+    qmxtest::ScratchDir Dir;
     TNMFTP Client;
     std::unique_ptr<qmxtest::HostileServer> Server;
 };
@@ -135,8 +129,8 @@ TEST_F(HostileServerTest, LogOnFailsOnEveryBrokenReply) {
 }
 
 TEST_F(HostileServerTest, DownloadCutShortLeavesTheLocalFileAsItWas) {
-    const auto Local = Dir.Path() / "local.txt";
-    std::ofstream(Local, std::ios::binary) << "the old contents";
+    const auto Local = Dir.Root() / "local.txt";
+    qmxtest::WriteFile(Local, "the old contents");
     const std::vector<Step> Retrieve{Await,
                                      Say("213 100000\r\n"),
                                      Await,
@@ -170,12 +164,12 @@ TEST_F(HostileServerTest, DownloadCutShortLeavesTheLocalFileAsItWas) {
 TEST_F(HostileServerTest, DownloadAnsweredWithoutADataConnectionIsAFailure) {
     // "226" (or any final reply) straight after RETR, no preliminary reply and no data connection:
     // nothing was received, so nothing may replace or create the local file.
-    const auto Local = Dir.Path() / "local.txt";
+    const auto Local = Dir.Root() / "local.txt";
     for (const char* Final : {"226 Transfer complete\r\n", "250 Done\r\n"}) {
         for (const bool Existing : {true, false}) {
             SCOPED_TRACE(std::string(Final) + (Existing ? " over an existing file" : " to a new name"));
             std::filesystem::remove(Local);
-            if (Existing) std::ofstream(Local, std::ios::binary) << "the old contents";
+            if (Existing) qmxtest::WriteFile(Local, "the old contents");
             Start(Then(LogOn, {Await, Say("213 5\r\n"), Await, Passive, Await, Say(Final)}));
             Client.Connect();
             const std::string Message = ErrorOf([&] { Client.Download("remote.txt", Local.string()); });
@@ -192,9 +186,9 @@ TEST_F(HostileServerTest, DownloadAnsweredWithoutADataConnectionIsAFailure) {
 }
 
 TEST_F(HostileServerTest, UploadCutShortIsReportedAndTheLocalFileIsUntouched) {
-    const auto Local = Dir.Path() / "upload.bin";
+    const auto Local = Dir.Root() / "upload.bin";
     const std::string Contents(4 << 20, 'u');  // far more than the socket buffers hold
-    std::ofstream(Local, std::ios::binary) << Contents;
+    qmxtest::WriteFile(Local, Contents);
     const std::vector<Step> Store{Await,           Passive, Await, AcceptData, Say("150 Opening\r\n"),
                                   DataRead(100000)};
     const struct {
@@ -220,15 +214,15 @@ TEST_F(HostileServerTest, UploadCutShortIsReportedAndTheLocalFileIsUntouched) {
 // A real server, killed while the file is on its way.
 TEST_F(HostileServerTest, ServerKilledMidUploadEndsTheUploadWithAnError) {
     const std::string Password = qmxtest::ThrowAwayPassword();
-    std::filesystem::create_directory(Dir.Path() / "home");
-    auto Real = std::make_unique<qmxtest::FtpServerProcess>(Dir.Path() / "home", Client.UserID, Password);
+    std::filesystem::create_directory(Dir.Root() / "home");
+    auto Real = std::make_unique<qmxtest::FtpServerProcess>(Dir.Root() / "home", Client.UserID, Password);
     Client.Port = Real->Port();
     Client.Password = Password;
     Client.Passive = false;
     Client.ConnectTimeout = Client.ReplyTimeout = Client.DataTimeout = 5s;
-    const auto Local = Dir.Path() / "upload.bin";
+    const auto Local = Dir.Root() / "upload.bin";
     const std::string Contents(16 << 20, 'k');
-    std::ofstream(Local, std::ios::binary) << Contents;
+    qmxtest::WriteFile(Local, Contents);
     Client.Connect();
     Client.OnPacketSent = [&] {
         if (Real && Client.BytesSent() >= (1 << 20)) Real.reset();  // terminated and waited for
@@ -246,8 +240,8 @@ TEST_F(HostileServerTest, ServerKilledMidUploadEndsTheUploadWithAnError) {
 // here sends ABOR and resets the data connection instead.
 TEST_F(HostileServerTest, UploadBrokenOffLocallySendsAborAndResetsTheDataConnection) {
     Client.ConnectTimeout = Client.ReplyTimeout = Client.DataTimeout = 5s;  // every reply comes: no time-out
-    const auto Big = Dir.Path() / "upload.bin";
-    std::ofstream(Big, std::ios::binary) << std::string(4 << 20, 'u');
+    const auto Big = Dir.Root() / "upload.bin";
+    qmxtest::WriteFile(Big, std::string(4 << 20, 'u'));
     const std::vector<Step> Store{Await, Passive, Await, AcceptData, Say("150 Opening\r\n"), DataDrain, Await};
     struct Case {
         const char* Name;

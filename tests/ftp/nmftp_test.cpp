@@ -3,15 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/files.h"
 #include "support/ftp_servers.h"
 
 using qmx::ftp::FtpError;
@@ -19,16 +18,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& Path) {
-    std::ifstream In(Path, std::ios::binary);
-    std::ostringstream S;
-    S << In.rdbuf();
-    return S.str();
-}
+using qmxtest::ReadFile;
 
-void WriteFile(const std::filesystem::path& Path, const std::string& Bytes) {
-    std::ofstream(Path, std::ios::binary) << Bytes;
-}
+using qmxtest::WriteFile;
 
 // Every event of a client, in order, as short texts ("Success 10", "Failure 1"); runs of progress events
 // are kept as one entry.
@@ -108,8 +100,8 @@ protected:
         Client.Disconnect();
         Server.reset();  // terminated and waited for
     }
-    std::filesystem::path Home() const { return Dir.Path() / "home"; }
-    std::filesystem::path Local() const { return Dir.Path() / "local"; }
+    std::filesystem::path Home() const { return Dir.Root() / "home"; }
+    std::filesystem::path Local() const { return Dir.Root() / "local"; }
     void LogOn() {
         Client.Connect();
         ASSERT_TRUE(Client.Connected());
@@ -117,7 +109,7 @@ protected:
     }
 
     const std::string ThrowAwayPassword = qmxtest::ThrowAwayPassword();
-    qmxtest::TempDir Dir;
+    qmxtest::ScratchDir Dir;
     std::unique_ptr<qmxtest::FtpServerProcess> Server;
 };
 

@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "file_helpers.h"
@@ -26,37 +24,31 @@ namespace {
 
 class Win32Files : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Dir = fs::temp_directory_path() / ("qmx_files_" + std::to_string(GetCurrentProcessId()));
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-    }
-    void TearDown() override {
-        SetFileAttributesA(Path("readonly").c_str(), FILE_ATTRIBUTE_NORMAL);
-        fs::remove_all(Dir);
-    }
+    // The scratch folder goes after this, with the file Windows would not delete while read-only.
+    void TearDown() override { SetFileAttributesA(Path("readonly").c_str(), FILE_ATTRIBUTE_NORMAL); }
     std::string Path(const std::string& Name) const { return (Dir / Name).string(); }
     // Everything in the folder: a committed or discarded output leaves no temporary file behind.
     std::size_t Entries() const { return std::size_t(std::distance(fs::directory_iterator(Dir), {})); }
 
-    fs::path Dir;
+    ScratchDir Scratch{"qmx-files"};
+    const fs::path& Dir = Scratch.Root();
 };
 
 TEST_F(Win32Files, WholeOrNotAtAll) {
-    Write(Path("out"), "earlier");
+    qmxtest::WriteFile(Path("out"), "earlier");
     {
         OutputFile Out;
         ASSERT_EQ(Out.Open(Path("out"), OutputAccess::Shared), OutputFile::OpenResult::Opened);
         Out.Write("half", 4);
-        EXPECT_EQ(Read(Path("out")), "earlier");  // nothing shows before the commit
+        EXPECT_EQ(qmxtest::ReadFile(Path("out")), "earlier");  // nothing shows before the commit
     }  // dropped without a commit
-    EXPECT_EQ(Read(Path("out")), "earlier");
+    EXPECT_EQ(qmxtest::ReadFile(Path("out")), "earlier");
     EXPECT_EQ(Entries(), 1u);
 
     // Bytes as they are: no line-end translation on the way.
     const std::string Binary("a\r\nb\n\x1a\0c", 8);
     qmx::WriteWholeFile(Path("out"), Binary, OutputAccess::Private);
-    EXPECT_EQ(Read(Path("out")), Binary);
+    EXPECT_EQ(qmxtest::ReadFile(Path("out")), Binary);
     qmx::WriteWholeFile(Path("new"), "", OutputAccess::Shared);
     EXPECT_TRUE(fs::exists(Path("new")));
     EXPECT_EQ(Entries(), 2u);
@@ -64,7 +56,7 @@ TEST_F(Win32Files, WholeOrNotAtAll) {
 
 TEST_F(Win32Files, TargetsThatAreRefusedOrWrittenInPlace) {
     fs::create_directory(Path("folder"));
-    Write(Path("readonly"), "keep");
+    qmxtest::WriteFile(Path("readonly"), "keep");
     SetFileAttributesA(Path("readonly").c_str(), FILE_ATTRIBUTE_READONLY);
     const struct {
         std::string Name, Expected;
@@ -77,7 +69,7 @@ TEST_F(Win32Files, TargetsThatAreRefusedOrWrittenInPlace) {
     for (const auto& C : Cases) {
         EXPECT_EQ(Outcome([&] { qmx::WriteWholeFile(C.Name, "data", OutputAccess::Shared); }), C.Expected);
     }
-    EXPECT_EQ(Read(Path("readonly")), "keep");
+    EXPECT_EQ(qmxtest::ReadFile(Path("readonly")), "keep");
     OutputFile Out;
     Out.Open("NUL", OutputAccess::Shared);
     EXPECT_TRUE(Out.InPlace());
@@ -85,11 +77,11 @@ TEST_F(Win32Files, TargetsThatAreRefusedOrWrittenInPlace) {
 }
 
 TEST_F(Win32Files, TheInFileUnderAnotherNameIsKnownByVolumeAndIndex) {
-    Write(Path("in.txt"), "precious");
+    qmxtest::WriteFile(Path("in.txt"), "precious");
     ASSERT_TRUE(CreateHardLinkA(Path("hard.txt").c_str(), Path("in.txt").c_str(), nullptr));
     FileIdentity In, Other;
     ASSERT_TRUE(qmx::IdentityOf(Path("in.txt"), In));
-    Write(Path("other.txt"), "x");
+    qmxtest::WriteFile(Path("other.txt"), "x");
     ASSERT_TRUE(qmx::IdentityOf(Path("other.txt"), Other));
     EXPECT_FALSE(In == Other);
 
@@ -99,14 +91,14 @@ TEST_F(Win32Files, TheInFileUnderAnotherNameIsKnownByVolumeAndIndex) {
         OutputFile Out;
         EXPECT_EQ(Out.Open(Name, OutputAccess::Shared, &In), OutputFile::OpenResult::IsTheInFile) << Name;
     }
-    EXPECT_EQ(Read(Path("in.txt")), "precious");
+    EXPECT_EQ(qmxtest::ReadFile(Path("in.txt")), "precious");
     OutputFile Out;
     EXPECT_EQ(Out.Open(Path("other.txt"), OutputAccess::Shared, &In), OutputFile::OpenResult::Opened);
 }
 
 TEST_F(Win32Files, InFileReadsBytesAndNamesItsFailures) {
     const std::string Binary("x\r\n\x1a\r\ny", 6);
-    Write(Path("in"), Binary);
+    qmxtest::WriteFile(Path("in"), Binary);
     qmx::InFile In;
     ASSERT_TRUE(In.Open(Path("in")));
     EXPECT_EQ(In.Size(), 6u);

@@ -11,9 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,15 +58,11 @@ std::string Drain(int Fd) {
 class OutputFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string Pattern = (fs::temp_directory_path() / "qmx-output-XXXXXX").string();
-        ASSERT_NE(mkdtemp(Pattern.data()), nullptr);
-        Dir = Pattern;
         SavedMask = umask(022);
     }
     void TearDown() override {
         umask(SavedMask);
         for (int Fd : Fds) close(Fd);
-        fs::remove_all(Dir);
     }
     std::string Path(const std::string& Name) const { return (Dir / Name).string(); }
     std::vector<std::string> Names(const std::string& Folder) const {
@@ -82,7 +76,8 @@ protected:
         return Fd;
     }
 
-    fs::path Dir;
+    ScratchDir Scratch{"qmx-output"};
+    const fs::path& Dir = Scratch.Root();
     mode_t SavedMask = 0;
     std::vector<int> Fds;
 };
@@ -98,15 +93,15 @@ struct TargetCase {
 TEST_F(OutputFileTest, EveryKindOfTargetTakesTheBytesAndKeepsItsKind) {
     const std::string Bytes = "the new contents\r\n";
     int FifoReader = -1, PipeReader = -1;
-    Write(Path("old-target"), "the link's target");
+    WriteFile(Path("old-target"), "the link's target");
     const std::vector<TargetCase> Cases = {
         {"regular file",
          [this] {
-             Write(Path("regular"), "an earlier, longer result");
+             WriteFile(Path("regular"), "an earlier, longer result");
              return Path("regular");
          },
-         "file", [this] { return Read(Path("regular")); }},
-        {"missing", [this] { return Path("new"); }, "file", [this] { return Read(Path("new")); }},
+         "file", [this] { return ReadFile(Path("regular")); }},
+        {"missing", [this] { return Path("new"); }, "file", [this] { return ReadFile(Path("new")); }},
         {"FIFO with a reader",
          [&] {
              EXPECT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
@@ -120,7 +115,7 @@ TEST_F(OutputFileTest, EveryKindOfTargetTakesTheBytesAndKeepsItsKind) {
              fs::create_symlink(Path("old-target"), Path("link"));
              return Path("link");
          },
-         "file", [this] { return Read(Path("link")); }},
+         "file", [this] { return ReadFile(Path("link")); }},
         {"/proc/self/fd link to a pipe",
          [&] {
              int Pipe[2];
@@ -144,14 +139,14 @@ TEST_F(OutputFileTest, EveryKindOfTargetTakesTheBytesAndKeepsItsKind) {
         }
     }
     EXPECT_EQ(KindOf("/dev/null"), "device");
-    EXPECT_EQ(Read(Path("old-target")), "the link's target");  // the link was replaced, not followed
+    EXPECT_EQ(ReadFile(Path("old-target")), "the link's target");  // the link was replaced, not followed
 }
 
 TEST_F(OutputFileTest, AFailedWriteLeavesEveryTargetAsItWas) {
     const std::string Big(100000, 'x');
     const ChildConditions SmallDisk{.MaxFileBytes = 30000};
-    Write(Path("regular"), "an earlier result");
-    Write(Path("target"), "the link's target");
+    WriteFile(Path("regular"), "an earlier result");
+    WriteFile(Path("target"), "the link's target");
     fs::create_symlink(Path("target"), Path("link"));
     for (const std::string Name : {"regular", "link", "new"}) {
         SCOPED_TRACE(Name);
@@ -162,9 +157,9 @@ TEST_F(OutputFileTest, AFailedWriteLeavesEveryTargetAsItWas) {
                   "Cannot write file \"" + Path(Name) + "\": " + std::strerror(EFBIG));
         EXPECT_EQ(Names(Dir.string()), Before);
     }
-    EXPECT_EQ(Read(Path("regular")), "an earlier result");
+    EXPECT_EQ(ReadFile(Path("regular")), "an earlier result");
     EXPECT_EQ(KindOf(Path("link")), "link");
-    EXPECT_EQ(Read(Path("target")), "the link's target");
+    EXPECT_EQ(ReadFile(Path("target")), "the link's target");
 
     // A device is written in place, and its refusal is reported the same way.
     EXPECT_EQ(Outcome([&] { qmx::WriteWholeFile("/dev/full", Big, OutputAccess::Shared); }),
@@ -173,7 +168,7 @@ TEST_F(OutputFileTest, AFailedWriteLeavesEveryTargetAsItWas) {
 }
 
 TEST_F(OutputFileTest, ARunKilledPartWayLeavesNothingBehind) {
-    Write(Path("out"), "an earlier result");
+    WriteFile(Path("out"), "an earlier result");
     for (const std::string Name : {"out", "new"}) {
         SCOPED_TRACE(Name);
         InChild({}, [&] {
@@ -184,7 +179,7 @@ TEST_F(OutputFileTest, ARunKilledPartWayLeavesNothingBehind) {
             return std::string();
         });
         EXPECT_EQ(Names(Dir.string()), std::vector<std::string>{"out"});
-        EXPECT_EQ(Read(Path("out")), "an earlier result");
+        EXPECT_EQ(ReadFile(Path("out")), "an earlier result");
     }
 }
 
@@ -198,7 +193,7 @@ TEST_F(OutputFileTest, ModesOfNewAndReplacedFiles) {
     qmx::WriteWholeFile(Path("shared-027"), "s", OutputAccess::Shared);
     EXPECT_EQ(ModeOf(Path("shared-027")), 0640u);
     umask(022);
-    Write(Path("replaced"), "old");
+    WriteFile(Path("replaced"), "old");
     fs::permissions(Path("replaced"), fs::perms(0640));
     const bool Root = geteuid() == 0;
     if (Root) {
@@ -206,7 +201,7 @@ TEST_F(OutputFileTest, ModesOfNewAndReplacedFiles) {
     }
     for (auto Access : {OutputAccess::Private, OutputAccess::Shared}) {
         qmx::WriteWholeFile(Path("replaced"), "new", Access);
-        EXPECT_EQ(Read(Path("replaced")), "new");
+        EXPECT_EQ(ReadFile(Path("replaced")), "new");
         EXPECT_EQ(ModeOf(Path("replaced")), 0640u);
         struct stat St;
         ASSERT_EQ(stat(Path("replaced").c_str(), &St), 0);
@@ -220,7 +215,7 @@ TEST_F(OutputFileTest, RefusalsNameTheFileAndTheCauseAndCreateNothing) {
     fs::create_directory(Path("folder"));
     ASSERT_EQ(mkfifo(Path("unread-fifo").c_str(), 0600), 0);
     fs::permissions(Dir, fs::perms::all);
-    Write(Path("read-only"), "kept");
+    WriteFile(Path("read-only"), "kept");
     fs::permissions(Path("read-only"), fs::perms(0444));
     const struct {
         std::string Out, Cause;
@@ -240,7 +235,7 @@ TEST_F(OutputFileTest, RefusalsNameTheFileAndTheCauseAndCreateNothing) {
                   "Cannot create file \"" + C.Out + "\": " + C.Cause);
         EXPECT_EQ(Names(Dir.string()), Before);
     }
-    EXPECT_EQ(Read(Path("read-only")), "kept");
+    EXPECT_EQ(ReadFile(Path("read-only")), "kept");
     EXPECT_EQ(KindOf(Path("unread-fifo")), "fifo");
 }
 
@@ -249,13 +244,13 @@ TEST_F(OutputFileTest, ALinkOfAnotherUserInAStickyWorldWritableFolderIsRefused) 
     const std::string Sticky = Path("tmp");
     fs::create_directory(Sticky);
     ASSERT_EQ(chmod(Sticky.c_str(), 01777), 0);
-    Write(Path("victim"), "root's file");
+    WriteFile(Path("victim"), "root's file");
     const std::string Link = Sticky + "/report.txt";
     fs::create_symlink(Path("victim"), Link);
     ASSERT_EQ(lchown(Link.c_str(), Nobody, Nobody), 0);
     EXPECT_EQ(Outcome([&] { qmx::WriteWholeFile(Link, "planted", OutputAccess::Shared); }),
               "Cannot create file \"" + Link + "\": " + qmx::ForeignLinkCause);
-    EXPECT_EQ(Read(Path("victim")), "root's file");
+    EXPECT_EQ(ReadFile(Path("victim")), "root's file");
     EXPECT_EQ(KindOf(Link), "link");
     EXPECT_EQ(Names(Sticky), std::vector<std::string>{"report.txt"});
 
@@ -263,7 +258,7 @@ TEST_F(OutputFileTest, ALinkOfAnotherUserInAStickyWorldWritableFolderIsRefused) 
     ASSERT_EQ(lchown(Link.c_str(), 0, 0), 0);
     EXPECT_EQ(Outcome([&] { qmx::WriteWholeFile(Link, "mine", OutputAccess::Shared); }), "written");
     EXPECT_EQ(KindOf(Link), "file");
-    EXPECT_EQ(Read(Path("victim")), "root's file");
+    EXPECT_EQ(ReadFile(Path("victim")), "root's file");
 }
 
 }  // namespace

@@ -1,15 +1,14 @@
 // Where the settings file is looked for: a table over which of the places hold one.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <random>
-
 #include "request/settings_search.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
 TEST(SettingsSearch, FirstPlaceHoldingAFileWins) {
-    const fs::path Root = fs::temp_directory_path() / ("settings_search_" + std::to_string(std::random_device{}()));
+    const qmxtest::ScratchDir Scratch{"settings-search"};
+    const fs::path& Root = Scratch.Root();
     const std::string Beside = (Root / "bin/qmxreg.ini").string(), User = (Root / "cfg/qmxreg/qmxreg.ini").string(),
                       HomeDefault = (Root / "home/.config/qmxreg/qmxreg.ini").string(),
                       System = (Root / "etc/xdg/qmxreg/qmxreg.ini").string(), Named = (Root / "named.ini").string();
@@ -35,13 +34,12 @@ TEST(SettingsSearch, FirstPlaceHoldingAFileWins) {
         fs::remove_all(Root);
         for (const auto& f : c.Files) {
             fs::create_directories(fs::path(f).parent_path());
-            std::ofstream(f) << "[request]\n";
+            qmxtest::WriteFile(f, "[request]\n");
         }
         TSettingsEnvironment E = Env;
         if (!c.XdgHomeSet) E.XdgConfigHome.reset();
         EXPECT_EQ(FirstSettingsFile(SettingsSearchPath(E)), c.Found) << (c.Found ? *c.Found : "none");
     }
-    fs::remove_all(Root);
 
     EXPECT_EQ(SettingsSearchPath(Env), (std::vector<std::string>{Beside, User, System}));
     TSettingsEnvironment WithName = Env;

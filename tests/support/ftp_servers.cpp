@@ -18,20 +18,6 @@ std::string RandomText(std::size_t Length) {
 
 }  // namespace
 
-TempDir::TempDir() {
-    const auto Base = std::filesystem::temp_directory_path();
-    for (int Attempt = 0; Attempt < 100; ++Attempt) {
-        fPath = Base / ("qmxftp-" + RandomText(8));
-        if (std::filesystem::create_directory(fPath)) return;  // new: no one else's folder
-    }
-    throw std::runtime_error("cannot make a temporary folder");
-}
-
-TempDir::~TempDir() {
-    std::error_code Ec;
-    std::filesystem::remove_all(fPath, Ec);
-}
-
 void FtpServerProcess::Started(const std::string& PortLine) {
     fPort = std::atoi(PortLine.c_str());
     if (fPort <= 0) {

@@ -1,5 +1,5 @@
-// Peers for the FTP tests: a real FTP server in a child process, a scripted server that says only
-// what it is told (and then stays silent), and a temporary folder.
+// Peers for the FTP tests: a real FTP server in a child process and a scripted server that says only
+// what it is told (and then stays silent).
 #pragma once
 
 #include <atomic>
@@ -12,17 +12,6 @@
 #include "support/net.h"
 
 namespace qmxtest {
-
-// A folder under the system's temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::filesystem::path& Path() const { return fPath; }
-
-private:
-    std::filesystem::path fPath;
-};
 
 // pyftpdlib serving Home to one user on a loopback address. The destructor terminates it and waits for it.
 // On Linux it is a child process (ftp_server_process_posix.cpp). A Windows test under Wine cannot start a

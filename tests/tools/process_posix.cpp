@@ -7,14 +7,9 @@
 #include <cstdlib>
 
 #include "process.h"
+#include "support/files.h"
 
 namespace qmxtest {
-
-namespace {
-
-int StatusOf(int Raw) { return WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1; }
-
-}  // namespace
 
 std::string Quoted(const std::string& Text) {
     std::string Quoted = "'";  // built by appending: GCC 12 warns falsely on "'" + std::string&&
@@ -25,12 +20,12 @@ std::string Quoted(const std::string& Text) {
 int RunCommand(const std::string& CommandLine, const std::string& In, const std::string& Out,
                const std::string& Err, const std::string& Prefix) {
     const std::string Cmd = Prefix + CommandLine + " <" + Quoted(In) + " >" + Quoted(Out) + " 2>" + Quoted(Err);
-    return StatusOf(std::system(Cmd.c_str()));
+    return ExitCodeOf(std::system(Cmd.c_str()));
 }
 
 int RunShellLine(const std::string& Line, const std::string& Out, const std::string& Err) {
     const std::string Cmd = "{ " + Line + " ; } >" + Quoted(Out) + " 2>" + Quoted(Err);
-    return StatusOf(std::system(Cmd.c_str()));
+    return ExitCodeOf(std::system(Cmd.c_str()));
 }
 
 bool TerminalsCanBeDriven() { return true; }
@@ -82,7 +77,7 @@ int RunOnTerminal(const std::string& CommandLine, const std::vector<std::string>
         if (Tries == 50) kill(Pid, SIGKILL);
         usleep(100000);
     }
-    return StatusOf(Status);
+    return ExitCodeOf(Status);
 }
 
 void SetEnv(const char* Name, const std::optional<std::string>& Value) {

@@ -1,21 +1,13 @@
 #include <windows.h>
 
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "process.h"
+#include "support/files.h"
 
 namespace qmxtest {
 
 namespace {
-
-std::string Contents(const std::string& Name) {
-    std::ifstream In(Name, std::ios::binary);
-    std::ostringstream Data;
-    Data << In.rdbuf();
-    return Data.str();
-}
 
 // A pipe whose one end the child inherits; the other end stays here.
 struct Pipe {
@@ -42,7 +34,7 @@ std::string Drain(HANDLE From) {
     std::string Got;
     char Buffer[4096];
     DWORD n;
-    while (ReadFile(From, Buffer, sizeof Buffer, &n, nullptr) && n > 0) Got.append(Buffer, n);
+    while (::ReadFile(From, Buffer, sizeof Buffer, &n, nullptr) && n > 0) Got.append(Buffer, n);
     return Got;
 }
 
@@ -72,9 +64,9 @@ int RunCommand(const std::string& CommandLine, const std::string& In, const std:
     Errors.CloseTheirs();
     std::string Stdout, Stderr;
     std::thread Feed([&] {
-        const std::string Data = Contents(In);
+        const std::string Data = qmxtest::ReadFile(In);
         DWORD n;
-        WriteFile(Input.Ours, Data.data(), DWORD(Data.size()), &n, nullptr);
+        ::WriteFile(Input.Ours, Data.data(), DWORD(Data.size()), &n, nullptr);
         CloseHandle(Input.Ours);
         Input.Ours = INVALID_HANDLE_VALUE;
     });
@@ -87,8 +79,8 @@ int RunCommand(const std::string& CommandLine, const std::string& In, const std:
     GetExitCodeProcess(Process.hProcess, &Status);
     CloseHandle(Process.hProcess);
     CloseHandle(Process.hThread);
-    std::ofstream(Out, std::ios::binary) << Stdout;
-    std::ofstream(Err, std::ios::binary) << Stderr;
+    qmxtest::WriteFile(Out, Stdout);
+    qmxtest::WriteFile(Err, Stderr);
     return int(Status);
 }
 

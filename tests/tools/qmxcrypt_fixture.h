@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "process.h"
+#include "support/files.h"
 
 namespace qmxtest {
 
@@ -25,18 +24,14 @@ struct Result {
 class Qmxcrypt : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int Counter = 0;
-        Dir = fs::temp_directory_path() /
-              ("qmxcrypt_test_" + std::to_string(ProcessId()) + "_" + std::to_string(Counter++));
-        fs::create_directories(Dir);
         SetEnv("QMX_PASSPHRASE", std::nullopt);
         SetEnv("QMX_KEY_HEX", std::nullopt);
     }
     void TearDown() override {
         SetEnv("QMX_PASSPHRASE", std::nullopt);
         SetEnv("QMX_KEY_HEX", std::nullopt);
+        // A test may have taken the folder's permissions away; the scratch folder is removed after this.
         fs::permissions(Dir, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(Dir);
     }
 
     static void SetEnv(const char* Name, const std::optional<std::string>& Value) { qmxtest::SetEnv(Name, Value); }
@@ -45,15 +40,8 @@ protected:
     std::string Path(const std::string& Name) const { return (Dir / Name).string(); }
     std::string Arg(const std::string& Name) const { return Quoted(Path(Name)); }
 
-    void Write(const std::string& Name, const std::string& Data) const {
-        std::ofstream(Path(Name), std::ios::binary) << Data;
-    }
-    std::string Read(const std::string& Name) const {
-        std::ifstream In(Path(Name), std::ios::binary);
-        std::ostringstream Data;
-        Data << In.rdbuf();
-        return Data.str();
-    }
+    void Write(const std::string& Name, const std::string& Data) const { WriteFile(Path(Name), Data); }
+    std::string Read(const std::string& Name) const { return ReadFile(Path(Name)); }
 
     // Runs qmxcrypt with Args; Prefix is shell text run before it in the same shell (limits, a user;
     // POSIX only).
@@ -80,7 +68,8 @@ protected:
         return {Status, Read("stdout"), Shown};
     }
 
-    fs::path Dir;
+    ScratchDir Scratch{"qmxcrypt-test"};
+    const fs::path& Dir = Scratch.Root();
 };
 
 }  // namespace qmxtest

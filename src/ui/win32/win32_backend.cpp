@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engines/secret.h"
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -551,12 +552,11 @@ void UpdateText(TControl& Control) {
         }
         case TControlKind::Memo: {
             const int length = GetWindowTextLengthA(window);
-            std::string shown(std::size_t(length) + 1, '\0');
+            qmx::Secret shown(std::size_t(length) + 1);  // a secret edit's text, maybe
             shown.resize(std::size_t(GetWindowTextA(window, shown.data(), length + 1)));
             if (shown != Control.Text()) SetWindowTextA(window, Control.Text().c_str());
             // No undo of a text set from code (a secret's old text included).
             SendMessageA(window, EM_EMPTYUNDOBUFFER, 0, 0);
-            SecureZeroMemory(shown.data(), shown.size());
             break;
         }
         case TControlKind::StatusBar:
