@@ -605,8 +605,8 @@ void UpdateVisible(TControl& Control) {
     }
     auto& form = static_cast<TForm&>(Control);
     if (!form.Visible()) {
-        // The active form hands the activation to the form active before it while the program still
-        // holds the foreground; left to the system, it may go to the next window of any program, or none.
+        // The activation goes back to the form active before it: left to the system, it would go to the
+        // next window in the z-order, which may be another program's, or to none.
         const bool wasActive = GetActiveWindow() == window;
         ShowWindow(window, SW_HIDE);
         if (wasActive) ActivateFormBefore(window);
