@@ -314,6 +314,28 @@ TEST_F(Win32BackendTest, ActivationRunsBackFromAProgramBoxButNotFromTheQuestion)
     EXPECT_EQ(app.FocusedControl(), &other);  // back where it was
 }
 
+// Nothing but the back end gives the activation back: no test helper activates the form again.
+TEST_F(Win32BackendTest, HidingAFormGivesTheActivationBackToTheFormBeforeIt) {
+    int activations = 0;
+    form.OnActivate = [&] { ++activations; };
+    TForm second{app, "Form2"};
+    second.SetClientSize(200, 100);
+    int secondActivations = 0;
+    second.OnActivate = [&] { ++secondActivations; };
+    ShowAndSettle();
+    ASSERT_EQ(GetActiveWindow(), Hwnd(form));
+    for (int round = 1; round <= 2; ++round) {
+        second.Show();
+        ShowAndSettle();
+        EXPECT_EQ(GetActiveWindow(), Hwnd(second));
+        second.Hide();
+        ShowAndSettle();
+        EXPECT_EQ(GetActiveWindow(), Hwnd(form));
+        EXPECT_EQ(activations, 1 + round);
+        EXPECT_EQ(secondActivations, round);
+    }
+}
+
 TEST_F(Win32BackendTest, TheInputBoxGivesTheTextOnOkAndNothingOnCancel) {
     ShowAndSettle();
     win32::TWin32Dialogs real("QMXReg_Ord2");

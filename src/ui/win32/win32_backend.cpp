@@ -72,6 +72,7 @@ struct TWin32Backend::TState {
     std::map<HWND, HWND> SavedFocus;    // form -> the child that had the focus when it was left
     std::map<HWND, HWND> PendingFocus;  // hidden form -> the child to focus once it is shown
     std::vector<HWND> ShownOnce;
+    std::vector<HWND> Activations;  // forms in the order they were last active, the latest at the back
     HMODULE UxTheme = nullptr;
 
     HBRUSH Brush(COLORREF Colour) {
@@ -359,7 +360,12 @@ void FormActivated(HWND Window, TForm& Form) {
     if (!focus || !IsWindow(focus) || !IsWindowEnabled(focus) || !IsWindowVisible(focus))
         focus = GetNextDlgTabItem(Window, nullptr, FALSE);
     if (focus) ::SetFocus(focus);
+    std::erase(state.Activations, Window);
+    state.Activations.push_back(Window);
     Report([&] { Form.Activated(); });
+    // The other forms learn that they were left for a window of the program (their deactivation came first).
+    if (TApplication* application = gBackend->Application())
+        Report([&] { application->WindowFocused(TWindowKind::Form, &Form); });
 }
 
 void FormDeactivated(HWND Window, TForm& Form, HWND Next) {
@@ -581,6 +587,16 @@ void UpdateItems(TComboBox& Combo) {
     SendMessageA(window, CB_SETCURSEL, WPARAM(Combo.ItemIndex()), 0);
 }
 
+void ActivateFormBefore(HWND Window) {
+    const auto& order = State().Activations;
+    for (auto at = order.rbegin(); at != order.rend(); ++at)
+        if (*at != Window && IsWindowVisible(*at) && IsWindowEnabled(*at)) {
+            SetForegroundWindow(*at);
+            SetActiveWindow(*at);
+            return;
+        }
+}
+
 void UpdateVisible(TControl& Control) {
     HWND window = Hwnd(Control);
     if (Control.Kind() != TControlKind::Form) {
@@ -589,7 +605,11 @@ void UpdateVisible(TControl& Control) {
     }
     auto& form = static_cast<TForm&>(Control);
     if (!form.Visible()) {
+        // The activation goes back to the form active before it: left to the system, it would go to the
+        // next window in the z-order, which may be another program's, or to none.
+        const bool wasActive = GetActiveWindow() == window;
         ShowWindow(window, SW_HIDE);
+        if (wasActive) ActivateFormBefore(window);
         return;
     }
     auto& shown = State().ShownOnce;
@@ -700,6 +720,7 @@ void TWin32Backend::Destroy(TControl& Control) {
     fState->SavedFocus.erase(window);
     fState->PendingFocus.erase(window);
     std::erase(fState->ShownOnce, window);
+    std::erase(fState->Activations, window);
     DestroyWindow(window);
     Control.SetNative(nullptr);
 }
