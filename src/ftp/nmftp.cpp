@@ -350,7 +350,9 @@ void TNMFTP::UploadAppend(const std::string& LocalFile, const std::string& Remot
 
         Reply First;
         Socket Data = StartTransfer("APPE " + Remote, First);
-        if (!Data.IsOpen()) return;
+        // The file goes only over a data connection opened after a preliminary reply; a final reply
+        // straight away means the server took nothing, whatever its code says.
+        if (!Data.IsOpen()) throw FtpError("No file sent: the server answered APPE with " + First.Text());
         if (OnTransactionStart) OnTransactionStart();
         // Closing the data connection normally tells the server the file is complete. An upload broken
         // off (a read error, the data connection failing, an abort, a failing handler) sends ABOR and

@@ -185,6 +185,22 @@ TEST_F(HostileServerTest, DownloadAnsweredWithoutADataConnectionIsAFailure) {
     }
 }
 
+TEST_F(HostileServerTest, UploadAnsweredWithoutADataConnectionIsAFailure) {
+    const auto Local = Dir.Root() / "upload.txt";
+    qmxtest::WriteFile(Local, "a request");
+    for (const char* Final : {"226 Transfer complete\r\n", "250 Done\r\n"}) {
+        SCOPED_TRACE(Final);
+        Start(Then(LogOn, {Await, Passive, Await, Say(Final)}));
+        Client.Connect();
+        const std::string Message = ErrorOf([&] { Client.UploadAppend(Local.string(), "remote.txt"); });
+        EXPECT_EQ(Message, "No file sent: the server answered APPE with " +
+                               std::string(Final).substr(0, std::string(Final).size() - 2));
+        EXPECT_EQ(ReadFile(Local), "a request");
+        Client.Disconnect();
+        Server.reset();
+    }
+}
+
 TEST_F(HostileServerTest, UploadCutShortIsReportedAndTheLocalFileIsUntouched) {
     const auto Local = Dir.Root() / "upload.bin";
     const std::string Contents(4 << 20, 'u');  // far more than the socket buffers hold
