@@ -9,13 +9,16 @@ set(QMX_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 if(TARGET qmxcrypt)
   # qmxcrypt --version tells the version the package carries.
   target_compile_definitions(qmxcrypt PRIVATE QMX_VERSION="${PROJECT_VERSION}")
-  install(TARGETS qmxcrypt RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
-if(TARGET qmxreg)
-  install(TARGETS qmxreg RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
+# The Linux layout; Windows installs the school zip's two files instead (packaging/QmxWindowsZip.cmake).
 if(NOT WIN32)
+  foreach(program qmxcrypt qmxreg)
+    if(TARGET ${program})
+      install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    endif()
+  endforeach()
+
   # Debian wants manual pages and changelogs compressed the reproducible way (no name, no time stamp).
   find_program(QMX_GZIP gzip REQUIRED)
   set(QMX_COMPRESSED)

@@ -19,7 +19,7 @@ set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME qmxreg)
 set(CPACK_PACKAGE_VENDOR "QMX SOFTWARE")
 set(CPACK_PACKAGE_FILE_NAME qmxreg-${PROJECT_VERSION}-windows)
-# Only this component: the build's other install rules (the Linux layout, with qmxcrypt) stay out.
+# Only the program component goes into the zip, whatever other install rules a build may gain.
 set(CPACK_COMPONENTS_ALL program)
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
