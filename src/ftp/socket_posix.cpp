@@ -44,17 +44,7 @@ std::vector<Address> ResolveNow(const std::string& Host, int Port) {
     addrinfo* List = nullptr;
     const int Rc = ::getaddrinfo(Host.c_str(), std::to_string(Port).c_str(), &Hints, &List);
     if (Rc != 0) throw FtpError("Host not found: " + Host + " (" + ::gai_strerror(Rc) + ")");
-    std::vector<Address> Out;
-    for (addrinfo* A = List; A; A = A->ai_next) {
-        if (A->ai_family != AF_INET && A->ai_family != AF_INET6) continue;
-        Address Entry;
-        std::memcpy(Entry.Storage, A->ai_addr, A->ai_addrlen);
-        Entry.Length = A->ai_addrlen;
-        Out.push_back(Entry);
-    }
-    ::freeaddrinfo(List);
-    if (Out.empty()) throw FtpError("Host not found: " + Host);
-    return Out;
+    return TakeAddresses(List, Host);
 }
 
 Socket ListenOn(Address Local) {

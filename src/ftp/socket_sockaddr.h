@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "ftp/error.h"
 #include "ftp/socket_platform.h"
 
 namespace qmx::ftp {
@@ -15,6 +18,21 @@ static_assert(sizeof(sockaddr_storage) <= sizeof(Address::Storage));
 
 const sockaddr* Raw(const Address& A) { return reinterpret_cast<const sockaddr*>(A.Storage); }
 int Family(const Address& A) { return Raw(A)->sa_family; }
+
+// The IPv4 and IPv6 addresses of a name lookup's list, which this frees; none is a failure naming Host.
+std::vector<Address> TakeAddresses(addrinfo* List, const std::string& Host) {
+    std::vector<Address> Out;
+    for (addrinfo* A = List; A; A = A->ai_next) {
+        if (A->ai_family != AF_INET && A->ai_family != AF_INET6) continue;
+        Address Entry;
+        std::memcpy(Entry.Storage, A->ai_addr, A->ai_addrlen);
+        Entry.Length = std::uint32_t(A->ai_addrlen);
+        Out.push_back(Entry);
+    }
+    ::freeaddrinfo(List);
+    if (Out.empty()) throw FtpError("Host not found: " + Host);
+    return Out;
+}
 
 }  // namespace
 
