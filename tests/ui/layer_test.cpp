@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engines/exception.h"
+#include "support/error_dialogs.h"
 #include "ui/application.h"
 #include "ui/backend.h"
 #include "ui/controls.h"
@@ -40,24 +41,10 @@ public:
     void Quit(int) override {}
 };
 
-class TScriptedDialogs final : public TDialogs {
-public:
-    std::vector<std::string> Errors;
-    bool AskYesNo(TForm*, const std::string&, const std::string&) override { return true; }
-    void ShowMessage(TForm*, const std::string&) override {}
-    void ShowInformation(TForm*, const std::string&) override {}
-    void ShowError(TForm*, const std::string& Text) override { Errors.push_back(Text); }
-    std::optional<std::string> InputQuery(TForm*, const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> OpenFileName(TForm*, const std::string&) override { return std::nullopt; }
-    std::optional<std::string> SaveFileName(TForm*, const std::string&) override { return std::nullopt; }
-};
-
 class Layer : public testing::Test {
 protected:
     TScriptedBackend backend;
-    TScriptedDialogs dialogs;
+    qmxtest::TErrorRecordingDialogs dialogs;
     TApplication application{backend, dialogs};
     TForm form{application, "Form1"};
 };

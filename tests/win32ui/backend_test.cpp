@@ -10,6 +10,7 @@
 #include <functional>
 #include <thread>
 
+#include "support/error_dialogs.h"
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -18,20 +19,6 @@
 namespace {
 
 using namespace ui;
-
-class TNoDialogs final : public TDialogs {
-public:
-    std::vector<std::string> Errors;
-    bool AskYesNo(TForm*, const std::string&, const std::string&) override { return true; }
-    void ShowMessage(TForm*, const std::string&) override {}
-    void ShowInformation(TForm*, const std::string&) override {}
-    void ShowError(TForm*, const std::string& Text) override { Errors.push_back(Text); }
-    std::optional<std::string> InputQuery(TForm*, const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> OpenFileName(TForm*, const std::string&) override { return std::nullopt; }
-    std::optional<std::string> SaveFileName(TForm*, const std::string&) override { return std::nullopt; }
-};
 
 HWND Hwnd(const TControl& Control) { return static_cast<HWND>(win32::WindowOf(Control)); }
 
@@ -74,7 +61,7 @@ private:
 class Win32BackendTest : public testing::Test {
 protected:
     win32::TWin32Backend backend;
-    TNoDialogs dialogs;
+    qmxtest::TErrorRecordingDialogs dialogs;
     TApplication app{backend, dialogs};
     TForm form{app, "Form1"};
 
