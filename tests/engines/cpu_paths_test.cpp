@@ -3,10 +3,12 @@
 // must agree on every key size, length, mode and split of the data.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engines/cpu.h"
 #include "engines/idea.h"
@@ -205,6 +207,17 @@ TEST_P(Sha1Paths, PublishedVectorsWholeAndInPieces) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, Sha1Paths, ::testing::Values(Path::Native, Path::Portable), PathName);
+
+// The vector paths load Rijndael's round keys with aligned loads. A 32-bit Windows heap hands out blocks
+// aligned to 8 bytes only, so a cipher made with new must still land on its own alignment.
+TEST(CipherAlignment, CiphersMadeWithNewKeepTheirAlignment) {
+    static_assert(alignof(TDCP_rijndael) >= 16);
+    std::vector<std::unique_ptr<TDCP_rijndael>> ciphers;
+    for (int i = 0; i < 16; ++i) {
+        ciphers.push_back(std::make_unique<TDCP_rijndael>());
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(ciphers.back().get()) % alignof(TDCP_rijndael), 0u) << i;
+    }
+}
 
 TEST(Sha1PathsAgree, EveryLengthAroundTheBlocks) {
     if (!qmx::cpu::HasShaNi()) GTEST_SKIP() << "no SHA-NI on this processor";
