@@ -2,7 +2,7 @@
 # The zip for schools holds the program and the example settings file (with Windows line breaks), and
 # nothing else of the build. check_zip.sh CMAKE CPACK CPACK_CONFIG SCRATCH_FOLDER PROGRAM.exe
 set -euo pipefail
-cmake=$1 cpack=$2 config=$3 scratch=$4 exe=$5
+cmake=$1 cpack=$2 config=$3 scratch=$(realpath -m "$4") exe=$5
 rm -rf "$scratch"
 "$cpack" --config "$config" -B "$scratch" >/dev/null
 zip=$(find "$scratch" -maxdepth 1 -name '*.zip')
