@@ -6,6 +6,11 @@
 // "Unknown error" for a foreign exception) and the program goes on. A handler started from code inside
 // another handler (a SetText that really changes the text, Click(), Close()) runs nested: its exception
 // reaches the code that made the change. ProcessMessages runs the waiting events at the top level again.
+//
+// Focus rule: when code disables the control that has the keyboard focus (a handler guarding against a
+// second click, say), the focus is owed to it. When the outermost handler ends, a control owed the focus
+// that can take it again gets it back, unless code gave the focus elsewhere meanwhile; one that cannot
+// leaves it on the first tab stop of its form, so the keyboard always has somewhere to go.
 #pragma once
 
 #include <functional>
@@ -74,9 +79,15 @@ public:
 
 private:
     friend class TForm;
+    friend class TControl;
     void FormCreated(TForm& Form);
     void FormDestroyed(TForm& Form);
     void FormClosed(TForm& Form);
+    void ControlDestroyed(const TControl& Control);
+    // The focus rule: Control lost the focus by being disabled; code gave the focus to a control.
+    void FocusTakenFrom(TControl& Control);
+    void FocusGiven() { fFocusOwed = nullptr; }
+    void GiveFocusBack();
 
     TBackend& fBackend;
     TDialogs& fDialogs;
@@ -84,6 +95,8 @@ private:
     std::vector<TForm*> fForms;
     TForm* fMainForm = nullptr;
     int fDepth = 0;
+    int fProcessing = 0;  // ProcessMessages calls running
+    TControl* fFocusOwed = nullptr;
 };
 
 }  // namespace ui
