@@ -137,7 +137,12 @@ bool PressKey(TForm& Form, TControl* Focused, TKey Key) {
         case TKey::Down:
         case TKey::Left:
         case TKey::Right: {
-            if (!Focused || !GroupOf(*Focused)) return false;
+            if (!Focused) return false;
+            if (!GroupOf(*Focused)) {
+                // A caret or a list to move; elsewhere the arrows have nothing to do.
+                const TControlKind kind = Focused->Kind();
+                return kind != TControlKind::Edit && kind != TControlKind::Memo && kind != TControlKind::ComboBox;
+            }
             const std::vector<TControl*> members = GroupMembers(*Focused);
             const auto at = std::find(members.begin(), members.end(), Focused);
             if (at == members.end()) return true;

@@ -9,8 +9,9 @@
 //
 // Keys: Tab and Shift+Tab always move along the tab order (a memo types no tab character). The arrow
 // keys move within the focused control's group to the next usable member in visible order, round again
-// (Up and Left back, Down and Right on); a radio button reached so is picked, as a click picks it. Enter
-// on a push button presses it. The back end leaves every other key to the control.
+// (Up and Left back, Down and Right on); a radio button reached so is picked, as a click picks it. On an
+// edit, memo or list the arrows are the control's own; on other controls they do nothing. Enter on a
+// push button presses it. The back end leaves every other key (Space included) to the control.
 #pragma once
 
 #include <vector>

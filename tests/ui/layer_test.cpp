@@ -13,6 +13,7 @@
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/keyboard.h"
+#include "ui/screen_fit.h"
 
 namespace {
 
@@ -362,10 +363,27 @@ TEST_F(Keyboard, ArrowsMoveWithinTheGroupInVisibleOrderAndPickRadioButtons) {
     EXPECT_EQ(Walk(TKey::Right, 2), (std::vector<std::string>{"No", "Yes"}));
     EXPECT_FALSE(yes.Checked() || no.Checked());
 
-    // Outside a group the arrows belong to the control (a caret to move).
+    // Outside a group the arrows belong to an edit (a caret to move) and move nothing elsewhere.
     first.SetFocus();
     EXPECT_FALSE(form.UserPressed(TKey::Down));
     EXPECT_EQ(backend.Focus, &first);
+    button.SetFocus();
+    EXPECT_TRUE(form.UserPressed(TKey::Down));
+    EXPECT_EQ(backend.Focus, &button);
+}
+
+TEST(ScreenFit, TheLayoutShrinksOnlyWhereItWouldNotFitTheWorkArea) {
+    const struct {
+        int dpi, workWidth, workHeight, expected;
+    } cases[] = {
+        {96, 1280, 1024, 96},    // fits as it is
+        {144, 2560, 1400, 144},  // fits scaled
+        {144, 1280, 1011, 140},  // 673 * 140 / 96 + 29 = 1010.5, at 141 1017.5: the height decides
+        {144, 700, 1400, 128},   // 515 * 128 / 96 + 8 = 694.7, at 129 700.0...: the width decides
+        {192, 100, 100, 24},     // never below a quarter
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FittingDpi(c.dpi, 515, 673, 8, 29, c.workWidth, c.workHeight), c.expected) << c.dpi << " " << c.workHeight;
 }
 
 TEST_F(Keyboard, EnterPressesTheFocusedPushButtonOnly) {
