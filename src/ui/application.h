@@ -9,8 +9,9 @@
 //
 // Focus rule: when code disables the control that has the keyboard focus (a handler guarding against a
 // second click, say), the focus is owed to it. When the outermost handler ends, a control owed the focus
-// that can take it again gets it back, unless code gave the focus elsewhere meanwhile; one that cannot
-// leaves it on the first tab stop of its form, so the keyboard always has somewhere to go.
+// that can take it again gets it back, wherever code put the focus meanwhile (the user's own Tab or
+// arrow key in the meantime cancels the debt); one that cannot leaves it on the first tab stop of its
+// form if nothing has it, so the keyboard always has somewhere to go.
 #pragma once
 
 #include <functional>
@@ -66,6 +67,8 @@ public:
     void RunEvent(TForm* Form, const std::function<void()>& Handler);
     // Whether a handler is running (outside ProcessMessages).
     bool InHandler() const { return fDepth > 0; }
+    // The user moved the focus with the keyboard: no control is owed it any more (see the focus rule).
+    void UserMovedFocus() { fFocusOwed = nullptr; }
 
     // The control with the keyboard focus, nullptr when none of the program's has it.
     TControl* FocusedControl() const;
@@ -84,9 +87,8 @@ private:
     void FormDestroyed(TForm& Form);
     void FormClosed(TForm& Form);
     void ControlDestroyed(const TControl& Control);
-    // The focus rule: Control lost the focus by being disabled; code gave the focus to a control.
+    // The focus rule: Control lost the focus by being disabled.
     void FocusTakenFrom(TControl& Control);
-    void FocusGiven() { fFocusOwed = nullptr; }
     void GiveFocusBack();
 
     TBackend& fBackend;

@@ -157,10 +157,7 @@ void TControl::SetFont(const TFont& Font) {
     Changed(TProperty::Font);
 }
 
-void TControl::SetFocus() {
-    Application().FocusGiven();
-    Backend().SetFocus(*this);
-}
+void TControl::SetFocus() { Backend().SetFocus(*this); }
 
 void TControl::SetLabelledBy(TLabel* Label) {
     if (Label == fLabel) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
@@ -83,6 +84,7 @@ void CollectStops(const TWinControl& Container, std::vector<TControl*>& Stops) {
 }
 
 void MoveFocus(TControl& Target) {
+    Target.Application().UserMovedFocus();
     Target.SetFocus();
     // Tabbing into an edit selects its text, as the platforms do.
     if (Target.Kind() == TControlKind::Edit) static_cast<TEdit&>(Target).SelectAll();

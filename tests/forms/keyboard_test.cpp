@@ -109,9 +109,22 @@ TEST_F(Keyboard, ARefusedRequestLeavesTheFocusOnTheRequestButton) {
     EXPECT_TRUE(f->Button1->Enabled());
     EXPECT_EQ(FocusedName(), "Button1");
     EXPECT_EQ(Walk(TKey::BackTab, 1), std::vector<std::string>{"EdRis"});
+
+    // A wrong answer: the refusal withdraws the consent, whose handler puts the focus in the answer box
+    // on its way; the button that was pressed has it at the end.
+    FillFields();
+    Consent(f->RadioBNumariaIta);
+    f->EdRis->SetText("999");
+    f->Button1->SetFocus();
+    Press(TKey::Enter);
+    EXPECT_FALSE(f->CheckBoxPriv->Checked());
+    EXPECT_EQ(FocusedName(), "Button1");
+    EXPECT_EQ(Walk(TKey::BackTab, 6),
+              (std::vector<std::string>{"EdRis", "EdOp", "MemoPriv", "CheckBoxPriv", "MemoLic", "CheckBoxLic"}));
     // Enter elsewhere presses nothing.
     Press(TKey::Enter);
-    EXPECT_EQ(FocusedName(), "EdRis");
+    EXPECT_EQ(FocusedName(), "CheckBoxLic");
+    EXPECT_FALSE(f->CheckBoxLic->Checked());
     EXPECT_FALSE(Exists("DatiKVZxQMX.txt"));
 }
 

@@ -415,13 +415,21 @@ TEST_F(Keyboard, AHandlerThatDisablesTheFocusedControlGivesTheFocusBack) {
     button.UserClicked();
     EXPECT_EQ(backend.Focus, &button);
 
-    // Code that moves the focus itself decides where it goes.
+    // Wherever code put the focus meanwhile; only the user's own move while it waits cancels the debt.
     button.OnClick = [&] {
         button.SetEnabled(false);
         memo.SetFocus();
         button.SetEnabled(true);
     };
     button.SetFocus();
+    button.UserClicked();
+    EXPECT_EQ(backend.Focus, &button);
+    button.OnClick = [&] {
+        button.SetEnabled(false);
+        backend.Pending = [&] { form.UserPressed(TKey::BackTab); };
+        application.ProcessMessages();
+        button.SetEnabled(true);
+    };
     button.UserClicked();
     EXPECT_EQ(backend.Focus, &memo);
 
