@@ -20,20 +20,13 @@ import sys
 import tempfile
 import time
 
-TITLE = " QMX SOFTWARE - Modulo per richiesta fornitura gratuita riservato alle Scuole"
-DESKTOP = "qmxkeys"
-PASSPHRASE = "Pa55-w\u00e8!"
-SETTINGS = f"""; settings of the keyboard test
-[request]
-passphrase="{PASSPHRASE}"
-order_mail=ordini@qmx.example
-tech_mail=info@qmx.example
+# The Wine side, xdotool and the arithmetic are those of the mouse-driven test beside the Windows suites.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "win32ui"))
+import request_e2e as e2e  # noqa: E402
+from request_e2e import DESKTOP, wait_for, xdotool  # noqa: E402
 
-[ftp]
-host=ftp.qmx.example
-login=demo
-password=demo
-"""
+TITLE = e2e.TITLE
+PASSPHRASE = e2e.PASSPHRASE
 # The answers of the 30 questions, in their order.
 ANSWERS = ["11", "24", "16", "4", "88", "18", "27", "5", "8", "23", "42", "11", "21", "4", "28",
            "11", "32", "16", "46", "4", "24", "22", "56", "7", "56", "12", "18", "6", "26", "30"]
@@ -69,20 +62,6 @@ class Questions:
             number = self.below(29) + u
             if 1 <= number <= 30:
                 return number
-
-
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout.strip()
-
-
-def wait_for(what, probe, seconds=120):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = probe()
-        if value:
-            return value
-        time.sleep(0.5)
-    sys.exit(f"FAIL: timed out waiting for {what}")
 
 
 def keys(*names):
@@ -154,53 +133,30 @@ class Wine:
         self.wine_run, self.prefix, self.exe, self.wintool = wine_run, prefix, exe, wintool
 
     def tool(self, *args, desktop=True):
-        out = os.path.join(self.folder, "wintool.out")
-        if os.path.exists(out):
-            os.remove(out)
-        command = ["wintool.exe", "wintool.out", *args]
-        if desktop:
-            command = ["explorer", f"/desktop={DESKTOP},900x800", *command]
-        try:
-            subprocess.run([self.wine_run, self.prefix, *command], cwd=self.folder, timeout=60,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        except subprocess.TimeoutExpired:
-            return None
-        for _ in range(50):
-            if os.path.exists(out):
-                time.sleep(0.1)
-                with open(out, "rb") as f:
-                    return f.read()
-            time.sleep(0.1)
-        return None
+        return self.wine.tool("wintool.exe", *args, desktop=desktop)
 
     def start(self, folder):
-        self.folder = folder
         shutil.copy(self.exe, os.path.join(folder, "QMXReg_Ord2.exe"))
         shutil.copy(self.wintool, os.path.join(folder, "wintool.exe"))
-        self.program = subprocess.Popen([self.wine_run, self.prefix, "explorer", f"/desktop={DESKTOP},900x800",
-                                         "QMXReg_Ord2.exe"], cwd=folder, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
+        self.wine = e2e.Wine(self.wine_run, self.prefix, folder)
+        self.program = self.wine.start_on_desktop("QMXReg_Ord2.exe")
         desktop = wait_for("the Wine desktop", lambda: search(f"{DESKTOP} - Wine desktop"), seconds=180)
         wait_for("the request form", lambda: self.tool("origin", TITLE), seconds=180)
+        # The desktop window holds the X input focus and hands the keys to the active window.
         xdotool("windowfocus", "--sync", desktop)
         time.sleep(1.5)
 
     def consent_and_answer(self, right):
         keys("space")
         question = wait_for("the question", lambda: self.tool("text", TITLE, "130", "565")).decode("cp1252")
-        match = re.fullmatch(r"\s*(\d+)\s*([-+*:])\s*(\d+)\s*", question)
-        if not match:
-            sys.exit(f"FAIL: the question {question!r} is not an operation")
-        a, op, b = int(match[1]), match[2], int(match[3])
-        answer = {"+": a + b, "-": a - b, "*": a * b, ":": a // b}[op]
-        type_text(str(answer) if right else "999")
+        type_text(e2e.answer(question) if right else "999")
         return question
 
     def running(self):
         return bool(self.tool("origin", TITLE))
 
     def focus_newest_window(self):
-        pass  # the Wine desktop keeps the X focus and hands keys to the active window
+        pass  # the Wine desktop keeps the X focus and hands the keys to the active window
 
     def request_lines(self, folder):
         with open(os.path.join(folder, "pass.bin"), "wb") as f:
@@ -269,7 +225,7 @@ def main():
     folder = tempfile.mkdtemp(prefix="qmxreg-keys-")
     try:
         with open(os.path.join(folder, "qmxreg.ini"), "w", encoding="utf-8", newline="\r\n") as f:
-            f.write(SETTINGS)
+            f.write(e2e.SETTINGS)
         try:
             run(platform, folder)
         finally:
