@@ -293,15 +293,19 @@ void Rescale(TControl& Control) {
 }
 
 // A label stands right before the first control it names in the z-order: Windows' accessibility layer
-// names an edit without text of its own by the static control before it.
+// names an edit without text of its own by the static control before it. The control moves to just
+// under its label, which was made before it, so whatever lay over the label still does. A label that
+// reaches under the control it names is left where it is, or it would cover it.
 void PlaceLabelBefore(TControl& Control) {
     const TLabel* label = Control.LabelledBy();
     if (!label || label->Labelled().front() != &Control) return;
     HWND named = Hwnd(Control), tag = Hwnd(*label);
-    if (!named || !tag || GetParent(named) != GetParent(tag)) return;
-    HWND before = GetWindow(named, GW_HWNDPREV);
-    if (before == tag) return;
-    SetWindowPos(tag, before ? before : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (!named || !tag || GetParent(named) != GetParent(tag) || GetWindow(named, GW_HWNDPREV) == tag) return;
+    RECT a, b, both;
+    GetWindowRect(named, &a);
+    GetWindowRect(tag, &b);
+    if (IntersectRect(&both, &a, &b)) return;
+    SetWindowPos(named, tag, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 // ---- messages of the containers: the children's notifications and colours
