@@ -119,7 +119,7 @@ TEST_F(Win32BackendTest, ControlsStandAtTheirLayoutPlacesAt96Dpi) {
     EXPECT_EQ(form.Height(), outer.bottom - outer.top);
 }
 
-TEST_F(Win32BackendTest, LaterControlsLieOverEarlierOnesAndTabFollowsTheOrderOfMaking) {
+TEST_F(Win32BackendTest, LaterControlsLieOverEarlierOnesAndTabSkipsWhatTheyCover) {
     auto& first = form.Add<TEdit>("First");
     first.SetBounds(10, 10, 100, 21);
     auto& button = form.Add<TButton>("Catalog");
@@ -145,10 +145,10 @@ TEST_F(Win32BackendTest, LaterControlsLieOverEarlierOnesAndTabFollowsTheOrderOfM
         app.ProcessMessages();
         return app.FocusedControl();
     };
-    EXPECT_EQ(tab(false), &button);  // the button under the panel is still a control of the form
-    EXPECT_EQ(tab(false), &second);
+    EXPECT_EQ(tab(false), &second);  // the button under the panel cannot be used: no stop
     EXPECT_EQ(tab(false), &first);   // round again; the hidden edit is passed over
     EXPECT_EQ(tab(true), &second);
+    EXPECT_EQ(&button, form.FindControl("Catalog"));
     tab(false);
 }
 
@@ -370,16 +370,16 @@ TEST(Win32BackendScreen, AFormTooTallForTheWorkAreaIsScaledDownWithItsFonts) {
     monitor.cbSize = sizeof monitor;
     ASSERT_TRUE(GetMonitorInfoA(MonitorFromWindow(Hwnd(form), MONITOR_DEFAULTTOPRIMARY), &monitor));
     const long workHeight = monitor.rcWork.bottom - monitor.rcWork.top;
-    ASSERT_LT(workHeight, MulDiv(673, 144, 96)) << "the premise: the form would not fit at 144 DPI";
-    RECT outer;
+    RECT outer, client;
     GetWindowRect(Hwnd(form), &outer);
+    GetClientRect(Hwnd(form), &client);
+    const long frameHeight = outer.bottom - outer.top - client.bottom;
+    ASSERT_GT(MulDiv(673, 144, 96) + frameHeight, workHeight) << "the premise: the form would not fit at 144 DPI";
     EXPECT_LE(outer.bottom - outer.top, workHeight);
     const int scale = backend.Scaled(96);
     EXPECT_LT(scale, 144);
     EXPECT_GT(scale, 96);
 
-    RECT client;
-    GetClientRect(Hwnd(form), &client);
     EXPECT_EQ(client.bottom, backend.Scaled(673));
     EXPECT_EQ(client.right, backend.Scaled(515));
     for (const TControl* c : std::initializer_list<const TControl*>{&edit, &button}) {
