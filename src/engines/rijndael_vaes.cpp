@@ -24,7 +24,10 @@ namespace {
 
 using Rows = const uint32_t (*)[8];
 
-inline __m128i RowKey(Rows K, int r) { return _mm_load_si128(reinterpret_cast<const __m128i*>(K[r])); }
+// SSE2 at least (every width below has it), which a 32-bit x86 build does not assume.
+__attribute__((target("sse2"))) inline __m128i RowKey(Rows K, int r) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(K[r]));
+}
 
 }  // namespace
 

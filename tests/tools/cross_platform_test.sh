@@ -3,6 +3,8 @@
 # with the other, with every cipher, both ways; both write the same request file for the same lines and
 # passphrase and read each other's; both give the same digests.
 # Usage: cross_platform_test.sh LINUX_QMXCRYPT WINDOWS_QMXCRYPT_EXE RUNNER [RUNNER ARGS...]
+# QMX_CROSS_CIPHERS and QMX_CROSS_HASHES (names, blank-separated) narrow the ciphers and hashes to fewer
+# program starts where each start is slow; every one is tried by default.
 set -euo pipefail
 linux=$1 windows=$2
 shift 2
@@ -15,7 +17,7 @@ export QMX_PASSPHRASE='pass phrase, with "quotes"'
 head -c 100003 /dev/urandom >"$dir/plain"
 printf ' %%0& ORDINE GRATUITO PER SCUOLE:\r\n %%1& 15/12/2026-13:20:00\r\n %%3& Scuola M\xe9dia - x\r\n' >"$dir/lines"
 
-for cipher in $("$linux" list | awk '$1 == "cipher" { print $2 }'); do
+for cipher in ${QMX_CROSS_CIPHERS:-$("$linux" list | awk '$1 == "cipher" { print $2 }')}; do
     "$linux" encrypt-file --algorithm "$cipher" "$dir/plain" "$dir/l.enc" >/dev/null
     args=(encrypt-file --algorithm "$cipher" "$dir/plain" "$dir/w.enc"); run_windows "$@" >/dev/null
     cmp -s "$dir/l.enc" "$dir/w.enc" || fail "$cipher: the encrypted files differ"
@@ -31,7 +33,7 @@ cmp -s "$dir/l.req" "$dir/w.req" || fail "the request files differ"
 args=(read-request "$dir/l.req"); [ "$(run_windows "$@")" = "$("$linux" read-request "$dir/w.req")" ] ||
     fail "the request files do not read back alike"
 
-for hash in $("$linux" list | awk '$1 == "hash" { print $2 }'); do
+for hash in ${QMX_CROSS_HASHES:-$("$linux" list | awk '$1 == "hash" { print $2 }')}; do
     args=(hash --algorithm "$hash" "$dir/plain")
     [ "$(run_windows "$@")" = "$("$linux" hash --algorithm "$hash" "$dir/plain")" ] || fail "$hash: the digests differ"
 done

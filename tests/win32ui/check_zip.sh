@@ -8,7 +8,7 @@ rm -rf "$scratch"
 zip=$(find "$scratch" -maxdepth 1 -name '*.zip')
 top=$(basename "$zip" .zip)
 listed=$("$cmake" -E tar tf "$zip" | sort)
-wanted=$(printf '%s\n' "$top/qmxreg.example.ini" "$top/QMXReg_Ord2.exe")
+wanted=$(printf "%s\n" "$top/qmxreg.example.ini" "$top/QMXReg_Ord2.exe" | sort)
 status=0
 if [ "$listed" != "$wanted" ]; then
     printf 'FAIL: %s holds\n%s\ninstead of\n%s\n' "$zip" "$listed" "$wanted"

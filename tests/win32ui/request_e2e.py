@@ -7,7 +7,8 @@ all ten lines; xReadme.txt byte for byte).
     request_e2e.py WINE_RUN PREFIX QMXREG_EXE WINTOOL_EXE [--screenshot OUT.png]
 
 Run it inside an X display (xvfb-run -a); it needs xdotool. With --screenshot it stops after filling in
-the form and writes a picture of the window instead of submitting.
+the form and writes a picture of the window instead of submitting. QMX_E2E_PATIENCE multiplies every
+time limit, for a Wine whose program starts take minutes (32-bit Wine under emulation).
 """
 import os
 import re
@@ -19,6 +20,7 @@ import tempfile
 import time
 import zlib
 
+PATIENCE = float(os.environ.get("QMX_E2E_PATIENCE", "1"))
 TITLE = " QMX SOFTWARE - Modulo per richiesta fornitura gratuita riservato alle Scuole"
 DESKTOP = "qmxe2e"
 PASSPHRASE = "Pa55-w\u00e8!"  # eight characters, one outside ASCII
@@ -74,7 +76,7 @@ class Wine:
         if desktop:
             command = ["explorer", f"/desktop={DESKTOP},900x800", *command]
         try:
-            subprocess.run([self.wine_run, self.prefix, *command], cwd=self.folder, timeout=60,
+            subprocess.run([self.wine_run, self.prefix, *command], cwd=self.folder, timeout=60 * PATIENCE,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         except subprocess.TimeoutExpired:
             return None
@@ -93,7 +95,7 @@ def xdotool(*args):
 
 
 def wait_for(what, probe, seconds=90):
-    deadline = time.monotonic() + seconds
+    deadline = time.monotonic() + seconds * PATIENCE
     while time.monotonic() < deadline:
         value = probe()
         if value:
@@ -153,7 +155,7 @@ def main():
         finally:
             if program.poll() is None:
                 program.terminate()
-                program.wait(timeout=30)
+                program.wait(timeout=30 * PATIENCE)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -209,7 +211,7 @@ def run(wine, program, folder, screenshot):
     click(248 + 120, 554 + 12)                            # Button1: the submission
     # The instructions box (OK), then the closing question "Chiudere?" (Yes, its first button): Return
     # answers each, until the request form is gone.
-    deadline = time.monotonic() + 180
+    deadline = time.monotonic() + 180 * PATIENCE
     while time.monotonic() < deadline:
         time.sleep(1.5)
         written = os.path.exists(os.path.join(folder, "xReadme.txt"))
