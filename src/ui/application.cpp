@@ -43,8 +43,9 @@ void TApplication::Terminate(int ExitCode) { fBackend.Quit(ExitCode); }
 
 void TApplication::ProcessMessages() {
     // The events handled here are events of their own: top-level again.
+    // A handler waiting here leaves the focus rule to its own end.
+    TDepth processing(fProcessing, fProcessing + (fDepth > 0 ? 1 : 0));
     TDepth top(fDepth, 0);
-    TDepth processing(fProcessing, fProcessing + 1);
     fBackend.ProcessMessages();
 }
 

@@ -155,6 +155,7 @@ TEST_F(Keyboard, ScreenReadersAnnounceTheLabels) {
         {f->EdMail2, "Rewrite E-Mail:"},
         {f->MemoLic, "License"},
         {f->MemoPriv, "Privacy"},
+        {f->EdOp, "Risolvi l'operazione   ->"},
         {f->EdRis, "Answer the question ->"},
         {f->CheckBoxLic, "accepted"},
         {f->CheckBoxPriv, "authorized"},
@@ -165,9 +166,6 @@ TEST_F(Keyboard, ScreenReadersAnnounceTheLabels) {
         EXPECT_EQ(c.control->AccessibleName(), c.name) << c.control->Name();
         EXPECT_EQ(qmxtest::AccessibleName(*c.control), c.name) << c.control->Name();
     }
-    // The question box is named in the layer (and by Qt); on Windows its label reaches under it, so it
-    // cannot stand before it in the z-order without covering it: the box is read by its text there.
-    EXPECT_EQ(f->EdOp->AccessibleName(), "Risolvi l'operazione   ->");
     // The other boxes of a row share its label in the layer.
     for (ui::TControl* box : {static_cast<ui::TControl*>(f->EdCgn1), static_cast<ui::TControl*>(f->EdCity),
                               static_cast<ui::TControl*>(f->EdCountry)})

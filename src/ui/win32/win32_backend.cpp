@@ -202,6 +202,7 @@ RECT FrameOf(DWORD Style) {
 }
 
 void Rescale(TControl& Control);
+void ClipLabel(const TControl& Label);
 
 // Lowers the scale of every form when Form's window drawn at the screen's DPI would not fit the work
 // area of its screen.
@@ -267,6 +268,7 @@ void PlaceControl(TControl& Control) {
     }
     SetWindowPos(window, nullptr, gBackend->Scaled(Control.Left()), gBackend->Scaled(Control.Top()), width, height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    ClipLabel(Control.LabelledBy() ? *Control.LabelledBy() : Control);
 }
 
 void ApplyFont(TControl& Control) {
@@ -292,20 +294,38 @@ void Rescale(TControl& Control) {
         for (const auto& child : static_cast<TWinControl&>(Control).Controls()) Rescale(*child);
 }
 
+// A label that reaches under the control it names, and stands over it for the z-order below, leaves
+// the control's place out of its window, so it covers none of it.
+void ClipLabel(const TControl& Label) {
+    if (Label.Kind() != TControlKind::Label) return;
+    const auto& labelled = static_cast<const TLabel&>(Label).Labelled();
+    HWND tag = Hwnd(Label);
+    if (labelled.empty() || !tag || !Hwnd(*labelled.front())) return;
+    RECT own, named, both;
+    GetWindowRect(tag, &own);
+    GetWindowRect(Hwnd(*labelled.front()), &named);
+    if (!IntersectRect(&both, &own, &named)) {
+        SetWindowRgn(tag, nullptr, TRUE);
+        return;
+    }
+    HRGN region = CreateRectRgn(0, 0, own.right - own.left, own.bottom - own.top);
+    HRGN cut = CreateRectRgn(both.left - own.left, both.top - own.top, both.right - own.left, both.bottom - own.top);
+    CombineRgn(region, region, cut, RGN_DIFF);
+    DeleteObject(cut);
+    SetWindowRgn(tag, region, TRUE);  // the window owns the region from here on
+}
+
 // A label stands right before the first control it names in the z-order: Windows' accessibility layer
 // names an edit without text of its own by the static control before it. The control moves to just
-// under its label, which was made before it, so whatever lay over the label still does. A label that
-// reaches under the control it names is left where it is, or it would cover it.
+// under its label, which was made before it, so whatever lay over the label still does.
 void PlaceLabelBefore(TControl& Control) {
-    const TLabel* label = Control.LabelledBy();
+    TLabel* label = Control.LabelledBy();
     if (!label || label->Labelled().front() != &Control) return;
     HWND named = Hwnd(Control), tag = Hwnd(*label);
-    if (!named || !tag || GetParent(named) != GetParent(tag) || GetWindow(named, GW_HWNDPREV) == tag) return;
-    RECT a, b, both;
-    GetWindowRect(named, &a);
-    GetWindowRect(tag, &b);
-    if (IntersectRect(&both, &a, &b)) return;
-    SetWindowPos(named, tag, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (!named || !tag || GetParent(named) != GetParent(tag)) return;
+    if (GetWindow(named, GW_HWNDPREV) != tag)
+        SetWindowPos(named, tag, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ClipLabel(*label);
 }
 
 // ---- messages of the containers: the children's notifications and colours
