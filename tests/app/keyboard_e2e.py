@@ -133,7 +133,12 @@ class Wine:
         self.wine_run, self.prefix, self.exe, self.wintool = wine_run, prefix, exe, wintool
 
     def tool(self, *args, desktop=True):
-        return self.wine.tool("wintool.exe", *args, desktop=desktop)
+        result = self.wine.tool("wintool.exe", *args, desktop=desktop)
+        if desktop and result:
+            # The helper, started on the desktop, may have taken the activation: the harness gives it
+            # back to the form, as it stood before the helper ran.
+            self.wine.tool("wintool.exe", "front", TITLE)
+        return result
 
     def start(self, folder):
         shutil.copy(self.exe, os.path.join(folder, "QMXReg_Ord2.exe"))
@@ -141,9 +146,10 @@ class Wine:
         self.wine = e2e.Wine(self.wine_run, self.prefix, folder)
         self.program = self.wine.start_on_desktop("QMXReg_Ord2.exe")
         desktop = wait_for("the Wine desktop", lambda: search(f"{DESKTOP} - Wine desktop"), seconds=180)
-        wait_for("the request form", lambda: self.tool("origin", TITLE), seconds=180)
-        # The desktop window holds the X input focus and hands the keys to the active window.
+        # The desktop window holds the X input focus and hands the keys to the active window (taking the
+        # X focus, it activates itself: the form is brought back to the front after it).
         xdotool("windowfocus", "--sync", desktop)
+        wait_for("the request form", lambda: self.tool("origin", TITLE), seconds=180)
         time.sleep(1.5)
 
     def consent_and_answer(self, right):
@@ -153,7 +159,8 @@ class Wine:
         return question
 
     def running(self):
-        return bool(self.tool("origin", TITLE))
+        # No bringing the form to the front here: a box of the program may be the one to answer.
+        return bool(self.wine.tool("wintool.exe", "origin", TITLE))
 
     def focus_newest_window(self):
         pass  # the Wine desktop keeps the X focus and hands the keys to the active window
