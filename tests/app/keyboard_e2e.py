@@ -82,9 +82,12 @@ class Linux:
         self.program = None
 
     def start(self, folder):
-        env = dict(os.environ, QMXREG_CONFIG=os.path.join(folder, "qmxreg.ini"), QT_QPA_PLATFORM="xcb")
+        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+        env = dict(os.environ, QMXREG_CONFIG=os.path.join(folder, "qmxreg.ini"), QT_QPA_PLATFORM="xcb",
+                   LSAN_OPTIONS=f"{os.environ.get('LSAN_OPTIONS', '')}:suppressions={suppressions}".lstrip(":"))
+        self.errors = open(os.path.join(folder, "stderr.txt"), "w+")
         self.program = subprocess.Popen([self.qmxreg], cwd=folder, env=env, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
+                                        stderr=self.errors)
         window = wait_for("the request form", lambda: search(TITLE))
         # No window manager: the X input focus is given to the window itself, as a window manager would
         # on start; the program puts its own focus in the first box when it is activated.
@@ -114,6 +117,13 @@ class Linux:
         if found:
             subprocess.run(["xdotool", "windowfocus", "--sync", max(found, key=int)], capture_output=True)
             time.sleep(0.5)
+
+    def failure(self):
+        """What went wrong at the program's end (a sanitizer's report, say), or None."""
+        if self.program.returncode == 0:
+            return None
+        self.errors.seek(0)
+        return f"the program ended with status {self.program.returncode}: {self.errors.read()[-2000:]}"
 
     def request_lines(self, folder):
         with open(os.path.join(folder, "pass.txt"), "wb") as f:
@@ -165,6 +175,9 @@ class Wine:
     def focus_newest_window(self):
         pass  # the Wine desktop keeps the X focus and hands the keys to the active window
 
+    def failure(self):
+        return None  # the Wine loader's status says nothing of the program's
+
     def request_lines(self, folder):
         with open(os.path.join(folder, "pass.bin"), "wb") as f:
             f.write(PASSPHRASE.encode("cp1252"))
@@ -214,7 +227,8 @@ def run(platform, folder):
     else:
         sys.exit("FAIL: the program did not end after the request was sent")
     lines = platform.request_lines(folder)
-    failures = [f"{line!r} does not match {pattern!r}" for line, pattern in zip(lines, EXPECTED)
+    failures = [platform.failure()] if platform.failure() else []
+    failures += [f"{line!r} does not match {pattern!r}" for line, pattern in zip(lines, EXPECTED)
                 if not re.fullmatch(pattern, line)]
     if len(lines) != len(EXPECTED):
         failures.append(f"the request file holds {len(lines)} lines: {lines!r}")
@@ -233,6 +247,7 @@ def main():
     try:
         with open(os.path.join(folder, "qmxreg.ini"), "w", encoding="utf-8", newline="\r\n") as f:
             f.write(e2e.SETTINGS)
+        os.chmod(os.path.join(folder, "qmxreg.ini"), 0o600)  # it holds the FTP password
         try:
             run(platform, folder)
         finally:
