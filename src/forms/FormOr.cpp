@@ -1,5 +1,8 @@
 #include "forms/FormOr.h"
 
+#include <initializer_list>
+#include <utility>
+
 #include "engines/secret.h"
 #include "forms/FormFTP.h"
 #include "forms/ForVerMail.h"
@@ -165,14 +168,18 @@ void TFormOr::BuildControls() {
         420);
     RadioBsi = MakeCheckBox(*this, "RadioBsi", Ansi("SI', sul mio PC è installato MSWord."), 32, 435);
     RadioBno = MakeCheckBox(*this, "RadioBno", Ansi("NO, sul mio PC non è installato MSWord"), 248, 435);
+    // The two answers exclude each other: one stop for the keyboard, as a radio group.
+    RadioBsi->SetGroupIndex(1);
+    RadioBno->SetGroupIndex(1);
     SetWordQuestionVisible(false);
 
+    // Each box before the text it accepts: the tab order reads the row from the left.
     Label4 = MakeLabel(*this, "Label4", "License", 35, 474);
-    MemoLic = MakeInfoMemo(*this, "MemoLic", LicenceText, 88, 464);
     CheckBoxLic = MakeCheckBox(*this, "CheckBoxLic", "accepted", 16, 488);
+    MemoLic = MakeInfoMemo(*this, "MemoLic", LicenceText, 88, 464);
     Label5 = MakeLabel(*this, "Label5", "Privacy", 43, 512);
-    MemoPriv = MakeInfoMemo(*this, "MemoPriv", PrivacyText, 88, 504);
     CheckBoxPriv = MakeCheckBox(*this, "CheckBoxPriv", "authorized", 16, 528);
+    MemoPriv = MakeInfoMemo(*this, "MemoPriv", PrivacyText, 88, 504);
 
     Label13 = MakeLabel(*this, "Label13", "Answer the question ->", 12, 553);
     Label15 = MakeLabel(*this, "Label15", "Risolvi l'operazione   ->", 12, 566);
@@ -199,6 +206,13 @@ void TFormOr::BuildControls() {
     Label12 = MakeLabel(*this, "Label12",
                         Ansi("In caso di difficoltà nella compilazione scrivere a QMX SOFTWARE:  ") + techMail, 48, 618,
                         clNavy, SmallPrint);
+
+    // What a screen reader announces for each box: its row's label.
+    for (const auto& [control, label] : std::initializer_list<std::pair<TControl*, TLabel*>>{
+             {EdN1, LabEdN1}, {EdCgn1, LabEdN1}, {EdN2, LabEdN2}, {EdAdr, LabAdr}, {EdCity, LabAdr},
+             {EdCountry, LabAdr}, {EdMail, LabMail2}, {EdMail2, LabMail3}, {MemoLic, Label4}, {MemoPriv, Label5},
+             {EdOp, Label15}, {EdRis, Label13}})
+        control->SetLabelledBy(label);
 
     EdN1->OnChange = [this] { EdN1Change(); };
     EdN2->OnChange = [this] { EdN2Change(); };

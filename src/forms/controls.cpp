@@ -6,9 +6,14 @@
 
 void WriteWholeFile(const std::string& FileName, const std::string& Bytes) {
     // The program's one output writer: whole or not at all, an earlier file as it was after a failure.
+    const std::string name = ui::FileSystemName(FileName);
     try {
-        qmx::WriteWholeFile(ui::FileSystemName(FileName), Bytes, qmx::OutputAccess::Shared);
+        qmx::WriteWholeFile(name, Bytes, qmx::OutputAccess::Shared);
     } catch (const qmx::FileError& e) {
-        throw Exception(e.what());
+        // The message names the file with its folder: the user has to know where the program wrote.
+        std::string cause = e.what();
+        const std::string prefix = qmx::FileErrorText(e.What(), name, "");
+        if (cause.starts_with(prefix)) cause.erase(0, prefix.size());
+        throw Exception(qmx::FileErrorText(e.What(), ui::FullFileName(FileName), cause));
     }
 }

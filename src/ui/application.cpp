@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "engines/exception.h"
 #include "ui/backend.h"
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/keyboard.h"
 
 namespace ui {
 
@@ -41,6 +43,8 @@ void TApplication::Terminate(int ExitCode) { fBackend.Quit(ExitCode); }
 
 void TApplication::ProcessMessages() {
     // The events handled here are events of their own: top-level again.
+    // A handler waiting here leaves the focus rule to its own end.
+    TDepth processing(fProcessing, fProcessing + (fDepth > 0 ? 1 : 0));
     TDepth top(fDepth, 0);
     fBackend.ProcessMessages();
 }
@@ -63,6 +67,8 @@ void TApplication::RunEvent(TForm* Form, const std::function<void()>& Handler) {
             failure = "Unknown error";
         }
     }
+    // Events handled while a handler waits in ProcessMessages leave the focus to that handler.
+    if (fProcessing == 0) GiveFocusBack();
     // Shown outside the handler: the box is an event boundary of its own.
     if (!failure.empty()) fDialogs.ShowError(Form, failure);
 }
@@ -100,6 +106,24 @@ TControl* TApplication::FocusedControl() const { return fBackend.FocusedControl(
 void TApplication::WindowFocused(TWindowKind Kind, const TForm* Form) {
     for (TForm* form : fForms)
         if (form != Form) form->OtherWindowFocused(Kind);
+}
+
+void TApplication::FocusTakenFrom(TControl& Control) { fFocusOwed = &Control; }
+
+void TApplication::ControlDestroyed(const TControl& Control) {
+    if (fFocusOwed == &Control) fFocusOwed = nullptr;
+}
+
+void TApplication::GiveFocusBack() {
+    TControl* owed = std::exchange(fFocusOwed, nullptr);
+    if (!owed) return;
+    if (CanFocus(*owed)) {
+        owed->SetFocus();
+        return;
+    }
+    if (fBackend.FocusedControl()) return;
+    const std::vector<TControl*> order = TabOrder(owed->Form());
+    if (!order.empty()) order.front()->SetFocus();
 }
 
 void TApplication::FormCreated(TForm& Form) { fForms.push_back(&Form); }

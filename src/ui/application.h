@@ -6,6 +6,12 @@
 // "Unknown error" for a foreign exception) and the program goes on. A handler started from code inside
 // another handler (a SetText that really changes the text, Click(), Close()) runs nested: its exception
 // reaches the code that made the change. ProcessMessages runs the waiting events at the top level again.
+//
+// Focus rule: when code disables the control that has the keyboard focus (a handler guarding against a
+// second click, say), the focus is owed to it. When the outermost handler ends, a control owed the focus
+// that can take it again gets it back, wherever code put the focus meanwhile (the user's own Tab or
+// arrow key in the meantime cancels the debt); one that cannot leaves it on the first tab stop of its
+// form if nothing has it, so the keyboard always has somewhere to go.
 #pragma once
 
 #include <functional>
@@ -61,6 +67,8 @@ public:
     void RunEvent(TForm* Form, const std::function<void()>& Handler);
     // Whether a handler is running (outside ProcessMessages).
     bool InHandler() const { return fDepth > 0; }
+    // The user moved the focus with the keyboard: no control is owed it any more (see the focus rule).
+    void UserMovedFocus() { fFocusOwed = nullptr; }
 
     // The control with the keyboard focus, nullptr when none of the program's has it.
     TControl* FocusedControl() const;
@@ -74,9 +82,14 @@ public:
 
 private:
     friend class TForm;
+    friend class TControl;
     void FormCreated(TForm& Form);
     void FormDestroyed(TForm& Form);
     void FormClosed(TForm& Form);
+    void ControlDestroyed(const TControl& Control);
+    // The focus rule: Control lost the focus by being disabled.
+    void FocusTakenFrom(TControl& Control);
+    void GiveFocusBack();
 
     TBackend& fBackend;
     TDialogs& fDialogs;
@@ -84,6 +97,8 @@ private:
     std::vector<TForm*> fForms;
     TForm* fMainForm = nullptr;
     int fDepth = 0;
+    int fProcessing = 0;  // ProcessMessages calls running
+    TControl* fFocusOwed = nullptr;
 };
 
 }  // namespace ui

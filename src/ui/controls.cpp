@@ -48,19 +48,31 @@ std::string WithCrLf(const std::string& Text) {
 // Hands a secret edit's text to a qmx::Secret, which wipes it.
 void Forget(std::string& Text) { qmx::Secret().swap(Text); }
 
+unsigned gControlsMade = 0;
+
+std::string Trimmed(const std::string& Text) {
+    const std::size_t first = Text.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    return Text.substr(first, Text.find_last_not_of(' ') - first + 1);
+}
+
 }  // namespace
 
 // ---- TControl
 
 TControl::TControl(TWinControl* Parent, TControlKind Kind, std::string Name)
     : fKind(Kind), fName(std::move(Name)), fParent(Parent),
-      fApplication(Parent ? &Parent->Application() : nullptr) {
+      fApplication(Parent ? &Parent->Application() : nullptr), fCreationOrder(++gControlsMade) {
     // A form sets fApplication itself before it is created natively.
     if (fApplication) Backend().Create(*this);
 }
 
 TControl::~TControl() {
-    if (fApplication && fNative) Backend().Destroy(*this);
+    if (fLabel) std::erase(fLabel->fLabelled, this);
+    if (fApplication) {
+        fApplication->ControlDestroyed(*this);
+        if (fNative) Backend().Destroy(*this);
+    }
 }
 
 TForm& TControl::Form() const {
@@ -114,8 +126,10 @@ bool TControl::Showing() const {
 
 void TControl::SetEnabled(bool Enabled) {
     if (Enabled == fEnabled) return;
+    const bool losesFocus = !Enabled && Focused();
     fEnabled = Enabled;
     Changed(TProperty::Enabled);
+    if (losesFocus) Application().FocusTakenFrom(*this);
 }
 
 void TControl::SetColor(TColor Color) {
@@ -145,6 +159,27 @@ void TControl::SetFont(const TFont& Font) {
 
 void TControl::SetFocus() { Backend().SetFocus(*this); }
 
+void TControl::SetLabelledBy(TLabel* Label) {
+    if (Label == fLabel) return;
+    if (fLabel) std::erase(fLabel->fLabelled, this);
+    fLabel = Label;
+    if (fLabel) fLabel->fLabelled.push_back(this);
+    Changed(TProperty::Label);
+}
+
+std::string TControl::AccessibleName() const {
+    if (fLabel) return Trimmed(fLabel->Text());
+    switch (fKind) {
+        case TControlKind::Button:
+        case TControlKind::BitBtn:
+        case TControlKind::SpeedButton:
+        case TControlKind::CheckBox:
+        case TControlKind::RadioButton:
+        case TControlKind::GroupBox: return Trimmed(fText);
+        default: return std::string();
+    }
+}
+
 bool TControl::Focused() const { return Backend().FocusedControl() == this; }
 
 void TControl::BringToFront() {
@@ -172,6 +207,14 @@ TControl* TWinControl::FindControl(const std::string& Name) const {
 }
 
 // ---- TLabel
+
+TLabel::~TLabel() {
+    for (TControl* control : fLabelled) control->fLabel = nullptr;
+}
+
+void TLabel::TextChanged() {
+    for (TControl* control : fLabelled) control->Changed(TProperty::Label);
+}
 
 void TLabel::SetAutoSize(bool AutoSize) {
     if (AutoSize == fAutoSize) return;
@@ -275,6 +318,12 @@ void TButtonControl::SetChecked(bool Checked) {
                 static_cast<TButtonControl&>(*sibling).SetChecked(false);
     }
     Fire(OnClick);
+}
+
+bool TButtonControl::SameGroup(const TControl& Other) const {
+    if (&Other == this) return true;
+    if (Other.Parent() != Parent() || Other.Kind() != Kind() || !Grouped()) return false;
+    return Kind() == TControlKind::RadioButton || static_cast<const TButtonControl&>(Other).fGroupIndex == fGroupIndex;
 }
 
 void TButtonControl::SetAutoSize(bool AutoSize) {

@@ -25,6 +25,7 @@ namespace ui {
 class TApplication;
 class TBackend;
 class TForm;
+class TLabel;
 class TWinControl;
 
 using TNotifyEvent = std::function<void()>;
@@ -77,6 +78,16 @@ public:
     bool Focused() const;
     // Puts the control in front of its siblings.
     void BringToFront();
+    // The order the control was made in among all controls: the tab order follows it.
+    unsigned CreationOrder() const { return fCreationOrder; }
+
+    // The label that names the control for the user and for screen readers (nullptr: none). Several
+    // controls of one row may share their row's label; the first one set is the one it stands before.
+    TLabel* LabelledBy() const { return fLabel; }
+    void SetLabelledBy(TLabel* Label);
+    // What a screen reader announces: the label's text, else a button's or box's own caption, without
+    // the blanks at its ends.
+    std::string AccessibleName() const;
 
     // For the back end: the native control it made for this one.
     void* Native() const { return fNative; }
@@ -98,6 +109,7 @@ protected:
 private:
     friend class TWinControl;
     friend class TForm;
+    friend class TLabel;
     TControlKind fKind;
     std::string fName;
     TWinControl* fParent;
@@ -110,6 +122,8 @@ private:
     TFont fFont;
     bool fOwnFont = false;
     void* fNative = nullptr;
+    TLabel* fLabel = nullptr;
+    unsigned fCreationOrder;
 
 public:
     // ---- reports of the back end: what the user did to the native control.
@@ -146,13 +160,21 @@ private:
 // Its colour is its background: clDefault lets the parent show through.
 class TLabel final : public TControl {
 public:
+    ~TLabel() override;
     bool AutoSize() const { return fAutoSize; }
     void SetAutoSize(bool AutoSize);
+    // The controls this label names, in the order they were given it.
+    const std::vector<TControl*>& Labelled() const { return fLabelled; }
+
+protected:
+    void TextChanged() override;
 
 private:
     friend class TWinControl;
+    friend class TControl;
     TLabel(TWinControl* Parent, std::string Name) : TControl(Parent, TControlKind::Label, std::move(Name)) {}
     bool fAutoSize = true;
+    std::vector<TControl*> fLabelled;
 };
 
 // One line of text. OnChange runs on every real change of the text.
@@ -247,6 +269,9 @@ class TSpeedButton final : public TButton {
 // Check box and radio button. OnClick runs when Checked really changes (a radio button: only when it
 // becomes checked). A radio button that becomes checked unchecks the radio buttons of the same parent.
 // With AutoSize (the default for check boxes) the back end fits the control to its caption.
+//
+// The radio buttons of one parent are one group for the keyboard; check boxes of one parent that share a
+// non-zero GroupIndex are one too (a pair of boxes that exclude each other by their handlers).
 class TButtonControl : public TControl {
 public:
     TNotifyEvent OnClick;
@@ -255,6 +280,11 @@ public:
     void SetChecked(bool Checked);
     bool AutoSize() const { return fAutoSize; }
     void SetAutoSize(bool AutoSize);
+    int GroupIndex() const { return fGroupIndex; }
+    void SetGroupIndex(int Index) { fGroupIndex = Index; }
+    // Whether Other belongs to the same keyboard group as this control.
+    bool SameGroup(const TControl& Other) const;
+    bool Grouped() const { return Kind() == TControlKind::RadioButton || fGroupIndex != 0; }
 
     // ---- report of the back end: the user clicked (or pressed the space bar on) the control. A check
     // box toggles, a radio button becomes checked; the back end shows the state the layer then holds.
@@ -267,6 +297,7 @@ protected:
 private:
     bool fChecked = false;
     bool fAutoSize;
+    int fGroupIndex = 0;
 };
 
 class TCheckBox final : public TButtonControl {

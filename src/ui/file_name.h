@@ -7,5 +7,8 @@
 namespace ui {
 
 std::string FileSystemName(const std::string& Text);
+// The name with the folder it stands for: a relative name is taken in the current folder. For messages
+// that tell the user where a file is (or would have been) written.
+std::string FullFileName(const std::string& Text);
 
 }  // namespace ui

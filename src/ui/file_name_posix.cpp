@@ -1,10 +1,21 @@
 #include "ui/file_name.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "request/cp1252.h"
 
 namespace ui {
 
 // Linux file names are UTF-8.
 std::string FileSystemName(const std::string& Text) { return Utf8FromCp1252(Text); }
+
+std::string FullFileName(const std::string& Text) {
+    if (Text.starts_with('/')) return Text;
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    if (error) return Text;
+    return Cp1252FromUtf8((folder / FileSystemName(Text)).lexically_normal().string());
+}
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include "ui/application.h"
 #include "ui/backend.h"
+#include "ui/keyboard.h"
 
 namespace ui {
 
@@ -69,6 +70,12 @@ void TForm::Deactivated() {
     // Leaving for another program: nothing comes back from there. Leaving for a window of the program
     // is reported next, as that window takes the focus.
     fBackFromProgramWindow = false;
+}
+
+bool TForm::UserPressed(TKey Key) {
+    bool used = false;
+    Application().RunEvent(this, [this, Key, &used] { used = PressKey(*this, Application().FocusedControl(), Key); });
+    return used;
 }
 
 void TForm::OtherWindowFocused(TWindowKind Kind) { fBackFromProgramWindow = Kind != TWindowKind::SystemBox; }

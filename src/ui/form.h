@@ -71,6 +71,9 @@ public:
     // The form's window became the active window / stopped being it.
     void Activated();
     void Deactivated();
+    // The user pressed Key in the form's window (the rules are in ui/keyboard.h); true when the layer
+    // used it and the back end is to drop it, false when it is the focused control's own.
+    bool UserPressed(TKey Key);
 
 private:
     friend class TControl;

@@ -72,6 +72,18 @@ enum class TProperty {
     Items,      // combo box list
     ItemIndex,  // combo box selection
     Order,      // the control was brought to the front of its siblings
+    Label,      // the label that names the control (see TControl::LabelledBy) was set or its text changed
+};
+
+// The keys of the keyboard navigation, as the back end reports them (see TForm::UserPressed).
+enum class TKey {
+    Tab,
+    BackTab,  // Shift+Tab
+    Up,
+    Down,
+    Left,
+    Right,
+    Enter,
 };
 
 // The windows other than forms the back end reports when they take the focus.

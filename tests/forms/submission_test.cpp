@@ -104,7 +104,9 @@ TEST_F(Submission, FailedRequestFileStopsTheSubmission) {
     f->Show();
     qmxtest::Click(*f->Button1);
     ASSERT_EQ(dialogs.Errors.size(), 1u);
-    EXPECT_EQ(dialogs.Errors[0], std::string("Cannot create file \"DatiKVZxQMX.txt\": Is a directory"));
+    // The file is named with its folder: the school has to know where the program tried to write.
+    const std::string full = (std::filesystem::current_path() / "DatiKVZxQMX.txt").string();
+    EXPECT_EQ(dialogs.Errors[0], "Cannot create file \"" + full + "\": Is a directory");
     EXPECT_TRUE(dialogs.Messages.empty());
     EXPECT_FALSE(Exists("xReadme.txt"));
     EXPECT_FALSE(f->Button1->Enabled());

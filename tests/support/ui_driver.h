@@ -34,5 +34,13 @@ bool Activate(ui::TForm& Form);
 void VisitOtherWindow(bool SystemBox);
 // A click on Control that the platform delivers after Delay, from its event queue.
 void ClickLater(ui::TControl& Control, std::chrono::milliseconds Delay);
+// The user presses a key of the layer's navigation, or the space bar, with the focus wherever it is in
+// Form's window (nowhere included); the platform delivers it as it delivers a real key press.
+void PressKey(ui::TForm& Form, ui::TKey Key);
+void PressSpace(ui::TForm& Form);
+// What a screen reader announces for Control, read from the platform's accessibility side (Qt's
+// accessibility interface; on Windows the text of a button or box, or of the static control right
+// before an edit in the z-order).
+std::string AccessibleName(const ui::TControl& Control);
 
 }  // namespace qmxtest

@@ -1,6 +1,7 @@
 #include "support/ui_driver.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -65,6 +66,35 @@ void VisitOtherWindow(bool SystemBox) {
 
 void ClickLater(ui::TControl& Control, std::chrono::milliseconds Delay) {
     QTimer::singleShot(Delay, WidgetOf(Control), [&Control] { Click(Control); });
+}
+
+namespace {
+
+void Press(ui::TForm& Form, Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target || target->window() != WidgetOf(Form)) target = WidgetOf(Form);
+    QTest::keyClick(target, Key, Modifiers);
+}
+
+}  // namespace
+
+void PressKey(ui::TForm& Form, ui::TKey Key) {
+    switch (Key) {
+        case ui::TKey::Tab: return Press(Form, Qt::Key_Tab);
+        case ui::TKey::BackTab: return Press(Form, Qt::Key_Backtab, Qt::ShiftModifier);
+        case ui::TKey::Up: return Press(Form, Qt::Key_Up);
+        case ui::TKey::Down: return Press(Form, Qt::Key_Down);
+        case ui::TKey::Left: return Press(Form, Qt::Key_Left);
+        case ui::TKey::Right: return Press(Form, Qt::Key_Right);
+        case ui::TKey::Enter: return Press(Form, Qt::Key_Return);
+    }
+}
+
+void PressSpace(ui::TForm& Form) { Press(Form, Qt::Key_Space); }
+
+std::string AccessibleName(const ui::TControl& Control) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(WidgetOf(Control));
+    return accessible ? ui::qt::ToAnsi(accessible->text(QAccessible::Name)) : std::string();
 }
 
 }  // namespace qmxtest

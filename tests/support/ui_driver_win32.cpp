@@ -116,4 +116,64 @@ void ClickLater(ui::TControl& Control, std::chrono::milliseconds Delay) {
     LaterClicks()[timer] = &Control;
 }
 
+namespace {
+
+// Posts a key as the keyboard would, to the focused window (as WM_SYSKEYDOWN to the active one when
+// nothing has the focus), with Shift held or not, and lets the application handle it.
+void Press(ui::TForm& Form, WPARAM Key, bool Shift = false) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    const BYTE shift = keys[VK_SHIFT];
+    keys[VK_SHIFT] = Shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    HWND focus = GetFocus();
+    const UINT down = focus ? WM_KEYDOWN : WM_SYSKEYDOWN, up = focus ? WM_KEYUP : WM_SYSKEYUP;
+    if (!focus) focus = GetActiveWindow() ? GetActiveWindow() : Hwnd(Form);
+    const UINT scan = MapVirtualKeyA(UINT(Key), MAPVK_VK_TO_VSC);
+    PostMessageA(focus, down, Key, LPARAM(1 | scan << 16));
+    PostMessageA(focus, up, Key, LPARAM(1 | scan << 16 | 3u << 30));
+    Form.Application().ProcessMessages();
+    keys[VK_SHIFT] = shift;
+    SetKeyboardState(keys);
+}
+
+std::string TextOf(HWND Window) {
+    const int length = GetWindowTextLengthA(Window);
+    std::string text(std::size_t(length) + 1, '\0');
+    text.resize(std::size_t(GetWindowTextA(Window, text.data(), length + 1)));
+    return text;
+}
+
+}  // namespace
+
+void PressKey(ui::TForm& Form, ui::TKey Key) {
+    switch (Key) {
+        case ui::TKey::Tab: return Press(Form, VK_TAB);
+        case ui::TKey::BackTab: return Press(Form, VK_TAB, true);
+        case ui::TKey::Up: return Press(Form, VK_UP);
+        case ui::TKey::Down: return Press(Form, VK_DOWN);
+        case ui::TKey::Left: return Press(Form, VK_LEFT);
+        case ui::TKey::Right: return Press(Form, VK_RIGHT);
+        case ui::TKey::Enter: return Press(Form, VK_RETURN);
+    }
+}
+
+void PressSpace(ui::TForm& Form) { Press(Form, VK_SPACE); }
+
+std::string AccessibleName(const ui::TControl& Control) {
+    HWND window = Hwnd(Control);
+    char kind[32] = {};
+    GetClassNameA(window, kind, sizeof kind);
+    if (lstrcmpiA(kind, "Edit") != 0) return TextOf(window);
+    // An edit has no name of its own: the static control right before it in the z-order names it.
+    HWND before = GetWindow(window, GW_HWNDPREV);
+    char beforeKind[32] = {};
+    if (before) GetClassNameA(before, beforeKind, sizeof beforeKind);
+    if (lstrcmpiA(beforeKind, "Static") != 0) return std::string();
+    std::string name = TextOf(before);
+    const std::size_t first = name.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
 }  // namespace qmxtest

@@ -1,7 +1,9 @@
 // The control layer's own rules against a scripted back end: events only on real changes, the event
-// boundary, memo line lists, radio buttons, sorted lists and the activation rule.
+// boundary, memo line lists, radio buttons, sorted lists, the activation rule and the keyboard rules.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "engines/exception.h"
@@ -10,6 +12,8 @@
 #include "ui/backend.h"
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/keyboard.h"
+#include "ui/screen_fit.h"
 
 namespace {
 
@@ -266,6 +270,189 @@ TEST_F(Layer, ControlsKeepTheirPropertiesAndGoWithTheirParent) {
     }
     EXPECT_EQ(backend.Created - created, 3);
     EXPECT_EQ(backend.Destroyed, 3);
+}
+
+std::vector<std::string> Names(const std::vector<TControl*>& Controls) {
+    std::vector<std::string> names;
+    for (const TControl* control : Controls) names.push_back(control->Name());
+    return names;
+}
+
+// A row of the request form in miniature: what Tab visits, what it skips and how a group stands in it.
+class Keyboard : public Layer {
+protected:
+    Keyboard() {
+        first.SetBounds(10, 10, 100, 21);
+        hiddenEdit.SetBounds(10, 10, 100, 21);
+        hiddenEdit.Hide();
+        covered.SetBounds(200, 12, 60, 20);
+        panel.SetBounds(150, 5, 200, 40);  // made after the button: lies over it
+        inPanel.SetBounds(5, 5, 80, 21);
+        // A group made bottom-up: the visible order is not the order they were made in.
+        for (int i = 0; i < 4; ++i) radios[std::size_t(i)]->SetBounds(10, 130 - 20 * i, 100, 17);
+        radios[2]->SetEnabled(false);
+        yes.SetGroupIndex(1);
+        no.SetGroupIndex(1);
+        yes.SetBounds(10, 150, 50, 17);
+        no.SetBounds(100, 150, 50, 17);
+        label.SetText("  Memo label: ");
+        memo.SetLabelledBy(&label);
+        disabled.SetEnabled(false);
+    }
+
+    std::vector<std::string> Walk(TKey Key, int Presses) {
+        std::vector<std::string> visited;
+        for (int i = 0; i < Presses; ++i) {
+            EXPECT_TRUE(form.UserPressed(Key));
+            visited.push_back(backend.Focus ? backend.Focus->Name() : "none");
+        }
+        return visited;
+    }
+
+    TEdit& first = form.Add<TEdit>("First");
+    TEdit& hiddenEdit = form.Add<TEdit>("Hidden");
+    TBitBtn& covered = form.Add<TBitBtn>("Covered");
+    TPanel& panel = form.Add<TPanel>("Panel");
+    TEdit& inPanel = panel.Add<TEdit>("InPanel");
+    TLabel& label = form.Add<TLabel>("Label");
+    std::array<TRadioButton*, 4> radios{&form.Add<TRadioButton>("R0"), &form.Add<TRadioButton>("R1"),
+                                        &form.Add<TRadioButton>("R2"), &form.Add<TRadioButton>("R3")};
+    TCheckBox& yes = form.Add<TCheckBox>("Yes");
+    TCheckBox& no = form.Add<TCheckBox>("No");
+    TMemo& memo = form.Add<TMemo>("Memo");
+    TButton& disabled = form.Add<TButton>("Disabled");
+    TButton& button = form.Add<TButton>("Button");
+};
+
+TEST_F(Keyboard, TabVisitsWhatCanBeUsedInTheOrderMadeAndAGroupIsOneStop) {
+    // R3 stands first in the group's visible order; the check boxes are one stop too.
+    const std::vector<std::string> round = {"First", "InPanel", "R3", "Yes", "Memo", "Button"};
+    EXPECT_EQ(Names(TabOrder(form)), round);
+    EXPECT_EQ(Walk(TKey::Tab, 7), (std::vector<std::string>{"First", "InPanel", "R3", "Yes", "Memo", "Button", "First"}));
+    EXPECT_EQ(Walk(TKey::BackTab, 2), (std::vector<std::string>{"Button", "Memo"}));
+
+    // The checked member is the group's stop; Tab from any member leaves the group.
+    radios[1]->SetChecked(true);
+    no.SetChecked(true);
+    EXPECT_EQ(Names(TabOrder(form)), (std::vector<std::string>{"First", "InPanel", "R1", "No", "Memo", "Button"}));
+    radios[0]->SetFocus();
+    EXPECT_EQ(Walk(TKey::Tab, 1), std::vector<std::string>{"No"});
+
+    // A hidden container hides what it holds; a hidden panel covers nothing.
+    panel.Hide();
+    EXPECT_EQ(Names(TabOrder(form)), (std::vector<std::string>{"First", "Covered", "R1", "No", "Memo", "Button"}));
+    // With the focus nowhere, Tab starts at the first stop and Shift+Tab at the last.
+    backend.Focus = nullptr;
+    EXPECT_EQ(Walk(TKey::BackTab, 1), std::vector<std::string>{"Button"});
+}
+
+TEST_F(Keyboard, ArrowsMoveWithinTheGroupInVisibleOrderAndPickRadioButtons) {
+    std::vector<std::string> picked;
+    for (TRadioButton* r : radios) r->OnClick = [&picked, r] { picked.push_back(r->Name()); };
+    radios[3]->SetFocus();
+    // Visible order R3, R2 (disabled), R1, R0; round again at either end.
+    EXPECT_EQ(Walk(TKey::Down, 4), (std::vector<std::string>{"R1", "R0", "R3", "R1"}));
+    EXPECT_EQ(picked, (std::vector<std::string>{"R1", "R0", "R3", "R1"}));
+    EXPECT_TRUE(radios[1]->Checked());
+    EXPECT_EQ(Walk(TKey::Up, 1), std::vector<std::string>{"R3"});
+    EXPECT_EQ(Walk(TKey::Left, 1), std::vector<std::string>{"R0"});
+    EXPECT_EQ(Walk(TKey::Right, 1), std::vector<std::string>{"R3"});
+
+    // Check boxes of one group: the arrows move the focus and leave the boxes as they are.
+    yes.SetFocus();
+    EXPECT_EQ(Walk(TKey::Right, 2), (std::vector<std::string>{"No", "Yes"}));
+    EXPECT_FALSE(yes.Checked() || no.Checked());
+
+    // Outside a group the arrows belong to an edit (a caret to move) and move nothing elsewhere.
+    first.SetFocus();
+    EXPECT_FALSE(form.UserPressed(TKey::Down));
+    EXPECT_EQ(backend.Focus, &first);
+    button.SetFocus();
+    EXPECT_TRUE(form.UserPressed(TKey::Down));
+    EXPECT_EQ(backend.Focus, &button);
+}
+
+TEST(ScreenFit, TheLayoutShrinksOnlyWhereItWouldNotFitTheWorkArea) {
+    const struct {
+        int dpi, workWidth, workHeight, expected;
+    } cases[] = {
+        {96, 1280, 1024, 96},    // fits as it is
+        {144, 2560, 1400, 144},  // fits scaled
+        {144, 1280, 1011, 140},  // 673 * 140 / 96 + 29 = 1010.5, at 141 1017.5: the height decides
+        {144, 700, 1400, 128},   // 515 * 128 / 96 + 8 = 694.7, at 129 700.0...: the width decides
+        {192, 100, 100, 24},     // never below a quarter
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FittingDpi(c.dpi, 515, 673, 8, 29, c.workWidth, c.workHeight), c.expected) << c.dpi << " " << c.workHeight;
+}
+
+TEST_F(Keyboard, EnterPressesTheFocusedPushButtonOnly) {
+    int clicks = 0;
+    button.OnClick = [&] { ++clicks; };
+    button.SetFocus();
+    EXPECT_TRUE(form.UserPressed(TKey::Enter));
+    EXPECT_EQ(clicks, 1);
+    button.SetEnabled(false);
+    EXPECT_TRUE(form.UserPressed(TKey::Enter));  // a disabled button takes no press
+    EXPECT_EQ(clicks, 1);
+    for (TControl* other : std::initializer_list<TControl*>{&first, &memo, &yes}) {
+        other->SetFocus();
+        EXPECT_FALSE(form.UserPressed(TKey::Enter)) << other->Name();
+    }
+    EXPECT_FALSE(yes.Checked());
+}
+
+TEST_F(Keyboard, AHandlerThatDisablesTheFocusedControlGivesTheFocusBack) {
+    button.OnClick = [&] {
+        button.SetEnabled(false);
+        backend.Focus = nullptr;  // as Windows leaves it
+        backend.Pending = [&] { first.UserChangedText("typed meanwhile"); };
+        application.ProcessMessages();  // an event inside the handler: the focus stays owed
+        EXPECT_EQ(backend.Focus, nullptr);
+        button.SetEnabled(true);
+    };
+    button.SetFocus();
+    button.UserClicked();
+    EXPECT_EQ(backend.Focus, &button);
+
+    // Wherever code put the focus meanwhile; only the user's own move while it waits cancels the debt.
+    button.OnClick = [&] {
+        button.SetEnabled(false);
+        memo.SetFocus();
+        button.SetEnabled(true);
+    };
+    button.SetFocus();
+    button.UserClicked();
+    EXPECT_EQ(backend.Focus, &button);
+    button.OnClick = [&] {
+        button.SetEnabled(false);
+        backend.Pending = [&] { form.UserPressed(TKey::BackTab); };
+        application.ProcessMessages();
+        button.SetEnabled(true);
+    };
+    button.UserClicked();
+    EXPECT_EQ(backend.Focus, &memo);
+
+    // A control that stays disabled leaves the focus on the form's first stop rather than nowhere.
+    button.OnClick = [&] {
+        button.SetEnabled(false);
+        backend.Focus = nullptr;
+    };
+    button.SetFocus();
+    button.UserClicked();
+    EXPECT_EQ(backend.Focus, &first);
+}
+
+TEST_F(Keyboard, ScreenReadersHearTheLabelElseTheCaption) {
+    EXPECT_EQ(memo.AccessibleName(), "Memo label:");
+    EXPECT_EQ(first.AccessibleName(), "");
+    yes.SetText(" S\xCC ");
+    EXPECT_EQ(yes.AccessibleName(), "S\xCC");
+    // The back end hears of the label's new text through the controls it names.
+    const int updates = backend.Updates;
+    label.SetText("Other:");
+    EXPECT_EQ(backend.Updates, updates + 2);  // the label's text, the memo's name
+    EXPECT_EQ(memo.AccessibleName(), "Other:");
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST_F(Win32BackendTest, ControlsStandAtTheirLayoutPlacesAt96Dpi) {
     EXPECT_EQ(form.Height(), outer.bottom - outer.top);
 }
 
-TEST_F(Win32BackendTest, LaterControlsLieOverEarlierOnesAndTabFollowsTheOrderOfMaking) {
+TEST_F(Win32BackendTest, LaterControlsLieOverEarlierOnesAndTabSkipsWhatTheyCover) {
     auto& first = form.Add<TEdit>("First");
     first.SetBounds(10, 10, 100, 21);
     auto& button = form.Add<TButton>("Catalog");
@@ -145,10 +145,10 @@ TEST_F(Win32BackendTest, LaterControlsLieOverEarlierOnesAndTabFollowsTheOrderOfM
         app.ProcessMessages();
         return app.FocusedControl();
     };
-    EXPECT_EQ(tab(false), &button);  // the button under the panel is still a control of the form
-    EXPECT_EQ(tab(false), &second);
+    EXPECT_EQ(tab(false), &second);  // the button under the panel cannot be used: no stop
     EXPECT_EQ(tab(false), &first);   // round again; the hidden edit is passed over
     EXPECT_EQ(tab(true), &second);
+    EXPECT_EQ(&button, form.FindControl("Catalog"));
     tab(false);
 }
 
@@ -341,6 +341,63 @@ TEST_F(Win32BackendTest, TheInputBoxGivesTheTextOnOkAndNothingOnCancel) {
             if (std::string(text) == "start") PostMessageA(Box, WM_COMMAND, IDCANCEL, 0);
         });
         EXPECT_EQ(real.InputQuery(&form, "Folder", "Name:", "start"), std::nullopt);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A form as tall as the request form on a 144-DPI screen: scaled by the DPI it would not fit the
+// 1280x1024 virtual screen the tests run on, so everything is drawn smaller, in proportion.
+TEST(Win32BackendScreen, AFormTooTallForTheWorkAreaIsScaledDownWithItsFonts) {
+    win32::TWin32Backend backend(144);
+    qmxtest::TErrorRecordingDialogs dialogs;
+    TApplication app{backend, dialogs};
+    backend.Attach(app);
+    TForm form{app, "FormOr"};
+    form.SetBorderStyle(TBorderStyle::Single);
+    form.SetClientSize(515, 673);
+    auto& edit = form.Add<TEdit>("EdN1");
+    edit.SetBounds(152, 70, 161, 21);
+    auto& button = form.Add<TButton>("Button1");
+    button.SetBounds(248, 554, 241, 25);
+    button.SetFont(TFont{{}, 11, 0, true});
+    form.Show();
+    app.ProcessMessages();
+
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoA(MonitorFromWindow(Hwnd(form), MONITOR_DEFAULTTOPRIMARY), &monitor));
+    const long workHeight = monitor.rcWork.bottom - monitor.rcWork.top;
+    RECT outer, client;
+    GetWindowRect(Hwnd(form), &outer);
+    GetClientRect(Hwnd(form), &client);
+    const long frameHeight = outer.bottom - outer.top - client.bottom;
+    ASSERT_GT(MulDiv(673, 144, 96) + frameHeight, workHeight) << "the premise: the form would not fit at 144 DPI";
+    EXPECT_LE(outer.bottom - outer.top, workHeight);
+    const int scale = backend.Scaled(96);
+    EXPECT_LT(scale, 144);
+    EXPECT_GT(scale, 96);
+
+    EXPECT_EQ(client.bottom, backend.Scaled(673));
+    EXPECT_EQ(client.right, backend.Scaled(515));
+    for (const TControl* c : std::initializer_list<const TControl*>{&edit, &button}) {
+        const RECT r = PlaceOf(*c);
+        EXPECT_EQ((std::vector<long>{r.left, r.top, r.right - r.left, r.bottom - r.top}),
+                  (std::vector<long>{backend.Scaled(c->Left()), backend.Scaled(c->Top()), backend.Scaled(c->Width()),
+                                     backend.Scaled(c->Height())}))
+            << c->Name();
+    }
+    // The fonts shrink with the places: 8 points and 11 pixels at the same scale.
+    const struct {
+        const TControl* control;
+        int height;
+    } fonts[] = {{&edit, -MulDiv(8, scale, 72)}, {&button, -MulDiv(11, scale, 96)}};
+    for (const auto& f : fonts) {
+        LOGFONTA log{};
+        GetObjectA(reinterpret_cast<HFONT>(SendMessageA(Hwnd(*f.control), WM_GETFONT, 0, 0)), sizeof log, &log);
+        EXPECT_EQ(log.lfHeight, f.height) << f.control->Name();
     }
 }
 

@@ -2,6 +2,8 @@
 //   wintool OUT origin TITLE            client area of the window TITLE on the screen: "x y width height"
 //   wintool OUT text TITLE X Y          text of the control at X, Y of that client area
 //   wintool OUT shot TITLE FILE.bmp     the window, frame included, as the screen shows it
+//   wintool OUT front TITLE             makes the window TITLE the foreground window again (a helper
+//                                       started on the desktop may have taken the activation)
 //   wintool OUT read-request FILE PASS  the request file's lines decrypted with the engines (PASS: a file
 //                                       whose bytes are the passphrase)
 // Results go to the file OUT (a program started on a Wine desktop has no reliable standard output).
@@ -82,6 +84,11 @@ int main(int argc, char** argv) {
     }
     HWND window = Find(argv[3]);
     if (!window) return 1;
+    if (command == "front") {
+        SetForegroundWindow(window);
+        SetActiveWindow(window);
+        return Write(out, "front") ? 0 : 2;
+    }
     if (command == "origin") {
         POINT corner{0, 0};
         ClientToScreen(window, &corner);

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -54,6 +55,11 @@ protected:
             Event->accept();
         else
             Event->ignore();
+    }
+    // Qt moves the focus on by itself too (a focused widget disabled or hidden): along the layer's order.
+    bool focusNextPrevChild(bool Next) override {
+        fForm.UserPressed(Next ? TKey::Tab : TKey::BackTab);
+        return true;
     }
 
 private:
@@ -184,6 +190,7 @@ QWidget* Make(TControl& Control, QWidget* Parent) {
         }
         case TControlKind::Memo: {
             auto* memo = new QPlainTextEdit(Parent);
+            memo->setTabChangesFocus(true);
             QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [&Control, memo] {
                 Control.UserChangedText(ToAnsi(memo->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"))));
             });
@@ -262,6 +269,38 @@ public:
     }
 };
 
+// Hands the keys of the layer's navigation (ui/keyboard.h), pressed in a form's window, to the layer
+// before the focused widget sees them.
+class TKeyFilter final : public QObject {
+public:
+    TKeyFilter() { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() != QEvent::KeyPress || Watched != QApplication::focusWidget()) return false;
+        TControl* control = ControlOf(Watched);
+        if (!control || static_cast<QWidget*>(Watched)->window() != WidgetOf(control->Form())) return false;
+        const auto& press = static_cast<const QKeyEvent&>(*Event);
+        const Qt::KeyboardModifiers modifiers = press.modifiers() & ~Qt::KeypadModifier;
+        if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        const bool shift = modifiers & Qt::ShiftModifier;
+        TKey key;
+        switch (press.key()) {
+            case Qt::Key_Tab: key = shift ? TKey::BackTab : TKey::Tab; break;
+            case Qt::Key_Backtab: key = TKey::BackTab; break;
+            case Qt::Key_Up: key = TKey::Up; break;
+            case Qt::Key_Down: key = TKey::Down; break;
+            case Qt::Key_Left: key = TKey::Left; break;
+            case Qt::Key_Right: key = TKey::Right; break;
+            case Qt::Key_Return:
+            case Qt::Key_Enter: key = TKey::Enter; break;
+            default: return false;
+        }
+        if (shift && key != TKey::BackTab && key != TKey::Tab) return false;
+        return control->Form().UserPressed(key);
+    }
+};
+
 QString FromAnsi(const std::string& Bytes) { return QString::fromStdU32String(UnicodeFromCp1252(Bytes)); }
 
 std::string ToAnsi(const QString& Text) { return Cp1252FromUnicode(Text.toStdU32String()); }
@@ -273,9 +312,12 @@ void MarkSystemBox(QWidget& Window) {
 
 QWidget* WidgetOf(const TControl& Control) { return static_cast<QWidget*>(Control.Native()); }
 
-TQtBackend::TQtBackend() : fFocusWatch(new TFocusWatch(fApplication)) {}
+TQtBackend::TQtBackend() : fFocusWatch(new TFocusWatch(fApplication)), fKeyFilter(new TKeyFilter) {}
 
-TQtBackend::~TQtBackend() { delete fFocusWatch; }
+TQtBackend::~TQtBackend() {
+    delete fKeyFilter;
+    delete fFocusWatch;
+}
 
 void TQtBackend::Create(TControl& Control) {
     QWidget* parent = Control.Parent() ? WidgetOf(*Control.Parent()) : nullptr;
@@ -354,6 +396,14 @@ void TQtBackend::Update(TControl& Control, TProperty Property) {
             static_cast<QComboBox&>(widget).setCurrentIndex(static_cast<TComboBox&>(Control).ItemIndex());
             break;
         case TProperty::Order: widget.raise(); break;
+        case TProperty::Label: {
+            // A label's buddy is announced by its text; the name is set as well for the controls that
+            // share a row's label.
+            const TLabel* label = Control.LabelledBy();
+            widget.setAccessibleName(label ? FromAnsi(Control.AccessibleName()) : QString());
+            if (label && label->Labelled().front() == &Control) static_cast<QLabel*>(WidgetOf(*label))->setBuddy(&widget);
+            break;
+        }
     }
 }
 

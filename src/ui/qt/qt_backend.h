@@ -37,6 +37,7 @@ public:
 private:
     TApplication* fApplication = nullptr;
     class TFocusWatch* fFocusWatch;
+    class TKeyFilter* fKeyFilter;
 };
 
 // The widget drawing Control (for tests that drive the real widgets and for screenshots).

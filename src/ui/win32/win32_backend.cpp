@@ -13,6 +13,7 @@
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/screen_fit.h"
 
 namespace ui::win32 {
 
@@ -62,7 +63,8 @@ TControl* ControlOf(HWND Window) { return Window ? static_cast<TControl*>(GetPro
 bool gSystemBoxOpen = false;
 
 struct TWin32Backend::TState {
-    int Dpi = 96;
+    int ScreenDpi = 96;
+    int Dpi = 96;  // what the layout is drawn at: the screen's, or less where a form would not fit
     // Set while an Update is applied: the native controls' own notifications are not reports then.
     int Updating = 0;
     int Loops = 0;
@@ -199,6 +201,27 @@ RECT FrameOf(DWORD Style) {
     return r;
 }
 
+void Rescale(TControl& Control);
+void ClipLabel(const TControl& Label);
+
+// Lowers the scale of every form when Form's window drawn at the screen's DPI would not fit the work
+// area of its screen.
+void FitToScreen(TForm& Form, const RECT& Frame) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoA(MonitorFromWindow(Hwnd(Form), MONITOR_DEFAULTTOPRIMARY), &monitor)) return;
+    const RECT& work = monitor.rcWork;
+    auto& state = State();
+    const int dpi = FittingDpi(state.ScreenDpi, Form.ClientWidth(), Form.ClientHeight(), Frame.right - Frame.left,
+                               Frame.bottom - Frame.top, work.right - work.left, work.bottom - work.top);
+    if (dpi >= state.Dpi) return;
+    state.Dpi = dpi;
+    if (TApplication* application = gBackend->Application())
+        for (TForm* form : application->Forms())
+            if (form != &Form) Rescale(*form);
+    for (const auto& child : Form.Controls()) Rescale(*child);
+}
+
 void PlaceForm(TForm& Form) {
     HWND window = Hwnd(Form);
     const DWORD style = FormStyle(Form);
@@ -206,6 +229,7 @@ void PlaceForm(TForm& Form) {
     const bool restyled = (old & ~WS_VISIBLE & ~WS_CLIPCHILDREN) != style;
     if (restyled) SetWindowLongPtrA(window, GWL_STYLE, LONG_PTR(style | WS_CLIPCHILDREN | (old & WS_VISIBLE)));
     const RECT frame = FrameOf(style);
+    FitToScreen(Form, frame);
     const int width = gBackend->Scaled(Form.ClientWidth()) + frame.right - frame.left;
     const int height = gBackend->Scaled(Form.ClientHeight()) + frame.bottom - frame.top;
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE;
@@ -244,6 +268,7 @@ void PlaceControl(TControl& Control) {
     }
     SetWindowPos(window, nullptr, gBackend->Scaled(Control.Left()), gBackend->Scaled(Control.Top()), width, height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    ClipLabel(Control.LabelledBy() ? *Control.LabelledBy() : Control);
 }
 
 void ApplyFont(TControl& Control) {
@@ -256,6 +281,51 @@ void ApplyFont(TControl& Control) {
     if (IsContainer(Control.Kind()))
         for (const auto& child : static_cast<TWinControl&>(Control).Controls())
             if (child->ParentFont()) ApplyFont(*child);
+}
+
+// Draws Control and what it holds at the back end's new scale: fonts, places and sizes.
+void Rescale(TControl& Control) {
+    SendMessageA(Hwnd(Control), WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(Control.Font())), TRUE);
+    if (Control.Kind() == TControlKind::Form)
+        PlaceForm(static_cast<TForm&>(Control));
+    else
+        PlaceControl(Control);
+    if (IsContainer(Control.Kind()))
+        for (const auto& child : static_cast<TWinControl&>(Control).Controls()) Rescale(*child);
+}
+
+// A label that reaches under the control it names, and stands over it for the z-order below, leaves
+// the control's place out of its window, so it covers none of it.
+void ClipLabel(const TControl& Label) {
+    if (Label.Kind() != TControlKind::Label) return;
+    const auto& labelled = static_cast<const TLabel&>(Label).Labelled();
+    HWND tag = Hwnd(Label);
+    if (labelled.empty() || !tag || !Hwnd(*labelled.front())) return;
+    RECT own, named, both;
+    GetWindowRect(tag, &own);
+    GetWindowRect(Hwnd(*labelled.front()), &named);
+    if (!IntersectRect(&both, &own, &named)) {
+        SetWindowRgn(tag, nullptr, TRUE);
+        return;
+    }
+    HRGN region = CreateRectRgn(0, 0, own.right - own.left, own.bottom - own.top);
+    HRGN cut = CreateRectRgn(both.left - own.left, both.top - own.top, both.right - own.left, both.bottom - own.top);
+    CombineRgn(region, region, cut, RGN_DIFF);
+    DeleteObject(cut);
+    SetWindowRgn(tag, region, TRUE);  // the window owns the region from here on
+}
+
+// A label stands right before the first control it names in the z-order: Windows' accessibility layer
+// names an edit without text of its own by the static control before it. The control moves to just
+// under its label, which was made before it, so whatever lay over the label still does.
+void PlaceLabelBefore(TControl& Control) {
+    TLabel* label = Control.LabelledBy();
+    if (!label || label->Labelled().front() != &Control) return;
+    HWND named = Hwnd(Control), tag = Hwnd(*label);
+    if (!named || !tag || GetParent(named) != GetParent(tag)) return;
+    if (GetWindow(named, GW_HWNDPREV) != tag)
+        SetWindowPos(named, tag, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ClipLabel(*label);
 }
 
 // ---- messages of the containers: the children's notifications and colours
@@ -680,12 +750,15 @@ void InitProcess() {
     InitCommonControlsEx(&controls);
 }
 
-TWin32Backend::TWin32Backend() : fState(new TState) {
+TWin32Backend::TWin32Backend(int ScreenDpi) : fState(new TState) {
     gBackend = this;
     gState = fState;
-    HDC screen = GetDC(nullptr);
-    fState->Dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
+    if (ScreenDpi <= 0) {
+        HDC screen = GetDC(nullptr);
+        ScreenDpi = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+    }
+    fState->ScreenDpi = fState->Dpi = ScreenDpi;
     RegisterClasses();
 }
 
@@ -757,7 +830,9 @@ void TWin32Backend::Update(TControl& Control, TProperty Property) {
             break;
         case TProperty::Order:
             SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            PlaceLabelBefore(Control);
             break;
+        case TProperty::Label: PlaceLabelBefore(Control); break;
     }
 }
 
@@ -790,55 +865,34 @@ TRect TWin32Backend::FrameExtent(const TForm& Form) {
 
 namespace {
 
-bool TakesTab(const TControl& Control) {
-    switch (Control.Kind()) {
-        case TControlKind::Edit:
-        case TControlKind::Memo:
-        case TControlKind::Button:
-        case TControlKind::BitBtn:
-        case TControlKind::CheckBox:
-        case TControlKind::RadioButton:
-        case TControlKind::ComboBox: break;
+// The keys of the layer's navigation (ui/keyboard.h). With no control focused, Windows sends keys as
+// WM_SYSKEYDOWN; without Alt they are the same keys.
+bool NavigationKey(const MSG& Message, TKey& Key) {
+    if (Message.message != WM_KEYDOWN && Message.message != WM_SYSKEYDOWN) return false;
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0 || (Message.lParam & (LPARAM(1) << 29))) return false;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    switch (Message.wParam) {
+        case VK_TAB: Key = shift ? TKey::BackTab : TKey::Tab; return true;
+        case VK_UP: Key = TKey::Up; break;
+        case VK_DOWN: Key = TKey::Down; break;
+        case VK_LEFT: Key = TKey::Left; break;
+        case VK_RIGHT: Key = TKey::Right; break;
+        case VK_RETURN: Key = TKey::Enter; break;
         default: return false;
     }
-    for (const TControl* c = &Control; c; c = c->Parent())
-        if (!c->Visible() || !c->Enabled()) return false;
-    return true;
+    return !shift;
 }
 
-void TabOrder(const TWinControl& Container, std::vector<TControl*>& Order) {
-    for (const auto& child : Container.Controls()) {
-        if (TakesTab(*child)) Order.push_back(child.get());
-        if (IsContainer(child->Kind())) TabOrder(static_cast<const TWinControl&>(*child), Order);
-    }
-}
-
-// Tab and Shift+Tab follow the order the controls were made in (the z-order, which Windows' dialog
-// navigation follows, runs the other way here).
-bool TabKey(const MSG& Message, TForm& Form) {
-    if (Message.message != WM_KEYDOWN || Message.wParam != VK_TAB) return false;
-    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
-    std::vector<TControl*> order;
-    TabOrder(Form, order);
-    if (order.empty()) return true;
-    const TControl* focused = gBackend->FocusedControl();
-    const auto at = std::find(order.begin(), order.end(), focused);
-    const int count = int(order.size());
-    int next = at == order.end() ? 0 : int(at - order.begin());
-    if (at != order.end()) next = (next + (GetKeyState(VK_SHIFT) < 0 ? count - 1 : 1)) % count;
-    HWND window = Hwnd(*order[std::size_t(next)]);
-    ::SetFocus(window);
-    if (order[std::size_t(next)]->Kind() == TControlKind::Edit) SendMessageA(window, EM_SETSEL, 0, -1);
-    return true;
-}
-
-// Keyboard navigation of the form under the message (Tab, arrows among radio buttons, Enter and Escape
-// kept from the controls), then the message.
+// The layer's keyboard navigation of the form under the message, then the dialog keys Windows handles
+// itself (Escape and the like kept from the controls), then the message.
 void Dispatch(MSG& Message) {
     HWND top = Message.hwnd ? GetAncestor(Message.hwnd, GA_ROOT) : nullptr;
     TControl* form = ControlOf(top);
     if (form && form->Kind() == TControlKind::Form) {
-        if (TabKey(Message, static_cast<TForm&>(*form))) return;
+        TKey key;
+        bool used = false;
+        if (NavigationKey(Message, key)) Report([&] { used = static_cast<TForm&>(*form).UserPressed(key); });
+        if (used) return;
         if (IsDialogMessageA(top, &Message)) return;
     }
     TranslateMessage(&Message);

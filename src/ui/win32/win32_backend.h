@@ -1,6 +1,7 @@
 // The control layer drawn with the Win32 API, and the real seams on Windows: modal boxes, the clock,
 // ending the program. Texts cross into Windows in the ANSI code page (the *A functions), as the layer's
-// byte strings are. Places and sizes are those of a 96-DPI screen, scaled by the system DPI.
+// byte strings are. Places and sizes are those of a 96-DPI screen, scaled by the system DPI, or less
+// where a form would not fit its screen's work area (ui/screen_fit.h).
 #pragma once
 
 #include <string>
@@ -19,7 +20,8 @@ void InitProcess();
 
 class TWin32Backend final : public TBackend {
 public:
-    TWin32Backend();
+    // ScreenDpi: the screen's DPI as the layout is to take it (tests), 0 for the system's.
+    explicit TWin32Backend(int ScreenDpi = 0);
     ~TWin32Backend() override;
     TWin32Backend(const TWin32Backend&) = delete;
     TWin32Backend& operator=(const TWin32Backend&) = delete;
