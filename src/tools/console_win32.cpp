@@ -41,6 +41,8 @@ std::string LastErrorText() {
 
 }  // namespace
 
+void GuardProcess() {}  // Windows has neither file-size signals nor core files
+
 bool StdinIsTerminal() { return IsConsole(STD_INPUT_HANDLE); }
 bool StderrIsTerminal() { return IsConsole(STD_ERROR_HANDLE); }
 
