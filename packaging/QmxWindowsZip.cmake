@@ -1,4 +1,4 @@
-# The zip for schools: qmxreg.exe and an example settings file, made by
+# The zip for schools: the program (QMXReg_Ord2.exe) and an example settings file, made by
 #   cpack --config build-windows/CPackConfig.cmake -B build-windows/package
 # after the Windows build (scripts/build-windows). The settings file gets Windows line breaks, so it
 # opens right in any editor there.

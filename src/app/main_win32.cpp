@@ -1,5 +1,6 @@
-// qmxreg.exe: a school fills in the request form; the program writes the encrypted request file and the
-// instructions for mailing it. The forms are drawn with the Win32 API.
+// QMXReg_Ord2.exe, the request program on Windows: a school fills in the request form; the program
+// writes the encrypted request file and the instructions for mailing it. The forms are drawn with the
+// Win32 API.
 #include "forms/program.h"
 #include "system/machine.h"
 #include "ui/application.h"

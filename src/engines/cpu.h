@@ -1,9 +1,10 @@
 // Processor features behind the engines' fast paths (AES-NI and VAES for Rijndael, SHA-NI for SHA-1,
 // SSE2 and AVX2 for IDEA).
 //
-// The program is built for any x86-64; the instructions are used only where cpuid reports them, read
-// once. Each fast path has the portable table-driven code beside it, and tests and benchmarks can
-// force that code so both are checked against the same vectors on whatever machine runs them.
+// The program is built for any x86-64 or 32-bit x86 processor; the instructions are used only where
+// cpuid reports them, read once. Each fast path has the portable table-driven code beside it, and tests
+// and benchmarks can force that code so both are checked against the same vectors on whatever machine
+// runs them.
 #pragma once
 
 namespace qmx::cpu {
@@ -12,7 +13,7 @@ namespace qmx::cpu {
 // forced. Cheap enough to ask once per call of a block or compression function.
 bool UseAesNi();
 bool UseShaNi();
-bool UseSse2();  // every x86-64 has it; the portable code still stands beside it
+bool UseSse2();  // every x86-64 has it, not every 32-bit x86; the portable code stands beside it
 bool UseAvx2();
 // VAES on 256-bit registers; on 512-bit ones only where AVX-512 runs them at twice the blocks of the
 // 256-bit ones without slowing the clock (AMD's; on Intel's the 256-bit width is as fast).

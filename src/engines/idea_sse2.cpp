@@ -1,5 +1,16 @@
-// The vector operations of IDEA's lanes (idea_lanes.h) with SSE2: eight blocks at a time. Every x86-64
-// processor has SSE2.
+// The vector operations of IDEA's lanes (idea_lanes.h) with SSE2: eight blocks at a time.
+//
+// Every x86-64 processor has SSE2, but a 32-bit x86 build may not assume it: this whole file is compiled
+// for SSE2 (the pragmas below, before any include, as in idea_avx2.cpp), and the program reaches it only
+// through CryptSse2, when qmx::cpu::UseSse2() says the processor has it.
+#if defined(__x86_64__) || defined(__i386__)
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("sse2"))), apply_to = function)
+#else
+#pragma GCC target("sse2")
+#endif
+#endif
+
 #include "engines/idea_lanes.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -48,4 +59,8 @@ std::size_t CryptSse2(const uint8_t* In, uint8_t* Out, const uint16_t* K, std::s
 // No x86 vectors on this processor family: qmx::cpu::UseSse2() is always false, this never runs.
 std::size_t idea::simd::CryptSse2(const uint8_t*, uint8_t*, const uint16_t*, std::size_t) { return 0; }
 
+#endif
+
+#if defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
+#pragma clang attribute pop
 #endif

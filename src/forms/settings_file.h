@@ -14,7 +14,7 @@
 // The settings files to try, in order, the first that exists wins (settings_path_*.cpp). On Linux the
 // search of request/settings_search.h: QMXREG_CONFIG alone when set, else beside the program, the
 // user's configuration folder, the system's. On Windows QMXREG_CONFIG when set, else qmxreg.ini beside
-// qmxreg.exe.
+// the program (QMXReg_Ord2.exe).
 std::vector<std::string> SettingsCandidates();
 
 // Loads the first of Candidates that exists into Settings and names it in Path. False with a message

@@ -8,7 +8,7 @@
 
 namespace {
 
-// The folder of qmxreg.exe, in the ANSI code page.
+// The folder of the program (QMXReg_Ord2.exe), in the ANSI code page.
 std::string ProgramFolder() {
     std::vector<char> name(MAX_PATH);
     for (;;) {

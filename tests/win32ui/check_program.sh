@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# qmxreg.exe as it ships: one program under 6 MB that imports only DLLs Windows itself ships, with its
+# QMXReg_Ord2.exe as it ships: one program under 3 MB that imports only DLLs Windows itself ships, with its
 # icon and version information. check_program.sh OBJDUMP PROGRAM.exe
 set -euo pipefail
 objdump=$1 exe=$2
 status=0
 size=$(stat -c %s "$exe")
-if [ "$size" -ge $((6 * 1024 * 1024)) ]; then
-    echo "FAIL: $exe has $size bytes, 6 MB or more"
+if [ "$size" -ge $((3 * 1024 * 1024)) ]; then
+    echo "FAIL: $exe has $size bytes, 3 MB or more"
     status=1
 fi
 system='^(kernel32|msvcrt|user32|gdi32|comctl32|comdlg32|advapi32|ws2_32|shell32|ole32|oleaut32|uxtheme|bcrypt)\.dll$'

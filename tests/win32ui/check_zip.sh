@@ -8,7 +8,7 @@ rm -rf "$scratch"
 zip=$(find "$scratch" -maxdepth 1 -name '*.zip')
 top=$(basename "$zip" .zip)
 listed=$("$cmake" -E tar tf "$zip" | sort)
-wanted=$(printf '%s\n' "$top/qmxreg.example.ini" "$top/qmxreg.exe")
+wanted=$(printf '%s\n' "$top/qmxreg.example.ini" "$top/QMXReg_Ord2.exe")
 status=0
 if [ "$listed" != "$wanted" ]; then
     printf 'FAIL: %s holds\n%s\ninstead of\n%s\n' "$zip" "$listed" "$wanted"
@@ -16,8 +16,8 @@ if [ "$listed" != "$wanted" ]; then
 fi
 mkdir "$scratch/unpacked"
 (cd "$scratch/unpacked" && "$cmake" -E tar xf "$zip")
-if ! cmp -s "$scratch/unpacked/$top/qmxreg.exe" "$exe"; then
-    echo "FAIL: the zip's qmxreg.exe is not $exe"
+if ! cmp -s "$scratch/unpacked/$top/QMXReg_Ord2.exe" "$exe"; then
+    echo "FAIL: the zip's QMXReg_Ord2.exe is not $exe"
     status=1
 fi
 ini=$scratch/unpacked/$top/qmxreg.example.ini

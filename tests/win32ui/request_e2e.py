@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The real qmxreg.exe under Wine, on a Wine desktop inside an X display: the form is filled in with
+"""The real request program (QMXReg_Ord2.exe) under Wine, on a Wine desktop inside an X display: the form is filled in with
 keys and clicks at the places of its layout, the question answered, the request submitted, the closing
 question answered; then the files it wrote are checked (the request file decrypted with the engines,
 all ten lines; xReadme.txt byte for byte).
@@ -140,14 +140,14 @@ def main():
     wine_run, prefix, qmxreg, wintool = args
     folder = tempfile.mkdtemp(prefix="qmxreg-e2e-")
     try:
-        shutil.copy(qmxreg, os.path.join(folder, "qmxreg.exe"))
+        shutil.copy(qmxreg, os.path.join(folder, "QMXReg_Ord2.exe"))
         shutil.copy(wintool, os.path.join(folder, "wintool.exe"))
         with open(os.path.join(folder, "qmxreg.ini"), "w", encoding="utf-8", newline="\r\n") as f:
             f.write(SETTINGS)
         with open(os.path.join(folder, "pass.bin"), "wb") as f:
             f.write(PASSPHRASE.encode("cp1252"))
         wine = Wine(wine_run, prefix, folder)
-        program = wine.start_on_desktop("qmxreg.exe")
+        program = wine.start_on_desktop("QMXReg_Ord2.exe")
         try:
             run(wine, program, folder, screenshot)
         finally:
