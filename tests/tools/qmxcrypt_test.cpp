@@ -183,11 +183,12 @@ TEST_F(Qmxcrypt, APassphraseIsUtf8TextKeyedAsWindows1252) {
             EXPECT_EQ(R.Err, "qmxcrypt encrypt-lines: " + C.Err + "\n");
         }
     }
-    if (!TerminalsCanBeDriven()) GTEST_SKIP() << "no terminal to drive here";
-    SetEnv("QMX_PASSPHRASE", std::nullopt);
-    const Result R = RunOnTerminal("encrypt-lines " + Arg("lines"), {Utf8 + "\n", Utf8 + "\n"});
-    EXPECT_EQ(R.Status, 0) << R.Err;
-    EXPECT_EQ(R.Out, Expected);
+    if (TerminalsCanBeDriven()) {  // typed at the prompt
+        SetEnv("QMX_PASSPHRASE", std::nullopt);
+        const Result R = RunOnTerminal("encrypt-lines " + Arg("lines"), {Utf8 + "\n", Utf8 + "\n"});
+        EXPECT_EQ(R.Status, 0) << R.Err;
+        EXPECT_EQ(R.Out, Expected);
+    }
 }
 
 TEST_F(Qmxcrypt, EmptyOrMistypedPassphrasesAreRefused) {
