@@ -4,6 +4,7 @@
 #include <sys/statfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -144,7 +145,6 @@ public:
         return *this;
     }
     int Get() const { return fFd; }
-    int Release() { return std::exchange(fFd, -1); }
     void Reset() {
         if (fFd >= 0) ::close(fFd);
         fFd = -1;
@@ -201,9 +201,11 @@ public:
     std::string LinkTarget(int At, int Link, const struct stat& St) {
         if (PlantedByAnother(At, St)) throw Refuse(ForeignLinkCause);
         if (++fLinks > MaxLinks) throw Refuse(ELOOP);
-        std::string Target(std::size_t(St.st_size > 0 ? St.st_size : 0) + 256, '\0');
+        // The kernel's own links (/proc) report no size: room for any path then.
+        std::string Target(std::max<std::size_t>(std::size_t(St.st_size > 0 ? St.st_size : 0) + 1, 4097), '\0');
         const ssize_t n = ::readlinkat(Link, "", Target.data(), Target.size());
         if (n < 0) throw Refuse(errno);
+        if (std::size_t(n) == Target.size()) throw Refuse(ENAMETOOLONG);
         Target.resize(std::size_t(n));
         return Target;
     }
