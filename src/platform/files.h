@@ -50,7 +50,10 @@ std::string FileErrorText(FileError::Step What, const std::string& Name, const s
 // Causes the portable rules give; the platform's own error texts give the others.
 inline constexpr const char* ForeignLinkCause =
     "a symbolic link owned by another user in a world-writable sticky folder";
+inline constexpr const char* ForeignFileCause =
+    "a file owned by another user in a world-writable sticky folder";
 inline constexpr const char* NoReaderCause = "nothing is reading from it";
+inline constexpr const char* ReplacedCause = "it was replaced while being opened";
 
 class InFile {
 public:
@@ -98,8 +101,10 @@ public:
 
     // Starts the output for Name. IsTheInFile, with nothing created, when Name designates the file of
     // identity InFile (through any name or link). Throws FileError (Create) when the output cannot be
-    // started: a folder, a missing folder, no permission, a FIFO that nobody reads, a symbolic link owned
-    // by another user in a world-writable sticky folder (the rule the kernel applies to following links).
+    // started: a folder, a missing folder, no permission, a FIFO that nobody reads, or, in a world-writable
+    // sticky folder, a symbolic link anywhere in the name or an existing target owned by another user (the
+    // rules the kernel applies to following links and to opening FIFOs and files there, whatever its
+    // settings). The file written in place is the very one judged; a target swapped meanwhile is refused.
     OpenResult Open(const std::string& Name, OutputAccess Access, const FileIdentity* InFile = nullptr);
     // Writes all Size bytes; throws FileError (Write).
     void Write(const void* Buffer, std::size_t Size);

@@ -1,12 +1,16 @@
 // The POSIX half of the files: descriptors, O_TMPFILE where the file system has it, rename into place.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <random>
+#include <utility>
 
 #include "platform/files.h"
 
@@ -17,14 +21,6 @@ namespace {
 std::string Cause(int Errno) { return std::strerror(Errno); }
 
 FileIdentity IdentityOf(const struct stat& St) { return {uint64_t(St.st_dev), uint64_t(St.st_ino)}; }
-
-// The folder of a name as given, without resolving anything: the part before the last slash.
-std::string FolderOf(const std::string& Name) {
-    const auto Slash = Name.find_last_of('/');
-    if (Slash == std::string::npos) return ".";
-    if (Slash == 0) return "/";
-    return Name.substr(0, Slash);
-}
 
 // Read from /proc where the kernel shows it (Linux 4.7 and later): setting and restoring the mask would
 // leave it 0 for a moment to any other thread that creates a file meanwhile.
@@ -42,20 +38,11 @@ mode_t CurrentUmask() {
     return Mask;
 }
 
-// The kernel's protected-symlinks rule: in a sticky world-writable folder a link is followed only by its
-// owner, or when the folder's owner owns the link too.
-bool IsForeignLinkInStickyFolder(const std::string& Name, const struct stat& Link) {
-    struct stat Folder;
-    if (::stat(FolderOf(Name).c_str(), &Folder) != 0) return false;
-    const bool Sticky = (Folder.st_mode & S_ISVTX) && (Folder.st_mode & S_IWOTH);
-    return Sticky && Link.st_uid != ::geteuid() && Link.st_uid != Folder.st_uid;
-}
-
-// A fresh name in Folder for a link or a temporary file, from 12 random letters.
-std::string FreshName(const std::string& Folder) {
+// A fresh name for a link or a temporary file beside the target, from 12 random letters.
+std::string FreshName() {
     static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     static std::minstd_rand Next(std::random_device{}());
-    std::string Name = Folder + "/.qmx-";
+    std::string Name = ".qmx-";
     for (int i = 0; i < 12; ++i) Name.push_back(Letters[Next() % (sizeof Letters - 1)]);
     return Name;
 }
@@ -141,11 +128,130 @@ std::size_t InFile::ReadFull(void* Buffer, std::size_t Size) {
 
 // ---- output file --------------------------------------------------------------------------------------
 
+namespace {
+
+constexpr int MaxLinks = 40;  // as the kernel allows in one path
+
+class Descriptor {
+public:
+    explicit Descriptor(int Fd = -1) : fFd(Fd) {}
+    ~Descriptor() { Reset(); }
+    Descriptor(Descriptor&& Other) noexcept : fFd(std::exchange(Other.fFd, -1)) {}
+    Descriptor& operator=(Descriptor&& Other) noexcept {
+        if (this != &Other) {
+            Reset();
+            fFd = std::exchange(Other.fFd, -1);
+        }
+        return *this;
+    }
+    int Get() const { return fFd; }
+    void Reset() {
+        if (fFd >= 0) ::close(fFd);
+        fFd = -1;
+    }
+
+private:
+    int fFd;
+};
+
+// Others may plant files in a folder that is world-writable and sticky (/tmp). There an entry is trusted
+// only when we or the folder's owner own it: the kernel's protected-symlinks, -fifos and -regular rules,
+// applied here whatever the system's settings say.
+bool PlantedByAnother(int Folder, const struct stat& Entry) {
+    struct stat F;
+    if (::fstat(Folder, &F) != 0) return false;
+    const bool Shared = (F.st_mode & S_ISVTX) && (F.st_mode & S_IWOTH);
+    return Shared && Entry.st_uid != ::geteuid() && Entry.st_uid != F.st_uid;
+}
+
+// Resolves names one part at a time, as the kernel does, with the rules above applied to every link met
+// on the way (in the folders of the name too, and in the links' own targets).
+class Resolver {
+public:
+    explicit Resolver(const std::string& Name) : fName(Name) {}
+
+    FileError Refuse(int Errno) const { return FileError(FileError::Step::Create, fName, Cause(Errno)); }
+    FileError Refuse(const char* Why) const { return FileError(FileError::Step::Create, fName, Why); }
+
+    // The folder Path designates, starting from At for a relative path; an O_PATH descriptor.
+    Descriptor Folder(Descriptor At, const std::string& Path) {
+        if (!Path.empty() && Path[0] == '/') At = OpenPath(AT_FDCWD, "/");
+        std::deque<std::string> Parts = Split(Path);
+        while (!Parts.empty()) {
+            const std::string Part = std::move(Parts.front());
+            Parts.pop_front();
+            if (Part.empty() || Part == ".") continue;
+            Descriptor Next = OpenPath(At.Get(), Part);
+            struct stat St;
+            if (::fstat(Next.Get(), &St) != 0) throw Refuse(errno);
+            if (S_ISLNK(St.st_mode)) {
+                const std::string Target = LinkTarget(At.Get(), Next.Get(), St);
+                if (!Target.empty() && Target[0] == '/') At = OpenPath(AT_FDCWD, "/");
+                auto More = Split(Target);
+                Parts.insert(Parts.begin(), More.begin(), More.end());
+                continue;
+            }
+            if (!S_ISDIR(St.st_mode)) throw Refuse(ENOTDIR);
+            At = std::move(Next);
+        }
+        return At;
+    }
+
+    // The text of the link Link (in folder At), once the link rule allows following it.
+    std::string LinkTarget(int At, int Link, const struct stat& St) {
+        if (PlantedByAnother(At, St)) throw Refuse(ForeignLinkCause);
+        if (++fLinks > MaxLinks) throw Refuse(ELOOP);
+        // The kernel's own links (/proc) report no size: room for any path then.
+        std::string Target(std::max<std::size_t>(std::size_t(St.st_size > 0 ? St.st_size : 0) + 1, 4097), '\0');
+        const ssize_t n = ::readlinkat(Link, "", Target.data(), Target.size());
+        if (n < 0) throw Refuse(errno);
+        if (std::size_t(n) == Target.size()) throw Refuse(ENAMETOOLONG);
+        Target.resize(std::size_t(n));
+        return Target;
+    }
+
+    Descriptor OpenPath(int At, const std::string& Part) const {
+        Descriptor Fd(::openat(At, Part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (Fd.Get() < 0) throw Refuse(errno);
+        return Fd;
+    }
+
+    static std::deque<std::string> Split(const std::string& Path) {
+        std::deque<std::string> Parts;
+        for (std::size_t At = 0; At <= Path.size();) {
+            const std::size_t Slash = std::min(Path.find('/', At), Path.size());
+            Parts.push_back(Path.substr(At, Slash - At));
+            At = Slash + 1;
+        }
+        return Parts;
+    }
+
+private:
+    const std::string& fName;
+    int fLinks = 0;
+};
+
+// A name split at its last slash: the folder as given ("." when none) and the last part.
+std::pair<std::string, std::string> SplitName(const std::string& Name) {
+    const auto Slash = Name.find_last_of('/');
+    if (Slash == std::string::npos) return {".", Name};
+    return {Slash == 0 ? "/" : Name.substr(0, Slash), Name.substr(Slash + 1)};
+}
+
+bool OnProc(int Folder) {
+    struct statfs Fs;
+    return ::fstatfs(Folder, &Fs) == 0 && Fs.f_type == 0x9fa0;  // PROC_SUPER_MAGIC
+}
+
+}  // namespace
+
 struct OutputFile::State {
+    Descriptor Folder;      // OUT's own folder, where the temporary file is made and renamed
+    std::string Leaf;       // OUT's last part in it
     int Fd = -1;
     bool InPlace = false;
     bool Unnamed = false;   // an O_TMPFILE, linked in at the end
-    std::string TempName;   // the named temporary file, removed unless committed
+    std::string TempName;   // the named temporary file in Folder, removed unless committed
     mode_t FinalMode = 0;   // given to the file just before it takes the name
     bool KeepOwner = false;  // a replaced file's owner and group, where we may give them
     uid_t Owner = 0;
@@ -162,46 +268,70 @@ OutputFile::OpenResult OutputFile::Open(const std::string& Name, OutputAccess Ac
     Discard();
     fName = Name;
     auto S = std::make_unique<State>();
-    const auto Refuse = [&](int Errno) { return FileError(FileError::Step::Create, Name, Cause(Errno)); };
+    Resolver Walk(Name);
+    if (Name.empty()) throw Walk.Refuse(ENOENT);
 
-    struct stat Link;
-    if (::lstat(Name.c_str(), &Link) == 0 && S_ISLNK(Link.st_mode) && IsForeignLinkInStickyFolder(Name, Link))
-        throw FileError(FileError::Step::Create, Name, ForeignLinkCause);
+    // Every part of the name is opened once, without following links; a link is followed by hand, and
+    // only when the link rule allows it. What is judged below is then what is opened or replaced.
+    auto [FolderPath, Leaf] = SplitName(Name);
+    S->Folder = Walk.Folder(Descriptor(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)), FolderPath);
+    S->Leaf = Leaf.empty() ? "." : Leaf;
 
+    Descriptor Dir(::dup(S->Folder.Get()));
+    std::string Part = S->Leaf;
     struct stat Target;
-    const bool Exists = ::stat(Name.c_str(), &Target) == 0;
-    if (!Exists && errno != ENOENT) throw Refuse(errno);
+    bool Exists = true, Magic = false;
+    Descriptor Entry;
+    for (;;) {
+        Entry = Descriptor(::openat(Dir.Get(), Part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (Entry.Get() < 0) {
+            if (errno != ENOENT) throw Walk.Refuse(errno);
+            Exists = false;  // a new name, or a link to one
+            break;
+        }
+        if (::fstat(Entry.Get(), &Target) != 0) throw Walk.Refuse(errno);
+        if (!S_ISLNK(Target.st_mode)) break;
+        if (OnProc(Dir.Get())) {
+            // /proc/self/fd/N and its kin name an open file, not a path: only the kernel follows them.
+            if (PlantedByAnother(Dir.Get(), Target)) throw Walk.Refuse(ForeignLinkCause);
+            Magic = true;
+            if (::fstatat(Dir.Get(), Part.c_str(), &Target, 0) != 0) throw Walk.Refuse(errno);
+            break;
+        }
+        const std::string Text = Walk.LinkTarget(Dir.Get(), Entry.Get(), Target);
+        auto [LinkFolder, LinkLeaf] = SplitName(Text);
+        Dir = Walk.Folder(std::move(Dir), LinkFolder);
+        Part = LinkLeaf.empty() ? "." : LinkLeaf;
+    }
+
     if (Exists && InFile && IdentityOf(Target) == *InFile) return OpenResult::IsTheInFile;
-    if (Exists && S_ISDIR(Target.st_mode)) throw Refuse(EISDIR);
+    if (Exists && S_ISDIR(Target.st_mode)) throw Walk.Refuse(EISDIR);
+    if (Exists && !Magic && PlantedByAnother(Dir.Get(), Target)) throw Walk.Refuse(ForeignFileCause);
 
     if (Exists && !S_ISREG(Target.st_mode)) {
         // Not ours to replace: written in place. Non-blocking, so a FIFO without a reader is refused
-        // rather than waited on for ever.
-        const int Fd = ::open(Name.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        // rather than waited on for ever; the file opened must be the one judged.
+        const int Fd = ::openat(Dir.Get(), Part.c_str(),
+                                O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | (Magic ? 0 : O_NOFOLLOW));
         if (Fd < 0) {
-            if (errno == ENXIO && S_ISFIFO(Target.st_mode))
-                throw FileError(FileError::Step::Create, Name, NoReaderCause);
-            throw Refuse(errno);
+            if (errno == ENXIO && S_ISFIFO(Target.st_mode)) throw Walk.Refuse(NoReaderCause);
+            throw Walk.Refuse(errno);
         }
         struct stat Opened;
-        if (::fstat(Fd, &Opened) != 0 || S_ISREG(Opened.st_mode) || S_ISDIR(Opened.st_mode)) {
-            // Swapped for another kind of file since the check: not written in place.
+        if (::fstat(Fd, &Opened) != 0 || IdentityOf(Opened) != IdentityOf(Target)) {
             ::close(Fd);
-            throw Refuse(EAGAIN);
-        }
-        if (InFile && IdentityOf(Opened) == *InFile) {
-            ::close(Fd);
-            return OpenResult::IsTheInFile;
+            throw Walk.Refuse(ReplacedCause);
         }
         ::fcntl(Fd, F_SETFL, ::fcntl(Fd, F_GETFL) & ~O_NONBLOCK);
         S->Fd = Fd;
         S->InPlace = true;
+        S->Folder.Reset();
         fState = std::move(S);
         return OpenResult::Opened;
     }
 
     // A file its owner has made read-only is not replaced behind their back.
-    if (Exists && ::faccessat(AT_FDCWD, Name.c_str(), W_OK, AT_EACCESS) != 0) throw Refuse(errno);
+    if (Exists && ::faccessat(Dir.Get(), Part.c_str(), W_OK, AT_EACCESS) != 0) throw Walk.Refuse(errno);
     if (Exists) {
         S->FinalMode = Target.st_mode & 07777;
         S->KeepOwner = true;
@@ -211,17 +341,17 @@ OutputFile::OpenResult OutputFile::Open(const std::string& Name, OutputAccess Ac
         S->FinalMode = Access == OutputAccess::Private ? 0600 : 0666 & ~CurrentUmask();
     }
 
-    const std::string Folder = FolderOf(Name);
-    S->Fd = ::open(Folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    const int Home = S->Folder.Get();
+    S->Fd = ::openat(Home, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     S->Unnamed = S->Fd >= 0;
-    if (S->Fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) throw Refuse(errno);
+    if (S->Fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) throw Walk.Refuse(errno);
     for (int Attempt = 0; S->Fd < 0; ++Attempt) {
         // The file system has no unnamed files: a named one, removed on every failure.
-        S->TempName = FreshName(Folder);
-        S->Fd = ::open(S->TempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        S->TempName = FreshName();
+        S->Fd = ::openat(Home, S->TempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (S->Fd < 0 && (errno != EEXIST || Attempt >= 100)) {
             S->TempName.clear();
-            throw Refuse(errno);
+            throw Walk.Refuse(errno);
         }
     }
     fState = std::move(S);
@@ -245,17 +375,19 @@ void OutputFile::Commit() {
         fState.reset();
         return;
     }
-    // The owner first: a change of owner clears the set-ID bits that the mode then gives back.
-    if (S.KeepOwner) (void)::fchown(S.Fd, S.Owner, S.Group);
+    // The owner first: a change of owner clears the set-ID bits that the mode then gives back. Where
+    // the owner cannot be given (we are not root), the group still can be by a member of it.
+    if (S.KeepOwner && ::fchown(S.Fd, S.Owner, S.Group) != 0) (void)::fchown(S.Fd, uid_t(-1), S.Group);
     if (::fchmod(S.Fd, S.FinalMode) != 0) Fail(errno);
     if (::fsync(S.Fd) != 0) Fail(errno);
+    const int Home = S.Folder.Get();
     if (S.Unnamed) {
         // An unnamed file gets a name of its own first; rename then puts it over the target at once.
         const std::string Self = "/proc/self/fd/" + std::to_string(S.Fd);
         for (int Attempt = 0; S.TempName.empty(); ++Attempt) {
-            std::string Fresh = FreshName(FolderOf(fName));
-            if (::linkat(AT_FDCWD, Self.c_str(), AT_FDCWD, Fresh.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-                ::linkat(S.Fd, "", AT_FDCWD, Fresh.c_str(), AT_EMPTY_PATH) == 0)
+            std::string Fresh = FreshName();
+            if (::linkat(AT_FDCWD, Self.c_str(), Home, Fresh.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+                ::linkat(S.Fd, "", Home, Fresh.c_str(), AT_EMPTY_PATH) == 0)
                 S.TempName = std::move(Fresh);
             else if (errno != EEXIST || Attempt >= 100)
                 Fail(errno);
@@ -264,10 +396,10 @@ void OutputFile::Commit() {
     const int Fd = S.Fd;
     S.Fd = -1;
     if (::close(Fd) != 0 && errno != EINTR) Fail(errno);
-    if (::rename(S.TempName.c_str(), fName.c_str()) != 0) Fail(errno);
+    if (::renameat(Home, S.TempName.c_str(), Home, S.Leaf.c_str()) != 0) Fail(errno);
     S.TempName.clear();
     // The new name is on disk once its folder is.
-    const int FolderFd = ::open(FolderOf(fName).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int FolderFd = ::openat(Home, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (FolderFd >= 0) {
         (void)::fsync(FolderFd);
         ::close(FolderFd);
@@ -278,7 +410,7 @@ void OutputFile::Commit() {
 void OutputFile::Discard() {
     if (!fState) return;
     if (fState->Fd >= 0) ::close(fState->Fd);
-    if (!fState->TempName.empty()) ::unlink(fState->TempName.c_str());
+    if (!fState->TempName.empty()) ::unlinkat(fState->Folder.Get(), fState->TempName.c_str(), 0);
     fState.reset();
 }
 

@@ -14,11 +14,60 @@ constexpr std::array<char32_t, 32> High{
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-char ByteOf(char32_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return char(c);
+char32_t CodePointOf(char Byte) {
+    const auto v = uint8_t(Byte);
+    return (v >= 0x80 && v < 0xA0) ? High[v - 0x80] : char32_t(v);
+}
+
+// The byte of c in the code page; false when it has none.
+bool ByteOf(char32_t c, char& Byte) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+        Byte = char(c);
+        return true;
+    }
     for (std::size_t i = 0; i < High.size(); ++i)
-        if (High[i] == c) return char(0x80 + i);
-    return '?';
+        if (High[i] == c) {
+            Byte = char(0x80 + i);
+            return true;
+        }
+    return false;
+}
+
+// The UTF-8 sequence at Text[At]: its code point, At moved past it. False, At moved one byte, when it
+// is malformed (a stray or missing continuation byte, an overlong form, a surrogate, past U+10FFFF).
+bool NextUtf8(std::string_view Text, std::size_t& At, char32_t& c) {
+    const auto Lead = uint8_t(Text[At]);
+    const int Extra = Lead < 0x80 ? 0 : (Lead >> 5) == 0x6 ? 1 : (Lead >> 4) == 0xE ? 2 : (Lead >> 3) == 0x1E ? 3 : -1;
+    bool Ok = Extra >= 0 && At + std::size_t(Extra) < Text.size();
+    c = Extra == 0 ? Lead : Extra == 1 ? (Lead & 0x1F) : Extra == 2 ? (Lead & 0x0F) : (Lead & 0x07);
+    for (int k = 1; Ok && k <= Extra; ++k) {
+        const auto Next = uint8_t(Text[At + std::size_t(k)]);
+        Ok = (Next & 0xC0) == 0x80;
+        c = (c << 6) | (Next & 0x3F);
+    }
+    constexpr char32_t Least[] = {0, 0x80, 0x800, 0x10000};
+    Ok = Ok && c >= Least[Extra] && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+    At += Ok ? std::size_t(Extra) + 1 : 1;
+    return Ok;
+}
+
+template <class Bytes>
+void PutUtf8(Bytes& Out, char32_t c) {
+    if (c < 0x80) {
+        Out.push_back(char(c));
+    } else if (c < 0x800) {
+        Out.push_back(char(0xC0 | (c >> 6)));
+        Out.push_back(char(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        Out.push_back(char(0xE0 | (c >> 12)));
+        Out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        Out.push_back(char(0x80 | (c & 0x3F)));
+    } else {
+        Out.push_back(char(0xF0 | (c >> 18)));
+        Out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+        Out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        Out.push_back(char(0x80 | (c & 0x3F)));
+    }
 }
 
 }  // namespace
@@ -26,52 +75,54 @@ char ByteOf(char32_t c) {
 std::string Cp1252FromUnicode(std::u32string_view Text) {
     std::string out;
     out.reserve(Text.size());
-    for (char32_t c : Text) out += ByteOf(c);
+    for (char32_t c : Text) {
+        char b = '?';
+        ByteOf(c, b);
+        out += b;
+    }
     return out;
 }
 
 std::u32string UnicodeFromCp1252(std::string_view Bytes) {
     std::u32string out;
     out.reserve(Bytes.size());
-    for (char b : Bytes) {
-        const auto v = uint8_t(b);
-        out += (v >= 0x80 && v < 0xA0) ? High[v - 0x80] : char32_t(v);
-    }
+    for (char b : Bytes) out += CodePointOf(b);
     return out;
 }
 
 std::string Cp1252FromUtf8(std::string_view Text) {
-    std::u32string code_points;
+    std::string out;
+    out.reserve(Text.size());
     for (std::size_t i = 0; i < Text.size();) {
-        const auto lead = uint8_t(Text[i]);
-        const int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
-        char32_t c = extra == 0 ? lead : extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F) : (lead & 0x07);
-        bool ok = extra >= 0 && i + std::size_t(extra) < Text.size();
-        for (int k = 1; ok && k <= extra; ++k) {
-            const auto cont = uint8_t(Text[i + std::size_t(k)]);
-            ok = (cont & 0xC0) == 0x80;
-            c = (c << 6) | (cont & 0x3F);
-        }
-        code_points += ok ? c : U'?';
-        i += ok ? std::size_t(extra) + 1 : 1;
+        char32_t c;
+        char b = '?';
+        if (NextUtf8(Text, i, c)) ByteOf(c, b);
+        out += b;
     }
-    return Cp1252FromUnicode(code_points);
+    return out;
 }
 
 std::string Utf8FromCp1252(std::string_view Bytes) {
     std::string out;
     out.reserve(Bytes.size());
-    for (const char32_t c : UnicodeFromCp1252(Bytes)) {
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
+    for (char b : Bytes) PutUtf8(out, CodePointOf(b));
     return out;
 }
+
+Cp1252Verdict Cp1252FromUtf8Exactly(std::string_view Text, qmx::Secret& Out) {
+    Out.clear();
+    Out.resize(Text.size());  // never more bytes than the UTF-8 text: no growth, no copy left behind
+    std::size_t Length = 0;
+    for (std::size_t i = 0; i < Text.size();) {
+        char32_t c;
+        const bool Valid = NextUtf8(Text, i, c);
+        if (!Valid || !ByteOf(c, Out[Length++])) {
+            Out.clear();
+            return Valid ? Cp1252Verdict::OutsideCodePage : Cp1252Verdict::InvalidUtf8;
+        }
+    }
+    Out.resize(Length);
+    return Cp1252Verdict::Converted;
+}
+
+void AppendUtf8(qmx::Secret& Out, char32_t CodePoint) { PutUtf8(Out, CodePoint); }

@@ -1,9 +1,12 @@
 // Windows-1252, the code page of every byte string the program hashes, encrypts or writes. One
-// conversion each way; a character outside the code page becomes "?".
+// conversion each way; a character outside the code page becomes "?", except in the exact conversion
+// that secrets take.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "engines/secret.h"
 
 std::string Cp1252FromUnicode(std::u32string_view Text);
 std::u32string UnicodeFromCp1252(std::string_view Bytes);
@@ -13,3 +16,12 @@ std::string Cp1252FromUtf8(std::string_view Text);
 
 // The bytes as UTF-8 text (file names, settings files).
 std::string Utf8FromCp1252(std::string_view Bytes);
+
+// UTF-8 text that must come out exactly (a passphrase, a password) into Out, with no copy made
+// elsewhere on the way. The five bytes the code page leaves undefined stand for U+0081, U+008D, U+008F,
+// U+0090 and U+009D, as on Windows. On failure Out is emptied.
+enum class Cp1252Verdict { Converted, InvalidUtf8, OutsideCodePage };
+Cp1252Verdict Cp1252FromUtf8Exactly(std::string_view Text, qmx::Secret& Out);
+
+// One code point appended to Out as UTF-8 (for text that arrives as code points: wide characters).
+void AppendUtf8(qmx::Secret& Out, char32_t CodePoint);

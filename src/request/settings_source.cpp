@@ -1,6 +1,7 @@
 #include "request/settings_source.h"
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -18,6 +19,18 @@ std::string_view Trimmed(std::string_view Text) {
     while (begin < end && IsBlank(Text[begin])) ++begin;
     while (end > begin && IsBlank(Text[end - 1])) --end;
     return Text.substr(begin, end - begin);
+}
+
+// The name of a "[section]" line, which a comment may follow; nothing for any other line. Carriage
+// returns at its end (a file saved again in text mode) are passed over there.
+std::optional<std::string_view> SectionName(std::string_view Line) {
+    while (!Line.empty() && Line.back() == '\r') Line.remove_suffix(1);
+    const std::string_view text = Trimmed(Line);
+    const std::size_t close = text.find(']');
+    if (text.empty() || text.front() != '[' || close == std::string_view::npos) return std::nullopt;
+    const std::string_view rest = Trimmed(text.substr(close + 1));
+    if (!rest.empty() && rest.front() != ';' && rest.front() != '#') return std::nullopt;
+    return Trimmed(text.substr(1, close - 1));
 }
 
 bool SameName(std::string_view A, std::string_view B) {
@@ -80,11 +93,25 @@ private:
         } else if (Secret && value.size() != Raw.size()) {
             Out.Broken = "has blanks at its start or end (write the value in double quotes to keep them)";
         }
-        Out.Text = Cp1252FromUtf8(value);
-        qmx::Secret back;
-        back = Utf8FromCp1252(Out.Text.view());
-        if (Secret && !Out.Broken && back.view() != value)
+        if (!Secret) {
+            Out.Text = Cp1252FromUtf8(value);
+            return;
+        }
+        const Cp1252Verdict verdict = Cp1252FromUtf8Exactly(value, Out.Text);
+        if (Out.Broken) return;
+        if (verdict != Cp1252Verdict::Converted)
             Out.Broken = "holds characters outside the Windows-1252 code page or is not valid UTF-8";
+        else if (HoldsControlCharacter(Out.Text.view()))
+            Out.Broken = "holds a control character (a carriage return, a tab, NUL or the like), which no one can type";
+    }
+
+    // C0 controls, DEL, and the C1 controls that stand for the code page's five undefined bytes.
+    static bool HoldsControlCharacter(std::string_view Cp1252) {
+        for (const char c : Cp1252) {
+            const auto b = uint8_t(c);
+            if (b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) return true;
+        }
+        return false;
     }
 
     TSettingsSource& fSource;
@@ -149,7 +176,11 @@ bool ReadFtpOptions(TReader& Reader, TRequestSettings& Out, std::string& Error) 
 }  // namespace
 
 std::optional<TIniFile> TIniFile::Open(const std::string& FileName) {
-    std::ifstream in(FileName, std::ios::binary);
+    // The stream reads through a buffer of ours, wiped when done, not one of its own freed as it is.
+    qmx::Secret buffer(8192);
+    std::ifstream in;
+    in.rdbuf()->pubsetbuf(buffer.data(), std::streamsize(buffer.size()));
+    in.open(FileName, std::ios::binary);
     if (!in) return std::nullopt;
     TIniFile file;
     qmx::Secret chunk(4096);
@@ -171,9 +202,8 @@ std::vector<qmx::Secret> TIniFile::SectionLines(const std::string& Section) {
         std::size_t stop = end;
         if (stop > start && bytes[stop - 1] == '\r') --stop;
         const std::string_view line = bytes.substr(start, stop - start);
-        const std::string_view text = Trimmed(line);
-        if (!text.empty() && text.front() == '[' && text.back() == ']')
-            inside = SameName(Trimmed(text.substr(1, text.size() - 2)), Section);
+        if (const auto name = SectionName(line))
+            inside = SameName(*name, Section);
         else if (inside)
             lines.emplace_back(line);
         start = end + 1;

@@ -2,7 +2,8 @@
 // TSettingsSource (the portable reader here, or a platform's own INI calls), and one set of rules reads
 // the values from those lines on every platform:
 //
-// - "[section]" starts a section; "key=value" sets a key; lines starting with ";" or "#" are comments.
+// - "[section]" starts a section (a comment may follow it on its line); "key=value" sets a key; lines
+//   starting with ";" or "#" are comments.
 //   Section and key names ignore letter case.
 // - A value is the text after the first "=" up to the line end, blanks at either end removed; written
 //   in double quotes, it is the text between them exactly. Nothing else is syntax: commas, "@",
@@ -11,7 +12,8 @@
 //
 // A secret (the passphrase, the FTP password) must read back exactly as written, so it is refused,
 // naming the rule, when it has blanks at either end outside quotes, starts with a quote it does not
-// close, is set more than once, holds characters outside Windows-1252 or is not valid UTF-8.
+// close, is set more than once, holds characters outside Windows-1252, is not valid UTF-8 or holds a
+// control character (a carriage return left by a text editor, a tab, NUL), which no prompt could type.
 #pragma once
 
 #include <optional>
@@ -28,7 +30,8 @@ public:
     virtual std::vector<qmx::Secret> SectionLines(const std::string& Section) = 0;
 };
 
-// The portable reader: the whole file read once; its bytes (secrets among them) are wiped when it goes.
+// The portable reader: the whole file read once, through a buffer of its own; its bytes (secrets among
+// them) are wiped when it goes, and so is every copy made on the way.
 class TIniFile final : public TSettingsSource {
 public:
     // Nothing when the file cannot be read.

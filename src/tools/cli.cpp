@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "console.h"
+#include "request/cp1252.h"
 
 namespace qmxcrypt {
 
@@ -39,8 +40,7 @@ void PromptPassphrase(const char* Prompt, qmx::Secret& Passphrase) {
         console::NoEcho Quiet;
         std::fputs(Prompt, stderr);
         std::fflush(stderr);
-        char c;
-        while (console::ReadTerminalByte(c) && c != '\n' && c != '\r') Passphrase.push_back(c);
+        console::ReadTerminalLine(Passphrase);
     }
     std::fputs("\n", stderr);
 }
@@ -54,6 +54,7 @@ void ReadPassphraseFile(const std::string& Path, qmx::Secret& Passphrase) {
     const bool Failed = std::ferror(f);
     std::fclose(f);
     if (Failed) throw ToolError("cannot read the passphrase file " + Path);
+    if (Passphrase.view().starts_with("\xEF\xBB\xBF")) Passphrase = qmx::Secret(Passphrase.view().substr(3));
 }
 
 }  // namespace
@@ -108,26 +109,36 @@ const std::vector<std::string>& Args::Positional(std::size_t Min, std::size_t Ma
 }
 
 void ReadPassphrase(const Args& A, qmx::Secret& Passphrase, bool Confirm) {
-    std::string Source;
+    qmx::Secret Text;  // UTF-8, as given
+    std::string Where;
     if (const auto Path = A.Value("--passphrase-file")) {
-        ReadPassphraseFile(*Path, Passphrase);
-        Source = "the first line of " + *Path;
-    } else if (const char* Env = std::getenv("QMX_PASSPHRASE")) {
-        for (const char* p = Env; *p; ++p) Passphrase.push_back(*p);
-        Source = "QMX_PASSPHRASE";
+        ReadPassphraseFile(*Path, Text);
+        Where = "in the first line of " + *Path;
+    } else if (console::EnvironmentText("QMX_PASSPHRASE", Text)) {
+        Where = "in QMX_PASSPHRASE";
     } else if (console::StdinIsTerminal()) {
-        PromptPassphrase("Passphrase: ", Passphrase);
-        if (Passphrase.str().empty()) throw ToolError("no passphrase typed");
+        PromptPassphrase("Passphrase: ", Text);
+        if (Text.empty()) throw ToolError("no passphrase typed");
         if (Confirm) {
             qmx::Secret Again;
             PromptPassphrase("Passphrase again: ", Again);
-            if (Again.str() != Passphrase.str()) throw ToolError("the two passphrases typed differ");
+            if (Again.view() != Text.view()) throw ToolError("the two passphrases typed differ");
         }
+        Where = "typed";
     } else {
         throw UsageError("no passphrase: set QMX_PASSPHRASE or give --passphrase-file FILE");
     }
     // An empty passphrase keys every file alike: most likely a mistake, never a secret.
-    if (Passphrase.str().empty()) throw ToolError("the passphrase in " + Source + " is empty");
+    if (Text.empty()) throw ToolError("the passphrase " + Where + " is empty");
+    // Keyed from its Windows-1252 bytes on every system, as the request program keys its requests.
+    switch (Cp1252FromUtf8Exactly(Text.view(), Passphrase)) {
+        case Cp1252Verdict::InvalidUtf8:
+            throw ToolError("the passphrase " + Where + " is not UTF-8 text");
+        case Cp1252Verdict::OutsideCodePage:
+            throw ToolError("the passphrase " + Where + " holds a character outside Windows-1252");
+        case Cp1252Verdict::Converted:
+            break;
+    }
 }
 
 void ReadKeyHex(qmx::Secret& Key) {

@@ -56,7 +56,10 @@ private:
 
 // The passphrase: the first line of --passphrase-file, else QMX_PASSPHRASE, else a prompt without echo
 // when stdin is a terminal, asked twice when Confirm (a passphrase that encrypts: a typing error there
-// would lock the data away). Taken as the bytes they are; an empty one is refused.
+// would lock the data away). Each is UTF-8 text on every system (a passphrase file's byte-order mark
+// skipped), and the key is made from its Windows-1252 bytes, as the request program makes it from its
+// settings: an empty passphrase, one that is not UTF-8 or one with a character outside Windows-1252 is
+// refused, naming the rule.
 void ReadPassphrase(const Args& A, qmx::Secret& Passphrase, bool Confirm = false);
 
 // The key bytes from the hexadecimal text in QMX_KEY_HEX.

@@ -5,7 +5,14 @@
 
 #include <cstddef>
 
+#include "engines/secret.h"
+
 namespace qmxcrypt::console {
+
+// Called once at the start. A file-size limit makes a write fail with its error, reported as any other,
+// instead of ending the program (SIGXFSZ ignored); and the process leaves no core dump, which would
+// carry the passphrase or key it holds (core size 0 and not dumpable, on Linux).
+void GuardProcess();
 
 // Whether stdin / stderr is an interactive terminal (a console window on Windows).
 bool StdinIsTerminal();
@@ -25,9 +32,14 @@ public:
     NoEcho& operator=(const NoEcho&) = delete;
 };
 
-// One byte typed on stdin, read without any buffer that would keep a copy; false at the end of the
-// input. Throws ToolError on a read error.
-bool ReadTerminalByte(char& Byte);
+// One line typed on stdin as UTF-8, without its line end, read without any buffer that would keep a
+// copy (on Windows as the console's wide characters, whatever its code page). Throws ToolError on a read
+// error.
+void ReadTerminalLine(qmx::Secret& Utf8);
+
+// The environment variable Name as UTF-8 (on Windows read as wide characters, whatever the ANSI code
+// page); false when it is not set.
+bool EnvironmentText(const char* Name, qmx::Secret& Utf8);
 
 // Erases the line of Width characters the cursor stands on, on stderr, and returns to its start.
 void EraseLine(std::size_t Width);

@@ -1,9 +1,12 @@
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -27,6 +30,13 @@ void RestoreTerminalAndRaise(int Signal) {
 
 }  // namespace
 
+void GuardProcess() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit NoCore{0, 0};
+    (void)setrlimit(RLIMIT_CORE, &NoCore);
+    (void)prctl(PR_SET_DUMPABLE, 0);  // also where a core handler would ignore the limit
+}
+
 bool StdinIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 bool StderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
@@ -46,12 +56,22 @@ NoEcho::~NoEcho() {
     for (std::size_t i = 0; i < std::size(Interrupts); ++i) std::signal(Interrupts[i], Previous[i]);
 }
 
-bool ReadTerminalByte(char& Byte) {
-    ssize_t n;
-    while ((n = read(STDIN_FILENO, &Byte, 1)) < 0 && errno == EINTR) {
+void ReadTerminalLine(qmx::Secret& Utf8) {
+    for (char c;;) {
+        ssize_t n;
+        while ((n = read(STDIN_FILENO, &c, 1)) < 0 && errno == EINTR) {
+        }
+        if (n < 0) throw ToolError(std::string("cannot read the passphrase: ") + std::strerror(errno));
+        if (n == 0 || c == '\n' || c == '\r') return;
+        Utf8.push_back(c);
     }
-    if (n < 0) throw ToolError(std::string("cannot read the passphrase: ") + std::strerror(errno));
-    return n == 1;
+}
+
+bool EnvironmentText(const char* Name, qmx::Secret& Utf8) {
+    const char* Value = std::getenv(Name);
+    if (!Value) return false;
+    Utf8.append(Value);
+    return true;
 }
 
 void EraseLine(std::size_t) { std::fputs("\r\033[K", stderr); }

@@ -7,6 +7,7 @@
 
 #include "cli.h"
 #include "console.h"
+#include "request/cp1252.h"
 
 namespace qmxcrypt::console {
 
@@ -39,7 +40,39 @@ std::string LastErrorText() {
     return Message;
 }
 
+// UTF-16 units to UTF-8, a surrogate pair at a time. A lone surrogate becomes a byte that UTF-8 never
+// holds, so that the text is refused as invalid rather than changed.
+class Utf16Reader {
+public:
+    explicit Utf16Reader(qmx::Secret& Out) : fOut(Out) {}
+    void Put(wchar_t Unit) {
+        const bool High = Unit >= 0xD800 && Unit <= 0xDBFF, Low = Unit >= 0xDC00 && Unit <= 0xDFFF;
+        if (fHigh != 0 && Low) {
+            AppendUtf8(fOut, 0x10000 + ((char32_t(fHigh) - 0xD800) << 10) + (char32_t(Unit) - 0xDC00));
+            fHigh = 0;
+            return;
+        }
+        Finish();
+        if (High)
+            fHigh = Unit;
+        else if (Low)
+            fOut.push_back('\xFF');
+        else
+            AppendUtf8(fOut, char32_t(Unit));
+    }
+    void Finish() {
+        if (fHigh != 0) fOut.push_back('\xFF');
+        fHigh = 0;
+    }
+
+private:
+    qmx::Secret& fOut;
+    wchar_t fHigh = 0;
+};
+
 }  // namespace
+
+void GuardProcess() {}  // Windows has neither file-size signals nor core files
 
 bool StdinIsTerminal() { return IsConsole(STD_INPUT_HANDLE); }
 bool StderrIsTerminal() { return IsConsole(STD_ERROR_HANDLE); }
@@ -63,18 +96,35 @@ NoEcho::~NoEcho() {
     SetConsoleCtrlHandler(RestoreEcho, FALSE);
 }
 
-bool ReadTerminalByte(char& Byte) {
+void ReadTerminalLine(qmx::Secret& Utf8) {
     const HANDLE In = GetStdHandle(STD_INPUT_HANDLE);
-    DWORD n = 0;
-    if (!ReadFile(In, &Byte, 1, &n, nullptr)) throw ToolError("cannot read the passphrase: " + LastErrorText());
-    // A line typed at the console ends in CR LF, both already read by the console: the LF is taken
-    // with the CR, so that a second prompt does not begin with the end of the first line.
-    if (n == 1 && Byte == '\r') {
-        char Lf;
-        DWORD m;
-        ReadFile(In, &Lf, 1, &m, nullptr);
+    Utf16Reader Text(Utf8);
+    for (;;) {
+        wchar_t Unit = 0;
+        DWORD n = 0;
+        if (!ReadConsoleW(In, &Unit, 1, &n, nullptr))
+            throw ToolError("cannot read the passphrase: " + LastErrorText());
+        // A line typed at the console ends in CR LF, both already read by the console: the LF is taken
+        // with the CR, so that a second prompt does not begin with the end of the first line.
+        if (n == 1 && Unit == L'\r') ReadConsoleW(In, &Unit, 1, &n, nullptr);
+        if (n == 0 || Unit == L'\r' || Unit == L'\n') break;
+        Text.Put(Unit);
     }
-    return n == 1;
+    Text.Finish();
+}
+
+bool EnvironmentText(const char* Name, qmx::Secret& Utf8) {
+    std::wstring WideName;
+    for (const char* p = Name; *p; ++p) WideName.push_back(wchar_t(*p));  // names are ASCII
+    const DWORD Size = GetEnvironmentVariableW(WideName.c_str(), nullptr, 0);
+    if (Size == 0) return GetLastError() != ERROR_ENVVAR_NOT_FOUND;
+    qmx::Secret Units(std::size_t(Size) * sizeof(wchar_t));  // wiped when it goes
+    auto* Wide = reinterpret_cast<wchar_t*>(Units.data());
+    const DWORD Length = GetEnvironmentVariableW(WideName.c_str(), Wide, Size);
+    Utf16Reader Text(Utf8);
+    for (DWORD i = 0; i < Length && i < Size; ++i) Text.Put(Wide[i]);
+    Text.Finish();
+    return true;
 }
 
 // Escape sequences need a console mode that older Windows lack: blanks work everywhere.

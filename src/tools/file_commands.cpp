@@ -49,7 +49,8 @@ int RunDecryptFile(const Args& A) { return RunFileCommand(A, DecryptFile, "decry
     "                OUT is written in place; a FIFO nothing reads from is refused.\n"                     \
     "  passphrase    from --passphrase-file FILE (its first line), else the environment variable\n"       \
     "                QMX_PASSPHRASE, else asked for without echo when stdin is a terminal (twice when\n"  \
-    "                encrypting); an empty one is refused\n"                                              \
+    "                encrypting); UTF-8 text, keyed as Windows-1252 on every system; an empty\n"          \
+    "                one, or one with a character outside Windows-1252, is refused\n"                     \
     "Progress is shown on stderr for long files when stderr is a terminal.\n"
 
 const Command EncryptFileCommand{

@@ -67,7 +67,8 @@ int RunReadRequest(const Args& A) {
 #define QMX_PASSPHRASE_HELP                                                                          \
     "  passphrase    from --passphrase-file FILE (its first line), else the environment variable\n"  \
     "                QMX_PASSPHRASE, else asked for without echo when stdin is a terminal (twice when\n" \
-    "                encrypting); an empty one is refused\n"                                          \
+    "                encrypting); UTF-8 text, keyed as Windows-1252 on every system; an empty\n"      \
+    "                one, or one with a character outside Windows-1252, is refused\n"                 \
     "IN is read whole, up to 256 MiB. OUT takes its new contents whole or not at all.\n"
 
 const Command EncryptLinesCommand{

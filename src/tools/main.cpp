@@ -40,6 +40,7 @@ bool AsksForHelp(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    console::GuardProcess();
     console::UseBinaryStdio();
     if (argc < 2) {
         PrintUsage(stderr);

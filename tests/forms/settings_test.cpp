@@ -54,6 +54,14 @@ TEST_F(Settings, MissingOrInvalidValuesNameTheSettingTheFileAndTheRule) {
         {request + "[ftp]\nreply_timeout=0\n", "ftp/reply_timeout", "seconds"},
         {request + "[ftp]\ndata_timeout=-5\n", "ftp/data_timeout", "seconds"},
         {request + "[ftp]\nconnect_timeout=soon\n", "ftp/connect_timeout", "seconds"},
+        // A control character is nothing a prompt can type; a CRLF file saved again in text mode leaves
+        // one (CR CR LF).
+        {std::string("[request]\r\r\npassphrase=Secret-\r\r\n") + Mails, "request/passphrase", "control character"},
+        {"[request]\npassphrase=Secr" + std::string(1, '\0') + "et\n" + Mails, "request/passphrase", "control character"},
+        {std::string("[request]\npassphrase=\"Secr\tet\"\n") + Mails, "request/passphrase", "control character"},
+        {std::string("[request]\npassphrase=Secr\x7F" "et\n") + Mails, "request/passphrase", "control character"},
+        {request + "[ftp]\npassword=Secret-8\r\r\n", "ftp/password", "control character"},
+        {request + "[ftp]\npassword=Secret\xC2\x81-8\n", "ftp/password", "control character"},  // U+0081, byte 81
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
@@ -85,6 +93,7 @@ TEST_F(Settings, SecretsAreReadExactlyAsWritten) {
         {"\"a\"b\"cdef\"", "a\"b\"cdef"},  // the outer quotes only
         {"a\\b\\cdef", "a\\b\\cdef"},
         {"a,b;c\xE2\x82\xAC\xC3\xA8!", "a,b;c\x80\xE8!"},  // UTF-8 in the file, Windows-1252 in the program
+        {"\"ab de\xC2\xA0\xE2\x82\xAC!\"", "ab de\xA0\x80!"},  // blanks and a no-break space are no control characters
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.written);
@@ -109,6 +118,21 @@ TEST_F(Settings, PlainValuesAreTrimmedAndUnquoted) {
     EXPECT_EQ(settings.OrderMail, "o@x.example");
     EXPECT_EQ(settings.FtpUploadTarget, "ftp.x.example/xReadmeAcq.txt");
     EXPECT_EQ(settings.FtpPassword, "");
+}
+
+TEST_F(Settings, ASectionHeaderMayCarryAComment) {
+    for (const std::string header : {"[ftp] ; server", "[ftp]# server", " [ Ftp ]\t;", "[ftp]\r"}) {
+        SCOPED_TRACE(header);
+        TRequestSettings settings;
+        std::string error;
+        ASSERT_TRUE(Load("[request] ; what the request needs\npassphrase=Secret-8\n" + std::string(Mails) + header +
+                             "\nhost=ftp.x.example\npassword=pw\n",
+                         settings, error))
+            << error;
+        EXPECT_EQ(settings.Passphrase, "Secret-8");
+        EXPECT_EQ(settings.FtpHost, "ftp.x.example");
+        EXPECT_EQ(settings.FtpPassword, "pw");
+    }
 }
 
 TEST_F(Settings, ALongFileIsReadWholeAndALoadKeepsNothingOfAnEarlierOne) {

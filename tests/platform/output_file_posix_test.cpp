@@ -1,13 +1,16 @@
 // The one output writer against every kind of target: a regular file, a new name, a FIFO, a device, a
 // symbolic link (also one planted by another user in a sticky world-writable folder) and a /proc/self/fd
-// link. Faults run in a child process: a full disk, an unprivileged user, a run killed part way.
+// link. Faults run in a child process: a full disk, an unprivileged user, a run killed part way; another
+// user plants files and links in a sticky folder, or swaps them while the writer opens them.
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -31,6 +34,7 @@ using namespace qmxtest;
 namespace {
 
 constexpr uid_t Nobody = 65534;
+constexpr uid_t Stranger = 1003;  // a third user, neither us nor the owner of the folders
 
 // What the name itself is, links not followed.
 std::string KindOf(const std::string& Name) {
@@ -59,6 +63,7 @@ class OutputFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SavedMask = umask(022);
+        fs::permissions(Dir, fs::perms::all);  // other users' children reach the folders inside
     }
     void TearDown() override {
         umask(SavedMask);
@@ -74,6 +79,20 @@ protected:
     int Keep(int Fd) {
         Fds.push_back(Fd);
         return Fd;
+    }
+    // A world-writable sticky folder (a /tmp) owned by Owner.
+    std::string StickyFolder(const std::string& Name, uid_t Owner) const {
+        const std::string Folder = Path(Name);
+        fs::create_directory(Folder);
+        EXPECT_EQ(chmod(Folder.c_str(), 01777), 0);
+        EXPECT_EQ(chown(Folder.c_str(), Owner, Owner), 0);
+        return Folder;
+    }
+    // A FIFO owned by Owner with a reader kept open; returns the reader.
+    int FifoOf(const std::string& Name, uid_t Owner) {
+        EXPECT_EQ(mkfifo(Name.c_str(), 0666), 0);
+        EXPECT_EQ(lchown(Name.c_str(), Owner, Owner), 0);
+        return Keep(open(Name.c_str(), O_RDONLY | O_NONBLOCK));
     }
 
     ScratchDir Scratch{"qmx-output"};
@@ -259,6 +278,119 @@ TEST_F(OutputFileTest, ALinkOfAnotherUserInAStickyWorldWritableFolderIsRefused) 
     EXPECT_EQ(Outcome([&] { qmx::WriteWholeFile(Link, "mine", OutputAccess::Shared); }), "written");
     EXPECT_EQ(KindOf(Link), "file");
     EXPECT_EQ(ReadFile(Path("victim")), "root's file");
+}
+
+// The kernel's rules for FIFOs and regular files in sticky folders, whatever its settings: another user's
+// file there is neither written into nor replaced (it would hand them the bytes, or give the output their
+// owner and mode), unless that user owns the folder too.
+TEST_F(OutputFileTest, AFileOfAnotherUserInAStickyWorldWritableFolderIsRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to plant another user's files";
+    const std::string Tmp = StickyFolder("tmp", 0), Theirs = StickyFolder("theirs", Nobody);
+    const int PlantedFifo = FifoOf(Tmp + "/plain.txt", Nobody);
+    WriteFile(Tmp + "/out.txt", "planted");
+    WriteFile(Theirs + "/out.txt", "the folder owner's");
+    WriteFile(Tmp + "/mine.txt", "root's");
+    for (const std::string& Planted : {Tmp + "/out.txt", Theirs + "/out.txt"}) {
+        ASSERT_EQ(chown(Planted.c_str(), Nobody, Nobody), 0);
+        ASSERT_EQ(chmod(Planted.c_str(), 0666), 0);
+    }
+    const struct {
+        std::string Out, Outcome;
+    } Cases[] = {
+        {Tmp + "/plain.txt", "Cannot create file \"" + Tmp + "/plain.txt\": " + qmx::ForeignFileCause},
+        {Tmp + "/out.txt", "Cannot create file \"" + Tmp + "/out.txt\": " + qmx::ForeignFileCause},
+        {Theirs + "/out.txt", "written"},
+        {Tmp + "/mine.txt", "written"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Out);
+        EXPECT_EQ(Outcome([&] { qmx::WriteWholeFile(C.Out, "secret", OutputAccess::Private); }), C.Outcome);
+    }
+    EXPECT_EQ(Drain(PlantedFifo), "");
+    EXPECT_EQ(KindOf(Tmp + "/plain.txt"), "fifo");
+    EXPECT_EQ(ReadFile(Tmp + "/out.txt"), "planted");
+    EXPECT_EQ(Names(Tmp), (std::vector<std::string>{"mine.txt", "out.txt", "plain.txt"}));
+    EXPECT_EQ(ReadFile(Theirs + "/out.txt"), "secret");
+}
+
+// The link rule holds for every part of the name, and for the parts of the links' own targets.
+TEST_F(OutputFileTest, ALinkOfAnotherUserAnywhereInTheNameIsRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to plant another user's link";
+    const std::string Tmp = StickyFolder("tmp", 0);
+    fs::create_directory(Path("real"));
+    fs::create_symlink(Path("real"), Tmp + "/d");
+    ASSERT_EQ(lchown((Tmp + "/d").c_str(), Nobody, Nobody), 0);
+    fs::create_symlink(Path("real"), Tmp + "/own");  // root's own link there
+    fs::create_symlink(Tmp + "/d", Path("via"));      // root's link to the planted one
+    fs::create_symlink("d/../own/x", Tmp + "/chain");
+    const std::string Refused = std::string(": ") + qmx::ForeignLinkCause;
+    const struct {
+        std::string Out, Outcome;
+    } Cases[] = {
+        {Tmp + "/d/planted.txt", "Cannot create file \"" + Tmp + "/d/planted.txt\"" + Refused},
+        {Path("via/planted.txt"), "Cannot create file \"" + Path("via/planted.txt") + "\"" + Refused},
+        {Tmp + "/chain", "Cannot create file \"" + Tmp + "/chain\"" + Refused},
+        {Tmp + "/own/mine.txt", "written"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Out);
+        EXPECT_EQ(Outcome([&] { qmx::WriteWholeFile(C.Out, "secret", OutputAccess::Private); }), C.Outcome);
+    }
+    EXPECT_EQ(Names(Path("real")), std::vector<std::string>{"mine.txt"});
+}
+
+// Another user swaps their FIFO, which the rule refuses, with ours, which it allows, while the writer
+// runs again and again: what is opened is what was judged, so their FIFO never receives a byte.
+TEST_F(OutputFileTest, AnEntrySwappedWhileItIsOpenedIsNeverWrittenThrough) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as two other users";
+    const std::string Folder = StickyFolder("swap", Nobody);
+    const std::string Ours = Folder + "/x", Theirs = Folder + "/y";
+    const int OurReader = FifoOf(Ours, 0), TheirReader = FifoOf(Theirs, Stranger);
+    const pid_t Swapper = fork();
+    ASSERT_GE(Swapper, 0);
+    if (Swapper == 0) {
+        // The folder's owner may rename anything in it.
+        if (setgid(Nobody) != 0 || setuid(Nobody) != 0) _exit(1);
+        for (;;) renameat2(AT_FDCWD, Ours.c_str(), AT_FDCWD, Theirs.c_str(), RENAME_EXCHANGE);
+    }
+    // Once the swaps have begun.
+    struct stat St;
+    for (int Wait = 0; Wait < 5000 && (lstat(Ours.c_str(), &St) != 0 || St.st_uid != Stranger); ++Wait) usleep(1000);
+    for (int Run = 0; Run < 2000; ++Run) {
+        const std::string Got = Outcome([&] { qmx::WriteWholeFile(Ours, "plaintext\n", OutputAccess::Private); });
+        if (Got != "written") {
+            EXPECT_TRUE(Got.starts_with("Cannot create file \"" + Ours + "\": ")) << Got;
+        }
+        Drain(OurReader);
+    }
+    kill(Swapper, SIGKILL);
+    waitpid(Swapper, nullptr, 0);
+    EXPECT_EQ(Drain(TheirReader).size(), 0u) << "bytes that reached their FIFO";
+}
+
+// A member of a folder's group rewrites a file the group shares: the file becomes the writer's, as
+// only root may give a file away, but it stays the group's with its mode.
+TEST_F(OutputFileTest, AReplacedFileKeepsItsGroupWhenItsOwnerCannotBeGiven) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    const gid_t Team = 1002;
+    const std::string Folder = Path("team"), Shared = Folder + "/shared.txt";
+    fs::create_directory(Folder);
+    ASSERT_EQ(chown(Folder.c_str(), 0, Team), 0);
+    ASSERT_EQ(chmod(Folder.c_str(), 0775), 0);
+    WriteFile(Shared, "old");
+    ASSERT_EQ(chown(Shared.c_str(), 1001, Team), 0);
+    ASSERT_EQ(chmod(Shared.c_str(), 0660), 0);
+    const ChildConditions Member{.User = Stranger, .Groups = {Stranger, Team}};
+    EXPECT_EQ(InChild(Member, [&] {
+                  return Outcome([&] { qmx::WriteWholeFile(Shared, "new", OutputAccess::Shared); });
+              }),
+              "written");
+    struct stat St;
+    ASSERT_EQ(stat(Shared.c_str(), &St), 0);
+    EXPECT_EQ(St.st_uid, Stranger);
+    EXPECT_EQ(St.st_gid, Team);
+    EXPECT_EQ(St.st_mode & 07777, 0660u);
+    EXPECT_EQ(ReadFile(Shared), "new");
 }
 
 }  // namespace

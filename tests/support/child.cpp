@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <exception>
+#include <string>
 
 namespace qmxtest {
 
@@ -25,6 +26,12 @@ std::string RunHere(const ChildConditions& Conditions, const std::function<std::
     if (Conditions.Unprivileged && geteuid() == 0) {
         if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0)
             return "(cannot become nobody)";
+    }
+    if (Conditions.User != 0 && geteuid() == 0) {
+        const auto& Groups = Conditions.Groups;
+        const gid_t Own = Groups.empty() ? gid_t(Conditions.User) : Groups.front();
+        if (setgroups(Groups.size(), Groups.data()) != 0 || setgid(Own) != 0 || setuid(Conditions.User) != 0)
+            return "(cannot become user " + std::to_string(Conditions.User) + ")";
     }
     try {
         return Body();

@@ -2,8 +2,11 @@
 // take on: a cap on the size of the files it writes (a full disk) or an unprivileged user.
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace qmxtest {
 
@@ -13,6 +16,9 @@ struct ChildConditions {
     long long MaxFileBytes = -1;
     // Root is stopped by no file permission: run as nobody then.
     bool Unprivileged = false;
+    // When not 0 and the test runs as root: this user, with Groups as its groups (the first its own).
+    uid_t User = 0;
+    std::vector<gid_t> Groups{};
 };
 
 // Runs Body in a child under Conditions and returns the text it returned. A child that throws, or

@@ -33,6 +33,16 @@ cmp -s "$dir/l.req" "$dir/w.req" || fail "the request files differ"
 args=(read-request "$dir/l.req"); [ "$(run_windows "$@")" = "$("$linux" read-request "$dir/w.req")" ] ||
     fail "the request files do not read back alike"
 
+# A passphrase is UTF-8 text keyed as Windows-1252 on both systems, from a file as from the environment
+# (which Wine hands over as wide characters): the same typed passphrase, the same request file.
+printf 'Pa\xc3\xa8s-\xe2\x82\xac\n' >"$dir/pass"
+"$linux" encrypt-lines --passphrase-file "$dir/pass" "$dir/lines" "$dir/l8.req"
+args=(encrypt-lines --passphrase-file "$dir/pass" "$dir/lines" "$dir/w8.req"); run_windows "$@"
+cmp -s "$dir/l8.req" "$dir/w8.req" || fail "the request files under a passphrase with \"è€\" differ"
+args=(read-request "$dir/l8.req")
+[ "$(QMX_PASSPHRASE=$'Pa\xc3\xa8s-\xe2\x82\xac' LC_ALL=C.UTF-8 run_windows "$@")" = "$("$linux" read-request "$dir/l.req")" ] ||
+    fail "Windows does not read a request keyed with \"è€\" from QMX_PASSPHRASE"
+
 for hash in ${QMX_CROSS_HASHES:-$("$linux" list | awk '$1 == "hash" { print $2 }')}; do
     args=(hash --algorithm "$hash" "$dir/plain")
     [ "$(run_windows "$@")" = "$("$linux" hash --algorithm "$hash" "$dir/plain")" ] || fail "$hash: the digests differ"

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <cstring>
+
 #include <thread>
 
 #include "process.h"
@@ -94,8 +96,16 @@ int RunOnTerminal(const std::string&, const std::vector<std::string>&, const std
 }
 
 // The environment the program inherits; an empty value stays a value (_putenv_s would remove it).
+// Values are UTF-8, set as wide characters: the program reads its environment that way.
 void SetEnv(const char* Name, const std::optional<std::string>& Value) {
-    SetEnvironmentVariableA(Name, Value ? Value->c_str() : nullptr);
+    const std::wstring WideName(Name, Name + std::strlen(Name));
+    if (!Value) {
+        SetEnvironmentVariableW(WideName.c_str(), nullptr);
+        return;
+    }
+    std::wstring Wide(std::size_t(MultiByteToWideChar(CP_UTF8, 0, Value->data(), int(Value->size()), nullptr, 0)), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, Value->data(), int(Value->size()), Wide.data(), int(Wide.size()));
+    SetEnvironmentVariableW(WideName.c_str(), Wide.c_str());
 }
 
 int ProcessId() { return int(GetCurrentProcessId()); }

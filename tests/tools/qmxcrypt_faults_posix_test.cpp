@@ -8,6 +8,7 @@
 #include <sys/sysmacros.h>
 
 #include <algorithm>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,9 @@ using namespace qmxtest;
 
 namespace {
 
-// Shell text that caps the files the program may write at 512 bytes. SIGXFSZ is ignored, so a write
-// beyond the cap fails with EFBIG, as on a full disk, instead of killing the program.
-const std::string SmallDisk = "trap '' XFSZ; ulimit -f 1; ";
+// Shell text that caps the files the program may write at 512 bytes. The program ignores SIGXFSZ, so a
+// write beyond the cap fails with EFBIG, as on a full disk, instead of killing it.
+const std::string SmallDisk = "ulimit -f 1; ";
 
 // Root is not stopped by permissions: the program then runs as nobody.
 std::string Unprivileged() {
@@ -172,13 +173,13 @@ TEST_F(QmxcryptFaults, EveryKindOfOutKeepsItsKind) {
     EXPECT_EQ(Files(), Expected);  // no temporary file left behind
 }
 
-TEST_F(QmxcryptFaults, AFileCommandKilledPartWayOrFailingLeavesAnEarlierOutAsItWas) {
+TEST_F(QmxcryptFaults, AFileCommandFailingPartWayLeavesAnEarlierOutAsItWas) {
     Write("big.bin", std::string(1 << 20, 'b'));
-    // Killed by the file-size limit part way (SIGXFSZ not ignored): an earlier OUT, or none at all.
+    // The file-size limit reached part way: reported, and an earlier OUT, or none at all.
     for (const char* Out : {"out.txt", "new.bin"}) {
         SCOPED_TRACE(Out);
         const Result R = Run("encrypt-file " + Arg("big.bin") + " " + Arg(Out), "", "ulimit -f 100; ");
-        EXPECT_NE(R.Status, 0);
+        ExpectFailure(R, "encrypt-file", "Cannot write file \"" + Path(Out) + "\": File too large");
         EXPECT_FALSE(fs::exists(Path("new.bin")));
         EXPECT_EQ(Read("out.txt"), "an earlier result");
     }
@@ -228,6 +229,18 @@ TEST_F(QmxcryptFaults, InputsTooLargeForMemoryAreRefusedWithAMessage) {
     EXPECT_EQ(R.Err, "qmxcrypt raw: Cannot read file \"stdin" + TooLarge);
     EXPECT_TRUE(R.Out.empty()) << R.Out.size() << " bytes on stdout";
     EXPECT_FALSE(fs::exists(Path("new.txt")));
+}
+
+// A run that crashes, or is made to dump core, while it holds the passphrase leaves no core file.
+TEST_F(QmxcryptFaults, NoCoreDumpCarriesThePassphrase) {
+    Write("pass.txt", "core-sesame\n");
+    const Result R = RunShell("cd " + Quoted(Dir.string()) +
+                              " && ulimit -c unlimited && mkfifo in.fifo && "
+                              "{ QMXCRYPT encrypt-file --passphrase-file pass.txt in.fifo out.bin & } && "
+                              "exec 3>in.fifo && sleep 1 && kill -ABRT $! && wait $!");
+    EXPECT_EQ(R.Status, 128 + SIGABRT) << R.Err;
+    for (const auto& E : fs::directory_iterator(Dir))
+        EXPECT_FALSE(E.path().filename().string().starts_with("core")) << E.path();
 }
 
 }  // namespace

@@ -176,9 +176,24 @@ TEST_F(Qmxcrypt, HashSumIsCheckedBySha1sum) {
     EXPECT_EQ(Run("hash --check haval.list", "", Cd).Out, "plain: OK\nempty: OK\n");
 }
 
+// The summary lines of a check's stderr (warnings, an empty list), the program's name taken off.
+std::string Summary(const std::string& Err, const std::string& Program) {
+    std::string Lines;
+    std::size_t Start = 0;
+    for (std::size_t End; (End = Err.find('\n', Start)) != std::string::npos; Start = End + 1) {
+        const std::string Line = Err.substr(Start, End - Start);
+        if (Line.starts_with(Program) &&
+            (Line.find("WARNING") != std::string::npos || Line.find("checksum lines found") != std::string::npos))
+            Lines += Line.substr(Program.size()) + "\n";
+    }
+    return Lines;
+}
+
 TEST_F(Qmxcrypt, HashCheckAnswersAsSha1sumDoes) {
     Write("x", "a");
-    const std::string Ok = "86f7e437faa5a7fce15d1ddcb9eaeaea377667b8";
+    Write("cr\r", "b");
+    const std::string Ok = "86f7e437faa5a7fce15d1ddcb9eaeaea377667b8";  // of "a"
+    const std::string Cr = "e9d71f5ee7c92d6dc9e92ffdad17b8bd49418f98";  // of "b"
     const std::string Lists[] = {
         Ok + "  x\n",
         Ok + "  x\r\n" + std::string(40, '0') + "  x\n",        // CRLF, a mismatch
@@ -188,18 +203,58 @@ TEST_F(Qmxcrypt, HashCheckAnswersAsSha1sumDoes) {
         "\\" + Ok + "  we\\\\ird\n\\" + Ok + "  bad\\q\n",
         "# nothing\n\n",
         Ok.substr(1) + "  x\n",
+        Ok + "  x\rjunk\n" + Ok + "  x\n",                 // a lone CR is part of the name
+        "\\" + Cr + "  cr\\r\n\\" + Ok + "  cr\\r\n",       // an escaped CR
+        Ok + "  cr\r\r\n",                                 // one CR dropped, the next is the name's
+        "SHA1 (x) = " + Ok + "\nSHA1(x)=" + Ok + "\n \tSHA1 (x)  =\t86F7E437FAA5A7FCE15D1DDCB9EAEAEA377667B8\n",
+        "SHA1 (x) =" + Ok + " \nSHA1 (x) = \nSHA1 x = " + Ok + "\nSHA1 (a) b) = " + Ok + "\n",
+        "\\SHA1 (cr\\r) = " + Cr + "\nSHA1 (cr\\r) = " + Cr + "\n" + Ok + "  x\n",
+        Ok + "  x" + std::string(1, '\0') + "junk\n" + Ok + "  x",  // a NUL ends the name; no last LF
+        "\r\n\r\n#" + Ok + "  x\n",
     };
     const std::string Cd = "cd " + Dir.string() + " && ";
     for (const auto& List : Lists) {
+        SCOPED_TRACE(List);
         Write("list", List);
-        const int Raw = std::system((Cd + "sha1sum -c list >peer.out 2>/dev/null").c_str());
+        const Result Peer = RunShell(Cd + "sha1sum -c list");
         const Result Own = Run("hash --algorithm SHA1 --check list", "", Cd);
-        EXPECT_EQ(Own.Status, WEXITSTATUS(Raw)) << List;
-        EXPECT_EQ(Own.Out, Read("peer.out")) << List;
+        EXPECT_EQ(Own.Status, Peer.Status);
+        EXPECT_EQ(Own.Out, Peer.Out);
+        EXPECT_EQ(Summary(Own.Err, "qmxcrypt hash: "), Summary(Peer.Err, "sha1sum: "));
     }
-    const Result Stdin = Run("hash --algorithm SHA1 --check -", Ok + "  x\n" + Ok + "  -\n", Cd);
-    EXPECT_EQ(Stdin.Out, "x: OK\n");
-    EXPECT_EQ(Stdin.Err, "qmxcrypt hash: WARNING: 1 line is improperly formatted\n");
+    // The list on stdin, and a list that cannot be opened.
+    const std::string List = Ok + "  x\n" + Ok + "  -\n" + std::string(40, '1') + "  x\n";
+    Write("list", List);
+    const Result Peer = RunShell(Cd + "sha1sum -c - <list");
+    const Result Own = Run("hash --algorithm SHA1 --check -", List, Cd);
+    EXPECT_EQ(Own.Status, Peer.Status);
+    EXPECT_EQ(Own.Out, Peer.Out);
+    EXPECT_EQ(Summary(Own.Err, "qmxcrypt hash: "), Summary(Peer.Err, "sha1sum: "));
+    for (const char* Missing : {"absent", "."}) {
+        SCOPED_TRACE(Missing);
+        EXPECT_EQ(Run(std::string("hash --algorithm SHA1 --check ") + Missing, "", Cd).Status,
+                  RunShell(Cd + "sha1sum -c " + Missing).Status);
+    }
+}
+
+// A name ending in a carriage return is written escaped: its line cannot pass for the name without it,
+// so a tampered file is found out however the list is checked.
+TEST_F(Qmxcrypt, AListedNameEndingInACarriageReturnIsNoOtherFile) {
+    Write("setup.exe\r", "the listed program");
+    Write("setup.exe", "a clean program beside it");
+    const std::string Cd = "cd " + Dir.string() + " && ";
+    const Result Sum = Run("hash --algorithm SHA1 --sum 'setup.exe\r'", "", Cd);
+    ASSERT_EQ(Sum.Status, 0) << Sum.Err;
+    EXPECT_TRUE(Sum.Out.starts_with("\\")) << Sum.Out;
+    EXPECT_TRUE(Sum.Out.ends_with("  setup.exe\\r\n")) << Sum.Out;
+    Write("SHA1SUMS", Sum.Out);
+    Write("setup.exe\r", "a tampered program");
+    const Result Peer = RunShell(Cd + "sha1sum -c SHA1SUMS");
+    const Result Own = Run("hash --algorithm SHA1 --check SHA1SUMS", "", Cd);
+    EXPECT_EQ(Peer.Out, "setup.exe\r: FAILED\n");
+    EXPECT_EQ(Peer.Status, 1);
+    EXPECT_EQ(Own.Out, Peer.Out);
+    EXPECT_EQ(Own.Status, Peer.Status);
 }
 
 TEST_F(Qmxcrypt, TableNamesFilesInValidUtf8AndVersionAnswers) {

@@ -101,7 +101,7 @@ TEST_F(Qmxcrypt, RawChainedModesMatchTheEngine) {
 }
 
 TEST_F(Qmxcrypt, RequestFileWrittenByEncryptLinesIsReadBack) {
-    SetEnv("QMX_PASSPHRASE", "Pa\xE9ss");  // bytes as they are, no character-set conversion
+    SetEnv("QMX_PASSPHRASE", "Pa\xC3\xA9ss");  // UTF-8 text, keyed as its Windows-1252 bytes
     Write("request.txt", "Nome: Scuola\r\nCitta: Roma\nPaese: Italia\r\n\r\nFine");
     const Result Enc = Run("encrypt-lines " + Arg("request.txt") + " " + Arg("DatiKVZxQMX.txt"));
     ASSERT_EQ(Enc.Status, 0) << Enc.Err;
@@ -142,6 +142,53 @@ TEST_F(Qmxcrypt, PassphraseSources) {
     EXPECT_EQ(R.Status, 0) << R.Err;
     EXPECT_EQ(R.Out, "one line\r\n");
     EXPECT_EQ(R.Err.find("again"), std::string::npos) << R.Err;
+}
+
+// A passphrase is UTF-8 text from every source and on every system, keyed as Windows-1252 as the
+// request program keys its requests: the same typed passphrase reads the same files everywhere.
+TEST_F(Qmxcrypt, APassphraseIsUtf8TextKeyedAsWindows1252) {
+    const std::string Utf8 = "Pa\xC3\xA8s-\xE2\x82\xAC\xC2\x81";  // "Paès-€" and U+0081, byte 81
+    const std::vector<std::string> Lines{"one line"};
+    const std::string Expected = JoinLines(EncryptedInProcess("Pa\xE8s-\x80\x81", Lines), "\r\n");
+    Write("lines", "one line");
+    Write("utf8", Utf8 + "\n");
+    Write("bom", "\xEF\xBB\xBF" + Utf8 + "\r\nsecond line");
+    Write("latin1", "Pa\xE8s\n");
+    Write("outside", "Pa\xC4\x81s\n");  // U+0101
+    const struct {
+        const char* Source;
+        std::string Options;
+        std::optional<std::string> Environment;
+        std::string Err;  // empty: Expected is written
+    } Cases[] = {
+        {"environment", "", Utf8, ""},
+        {"file", "--passphrase-file " + Arg("utf8"), {}, ""},
+        {"file with a byte-order mark", "--passphrase-file " + Arg("bom"), {}, ""},
+        {"file in Latin-1", "--passphrase-file " + Arg("latin1"), {},
+         "the passphrase in the first line of " + Path("latin1") + " is not UTF-8 text"},
+        {"file with a character outside", "--passphrase-file " + Arg("outside"), {},
+         "the passphrase in the first line of " + Path("outside") + " holds a character outside Windows-1252"},
+        {"environment with a character outside", "", "Pa\xC4\x81s",
+         "the passphrase in QMX_PASSPHRASE holds a character outside Windows-1252"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Source);
+        SetEnv("QMX_PASSPHRASE", C.Environment);
+        const Result R = Run("encrypt-lines " + C.Options + " " + Arg("lines"));
+        if (C.Err.empty()) {
+            EXPECT_EQ(R.Status, 0) << R.Err;
+            EXPECT_EQ(R.Out, Expected);
+        } else {
+            EXPECT_EQ(R.Status, 2);
+            EXPECT_EQ(R.Err, "qmxcrypt encrypt-lines: " + C.Err + "\n");
+        }
+    }
+    if (TerminalsCanBeDriven()) {  // typed at the prompt
+        SetEnv("QMX_PASSPHRASE", std::nullopt);
+        const Result R = RunOnTerminal("encrypt-lines " + Arg("lines"), {Utf8 + "\n", Utf8 + "\n"});
+        EXPECT_EQ(R.Status, 0) << R.Err;
+        EXPECT_EQ(R.Out, Expected);
+    }
 }
 
 TEST_F(Qmxcrypt, EmptyOrMistypedPassphrasesAreRefused) {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 #include <thread>
 
 #include "support/error_dialogs.h"
@@ -248,6 +249,20 @@ TEST_F(Win32BackendTest, TheCloseButtonAsksTheFormAndAnExceptionIsShown) {
     ASSERT_EQ(dialogs.Errors.size(), 1u);
     EXPECT_EQ(dialogs.Errors[0], "Blowfish: Not initialized");
     EXPECT_TRUE(IsWindowVisible(Hwnd(form)));
+}
+
+// A handler that lets Windows deliver another report (as a modal box's loop does) runs that report's
+// handler nested; its exception comes back to the back end, which shows it rather than dropping it.
+TEST_F(Win32BackendTest, AnExceptionReachingTheBackEndIsShown) {
+    auto& edit = form.Add<TEdit>("EdRis");
+    auto& check = form.Add<TCheckBox>("CheckBoxPriv");
+    edit.OnChange = [] { throw std::runtime_error("Base64: Incorrect string format"); };
+    check.OnClick = [&] { SendMessageA(Hwnd(edit), WM_CHAR, '3', 0); };
+    ShowAndSettle();
+    Click(check);
+    ASSERT_EQ(dialogs.Errors.size(), 1u);
+    EXPECT_EQ(dialogs.Errors[0], "Base64: Incorrect string format");
+    EXPECT_EQ(edit.Text(), "3");
 }
 
 TEST_F(Win32BackendTest, TheYesNoQuestionIgnoresEscapeAndTheCloseButton) {

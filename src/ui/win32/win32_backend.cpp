@@ -5,7 +5,9 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <exception>
 #include <map>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -47,11 +49,22 @@ bool AutoSized(const TControl& Control) {
 
 COLORREF Rgb(TColor Color) { return RGB(RedOf(Color), GreenOf(Color), BlueOf(Color)); }
 
-// Runs a report of the back end; nothing may unwind through Windows' own frames.
+// Runs a report of the back end; nothing may unwind through Windows' own frames. An exception that
+// gets here (a handler nested in a modal box's loop leaves it to its caller, and the caller here is
+// Windows) is shown in an error box, as the layer shows one leaving a handler.
 template <class F>
 void Report(F&& Action) {
+    std::string failure;
     try {
         Action();
+    } catch (const std::exception& e) {
+        failure = *e.what() ? e.what() : "Unknown error";
+    } catch (...) {
+        failure = "Unknown error";
+    }
+    if (failure.empty() || !gBackend || !gBackend->Application()) return;
+    try {
+        gBackend->Application()->ShowError(nullptr, failure);
     } catch (...) {
     }
 }
