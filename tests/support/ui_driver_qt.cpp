@@ -7,8 +7,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <cstdlib>
 
+#include "support/offscreen_screen.h"
 #include "ui/application.h"
 #include "ui/qt/qt_backend.h"
 
@@ -17,7 +17,8 @@ namespace qmxtest {
 using ui::qt::WidgetOf;
 
 std::shared_ptr<void> StartPlatform(int& argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // A 1920x1080 screen, on which every form fits at its size.
+    const TOffscreenScreen screen(1920, 1080);
     return std::make_shared<QApplication>(argc, argv);
 }
 
