@@ -16,11 +16,13 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QWindow>
+#include <cmath>
 
 #include "request/cp1252.h"
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/screen_fit.h"
 
 namespace ui::qt {
 
@@ -36,6 +38,13 @@ TControl* ControlOf(const QObject* Widget) {
 }
 
 QColor QtColor(TColor Color) { return QColor(RedOf(Color), GreenOf(Color), BlueOf(Color)); }
+
+// The back end in use, and the pixels per 96 layout pixels its widgets are drawn at: 96, or less where a
+// form would not fit its screen.
+TQtBackend* gBackend = nullptr;
+int gDpi = 96;
+
+int Scaled(int Length) { return int(std::lround(double(Length) * gDpi / 96)); }
 
 // A form's window: reports activation and the user's close requests.
 class TFormWindow final : public QWidget {
@@ -68,7 +77,7 @@ private:
 
 // The picture of a picture box: its colour with its text centred.
 void DrawPicture(QLabel& Label, const TControl& Image, const QFont& Font) {
-    QPixmap picture(std::max(1, Image.Width()), std::max(1, Image.Height()));
+    QPixmap picture(std::max(1, Scaled(Image.Width())), std::max(1, Scaled(Image.Height())));
     picture.fill(IsPlatformColor(Image.Color()) ? Label.palette().color(QPalette::Window) : QtColor(Image.Color()));
     QPainter painter(&picture);
     painter.setPen(IsPlatformColor(Image.FontColor()) ? QColor(Qt::black) : QtColor(Image.FontColor()));
@@ -76,6 +85,18 @@ void DrawPicture(QLabel& Label, const TControl& Image, const QFont& Font) {
     painter.drawText(picture.rect(), Qt::AlignCenter, FromAnsi(Image.Text()));
     painter.end();
     Label.setPixmap(picture);
+}
+
+// The font a widget inherits: its parent's, or for a window the application's, at the back end's scale.
+QFont BaseFont(const QWidget& Widget) {
+    if (Widget.parentWidget()) return Widget.parentWidget()->font();
+    QFont font;
+    if (Scaled(96) == 96) return font;
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * Scaled(96) / 96);
+    else
+        font.setPixelSize(std::max(1, Scaled(font.pixelSize())));
+    return font;
 }
 
 QFont QtFont(const TFont& Font, const QFont& Base) {
@@ -86,8 +107,13 @@ QFont QtFont(const TFont& Font, const QFont& Base) {
         font.setFamilies(names);
         font.setStyleHint(QFont::SansSerif);
     }
-    if (Font.Pixels > 0) font.setPixelSize(Font.Pixels);
-    if (Font.Points > 0) font.setPointSize(Font.Points);
+    if (Font.Pixels > 0) font.setPixelSize(std::max(1, Scaled(Font.Pixels)));
+    if (Font.Points > 0) {
+        if (Scaled(96) == 96)
+            font.setPointSize(Font.Points);
+        else
+            font.setPointSizeF(Font.Points * Scaled(96) / 96.0);
+    }
     font.setBold(Font.Bold);
     return font;
 }
@@ -113,18 +139,23 @@ void UpdateBackground(QWidget& Widget, const TControl& Control) {
     if (!field) Widget.setAutoFillBackground(true);
 }
 
+void FitToScreen(QWidget& Window, TForm& Form);
+void ShowForm(QWidget& Window, TForm& Form);
+
 void UpdateBounds(QWidget& Widget, TControl& Control) {
     const TControlKind kind = Control.Kind();
     if (kind == TControlKind::Form) {
         auto& form = static_cast<TForm&>(Control);
+        FitToScreen(Widget, form);
+        const int width = Scaled(form.ClientWidth()), height = Scaled(form.ClientHeight());
         if (form.BorderStyle() == TBorderStyle::Single) {
             const bool shown = Widget.isVisible();
             Widget.setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-            Widget.setFixedSize(form.ClientWidth(), form.ClientHeight());
+            Widget.setFixedSize(width, height);
             if (shown) Widget.show();
         } else {
-            Widget.resize(form.ClientWidth(), form.ClientHeight());
+            Widget.resize(width, height);
         }
         return;
     }
@@ -133,11 +164,12 @@ void UpdateBounds(QWidget& Widget, TControl& Control) {
     if (kind == TControlKind::CheckBox || kind == TControlKind::RadioButton)
         autoSize = static_cast<TButtonControl&>(Control).AutoSize();
     if (autoSize) {
-        Widget.move(Control.Left(), Control.Top());
-        Widget.setMinimumWidth(Control.Width());
+        Widget.move(Scaled(Control.Left()), Scaled(Control.Top()));
+        Widget.setMinimumWidth(Scaled(Control.Width()));
         Widget.adjustSize();
     } else {
-        Widget.setGeometry(Control.Left(), Control.Top(), Control.Width(), Control.Height());
+        Widget.setGeometry(Scaled(Control.Left()), Scaled(Control.Top()), Scaled(Control.Width()),
+                           Scaled(Control.Height()));
     }
 }
 
@@ -312,9 +344,13 @@ void MarkSystemBox(QWidget& Window) {
 
 QWidget* WidgetOf(const TControl& Control) { return static_cast<QWidget*>(Control.Native()); }
 
-TQtBackend::TQtBackend() : fFocusWatch(new TFocusWatch(fApplication)), fKeyFilter(new TKeyFilter) {}
+TQtBackend::TQtBackend() : fFocusWatch(new TFocusWatch(fApplication)), fKeyFilter(new TKeyFilter) {
+    gBackend = this;
+    gDpi = 96;
+}
 
 TQtBackend::~TQtBackend() {
+    if (gBackend == this) gBackend = nullptr;
     delete fKeyFilter;
     delete fFocusWatch;
 }
@@ -343,11 +379,10 @@ void TQtBackend::Update(TControl& Control, TProperty Property) {
         case TProperty::Bounds: UpdateBounds(widget, Control); break;
         case TProperty::Text: UpdateText(widget, Control); break;
         case TProperty::Visible:
-            if (Control.Kind() == TControlKind::Form && Control.Visible() &&
-                static_cast<TForm&>(Control).Position() == TPosition::ScreenCenter && !widget.isVisible())
-                if (const QScreen* screen = widget.screen())
-                    widget.move(screen->availableGeometry().center() - widget.rect().center());
-            widget.setVisible(Control.Visible());
+            if (Control.Kind() == TControlKind::Form && Control.Visible() && !widget.isVisible())
+                ShowForm(widget, static_cast<TForm&>(Control));
+            else
+                widget.setVisible(Control.Visible());
             break;
         case TProperty::Enabled: widget.setEnabled(Control.Enabled()); break;
         case TProperty::ReadOnly:
@@ -376,7 +411,7 @@ void TQtBackend::Update(TControl& Control, TProperty Property) {
             break;
         }
         case TProperty::Font:
-            widget.setFont(QtFont(Control.Font(), widget.parentWidget() ? widget.parentWidget()->font() : QFont()));
+            widget.setFont(QtFont(Control.Font(), BaseFont(widget)));
             if (Control.Kind() == TControlKind::Label || Control.Kind() == TControlKind::CheckBox ||
                 Control.Kind() == TControlKind::Image)
                 UpdateText(widget, Control);
@@ -406,6 +441,62 @@ void TQtBackend::Update(TControl& Control, TProperty Property) {
         }
     }
 }
+
+int TQtBackend::Scaled(int Length) const { return qt::Scaled(Length); }
+
+namespace {
+
+bool IsContainer(TControlKind Kind) {
+    return Kind == TControlKind::Form || Kind == TControlKind::GroupBox || Kind == TControlKind::Panel;
+}
+
+// Draws Control and what it holds at the back end's new scale: fonts, places and sizes. The widgets
+// without a font of their own follow their parent's.
+void Rescale(TControl& Control) {
+    if (!WidgetOf(Control)) return;
+    if (Control.Kind() == TControlKind::Form || !Control.ParentFont()) gBackend->Update(Control, TProperty::Font);
+    gBackend->Update(Control, TProperty::Bounds);
+    if (Control.Kind() == TControlKind::Image) gBackend->Update(Control, TProperty::Text);
+    if (IsContainer(Control.Kind()))
+        for (const auto& child : static_cast<TWinControl&>(Control).Controls()) Rescale(*child);
+}
+
+// Lowers the scale of every form when Form's window at its layout size would not fit the available
+// area of its screen (the screen less panels and docks). Qt places widgets in device-independent pixels
+// and scales them for the screen itself, so the layout is measured at 96.
+void FitToScreen(QWidget& Window, TForm& Form) {
+    const QScreen* screen = Window.screen();
+    if (!gBackend || !screen) return;
+    const QRect work = screen->availableGeometry();
+    const QSize frame = Window.frameGeometry().size() - Window.size();
+    const int dpi = FittingDpi(96, Form.ClientWidth(), Form.ClientHeight(), frame.width(), frame.height(),
+                               work.width(), work.height());
+    if (dpi >= gDpi) return;
+    gDpi = dpi;
+    if (TApplication* application = gBackend->Application())
+        for (TForm* form : application->Forms())
+            if (form != &Form) Rescale(*form);
+    Rescale(Form);
+}
+
+void Centre(QWidget& Window, const TForm& Form) {
+    if (Form.Position() != TPosition::ScreenCenter) return;
+    if (const QScreen* screen = Window.screen())
+        Window.move(screen->availableGeometry().center() - Window.rect().center());
+}
+
+// Shows a form's window fitted to its screen; the window's frame is known once it is shown, so it is
+// fitted again then.
+void ShowForm(QWidget& Window, TForm& Form) {
+    FitToScreen(Window, Form);
+    Centre(Window, Form);
+    Window.setVisible(true);
+    const int dpi = gDpi;
+    FitToScreen(Window, Form);
+    if (gDpi != dpi) Centre(Window, Form);
+}
+
+}  // namespace
 
 void TQtBackend::SetFocus(TControl& Control) { WidgetOf(Control)->setFocus(); }
 

@@ -33,6 +33,11 @@ public:
 
     // The application whose forms take the focus reports (set once the application object exists).
     void Attach(TApplication& Application) { fApplication = &Application; }
+    TApplication* Application() const { return fApplication; }
+
+    // A length of the layout in the pixels the widgets are drawn with: the same, unless a form would not
+    // fit the available area of its screen (ui/screen_fit.h), then less, for every form.
+    int Scaled(int Length) const;
 
 private:
     TApplication* fApplication = nullptr;

@@ -1,6 +1,6 @@
 // What the Qt back end itself must get right: the Yes/No box that Escape and the close button do not
-// answer, boxes that show text as plain text, clock texts in ASCII digits whatever the locale, and a
-// secret edit that keeps no undo history.
+// answer, boxes that show text as plain text, clock texts in ASCII digits whatever the locale, a
+// secret edit that keeps no undo history, and forms too tall for the screen drawn smaller in proportion.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,11 +9,13 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
 #include <functional>
 
+#include "support/offscreen_screen.h"
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -145,10 +147,74 @@ TEST_F(QtBackend, UserActionsComeBackThroughTheLayer) {
     EXPECT_EQ(native->palette().color(QPalette::Window), QApplication::palette(native).color(QPalette::Window));
 }
 
+// A form taller than the available area of its screen is drawn smaller, in proportion: every place and
+// size, its fonts, and those of the program's other forms, and its window fits; a form that fits is
+// drawn at the layout's pixels.
+TEST(QtBackendScreen, AFormTooTallForTheScreenIsScaledDownWithItsFontsAndOneThatFitsIsNot) {
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        int height;
+        bool fits;
+    } cases[] = {{work.height() * 3 / 2, false}, {work.height() / 2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        qt::TQtBackend backend;
+        qt::TQtDialogs dialogs;
+        TApplication app{backend, dialogs};
+        backend.Attach(app);
+        TForm other{app, "FormFTP"};
+        other.SetClientSize(425, 364);
+        auto& host = other.Add<TEdit>("EdHost");
+        host.SetBounds(100, 40, 200, 21);
+        TForm form{app, "FormOr"};
+        form.SetBorderStyle(TBorderStyle::Single);
+        form.SetFont(TFont{{}, 0, 8, false});
+        form.SetClientSize(515, c.height);
+        auto& edit = form.Add<TEdit>("EdN1");
+        edit.SetBounds(152, 70, 161, 21);
+        auto& group = form.Add<TGroupBox>("GroupBox1");
+        group.SetBounds(16, 200, 480, 120);
+        auto& radio = group.Add<TRadioButton>("RadioB");
+        radio.SetBounds(12, 30, 200, 17);
+        radio.SetAutoSize(false);
+        auto& button = form.Add<TButton>("Button1");
+        button.SetBounds(248, c.height - 119, 241, 25);
+        button.SetFont(TFont{{}, 11, 0, true});
+        form.Show();
+        QApplication::processEvents();
+
+        QWidget* window = qt::WidgetOf(form);
+        const int scale = backend.Scaled(96);
+        if (c.fits) {
+            EXPECT_EQ(scale, 96);
+        } else {
+            ASSERT_GT(window->frameGeometry().height() - window->height() + c.height, work.height())
+                << "the premise: the form would not fit at its size";
+            EXPECT_LT(scale, 96);
+            EXPECT_GE(scale, 96 * 2 / 3 - 1);
+        }
+        EXPECT_LE(window->frameGeometry().height(), work.height());
+        EXPECT_LE(window->frameGeometry().width(), work.width());
+        EXPECT_EQ(window->size(), QSize(backend.Scaled(515), backend.Scaled(c.height)));
+        for (const TControl* control : std::initializer_list<const TControl*>{&edit, &group, &radio, &button, &host})
+            EXPECT_EQ(qt::WidgetOf(*control)->geometry(),
+                      QRect(backend.Scaled(control->Left()), backend.Scaled(control->Top()),
+                            backend.Scaled(control->Width()), backend.Scaled(control->Height())))
+                << control->Name();
+        // The fonts shrink with the places: the form's 8 points, which its edit and radio button share, and
+        // the button's 11 pixels.
+        for (const TControl* control : std::initializer_list<const TControl*>{&edit, &radio})
+            EXPECT_NEAR(qt::WidgetOf(*control)->font().pointSizeF(), 8.0 * scale / 96, 0.01) << control->Name();
+        EXPECT_EQ(qt::WidgetOf(button)->font().pixelSize(), backend.Scaled(11));
+        EXPECT_TRUE(qt::WidgetOf(button)->font().bold());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // A 1280x1024 screen, as the Windows tests have.
+    const qmxtest::TOffscreenScreen screen(1280, 1024);
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
