@@ -127,7 +127,7 @@ class Linux:
 
     def request_lines(self, folder):
         with open(os.path.join(folder, "pass.txt"), "wb") as f:
-            f.write(PASSPHRASE.encode("cp1252") + b"\n")  # the passphrase's bytes, as the program keys with
+            f.write(PASSPHRASE.encode("utf-8") + b"\n")  # a passphrase file holds UTF-8 text
         out = subprocess.run([self.qmxcrypt, "read-request", "--passphrase-file", "pass.txt", "DatiKVZxQMX.txt"],
                              cwd=folder, capture_output=True)
         return out.stdout.decode("cp1252", "replace").splitlines()
