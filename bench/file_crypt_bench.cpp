@@ -12,6 +12,8 @@
 #include "engines/algorithms.h"
 #include "workbench/file_crypt.h"
 
+using namespace qmx::workbench;
+
 namespace {
 
 constexpr std::size_t FileSize = std::size_t(64) << 20;

@@ -17,6 +17,8 @@
 #include "fuzz_ciphers.h"
 #include "workbench/file_crypt.h"
 
+using namespace qmx::workbench;
+
 namespace {
 
 // Scratch files of this process, in memory where the system offers it.

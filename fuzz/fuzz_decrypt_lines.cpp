@@ -14,6 +14,8 @@
 #include "workbench/lines.h"
 #include "workbench/string_crypt.h"
 
+using namespace qmx::workbench;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
     if (Size == 0) return 0;
     TDCP_blockcipher& Cipher = *Ciphers()[Data[0] % Ciphers().size()];

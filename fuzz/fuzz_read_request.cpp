@@ -9,6 +9,8 @@
 #include "workbench/lines.h"
 #include "workbench/request_reader.h"
 
+using namespace qmx::workbench;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
     const std::string Input(reinterpret_cast<const char*>(Data), Size);
     const std::size_t Zero = Input.find('\0');

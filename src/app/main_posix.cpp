@@ -7,6 +7,8 @@
 #include "ui/application.h"
 #include "ui/qt/qt_backend.h"
 
+using namespace qmx::system;
+
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QMXReg_Ord2"));

@@ -6,6 +6,8 @@
 #include "ui/application.h"
 #include "ui/win32/win32_backend.h"
 
+using namespace qmx::system;
+
 int main() {
     ui::win32::InitProcess();
 

@@ -13,6 +13,8 @@
 #include "request/questions.h"
 #include "request/request_text.h"
 
+using namespace qmx::system;
+
 using namespace ui;
 
 namespace {

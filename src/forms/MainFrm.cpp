@@ -8,6 +8,8 @@
 #include "workbench/file_hash.h"
 #include "workbench/string_crypt.h"
 
+using namespace qmx::workbench;
+
 using namespace ui;
 
 namespace {

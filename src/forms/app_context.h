@@ -18,7 +18,7 @@ class TMainFrm;
 
 struct TSeams {
     ui::TClock& Clock;
-    TMachineInfo& Machine;
+    qmx::system::TMachineInfo& Machine;
     ui::TProgramEnd& End;
 };
 

@@ -4,6 +4,8 @@
 #include <sstream>
 #include <vector>
 
+namespace qmx::system {
+
 namespace {
 
 bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
@@ -72,3 +74,5 @@ std::string GuidFromMachineId(std::string_view MachineId) {
     }
     return guid += '}';
 }
+
+}  // namespace qmx::system

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace qmx::system {
+
 struct TVolumeInfo {
     std::string Label;  // as the system names it (UTF-8); may be empty or hold blanks
     uint32_t Serial = 0;
@@ -48,3 +50,5 @@ std::optional<uint32_t> SerialFromUuid(std::string_view Uuid);
 std::string DecodeUdevName(std::string_view Name);
 // 32 hex digits as "{8-4-4-4-12}"; empty for anything else.
 std::string GuidFromMachineId(std::string_view MachineId);
+
+}  // namespace qmx::system

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace qmx::system {
+
 namespace {
 
 std::string ReadFile(const char* Path) {
@@ -92,3 +94,5 @@ std::string TPosixMachineInfo::HardwareProfileGuid() {
 }  // namespace
 
 std::unique_ptr<TMachineInfo> MakeMachineInfo() { return std::make_unique<TPosixMachineInfo>(); }
+
+}  // namespace qmx::system

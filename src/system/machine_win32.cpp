@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+namespace qmx::system {
+
 namespace {
 
 // GetVolumeInformationA gives the label in the ANSI code page; the interface carries UTF-8.
@@ -76,3 +78,5 @@ std::unique_ptr<TMachineInfo> MakeWin32MachineInfo(const TWin32MachineCalls& Cal
 }
 
 std::unique_ptr<TMachineInfo> MakeMachineInfo() { return MakeWin32MachineInfo(SystemMachineCalls()); }
+
+}  // namespace qmx::system

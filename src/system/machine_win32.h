@@ -11,6 +11,8 @@
 
 #include "system/machine.h"
 
+namespace qmx::system {
+
 struct TWin32MachineCalls {
     int(WSAAPI* WSAStartup)(WORD, LPWSADATA);
     int(WSAAPI* WSACleanup)();
@@ -27,3 +29,5 @@ const TWin32MachineCalls& SystemMachineCalls();
 // The machine data read through Calls: Winsock 1.1 started and cleaned up around the address look-up,
 // the label and serial of "c:\", the current hardware profile's GUID.
 std::unique_ptr<TMachineInfo> MakeWin32MachineInfo(const TWin32MachineCalls& Calls);
+
+}  // namespace qmx::system

@@ -5,6 +5,8 @@
 #include "progress.h"
 #include "workbench/file_crypt.h"
 
+using namespace qmx::workbench;
+
 namespace qmxcrypt {
 
 namespace {

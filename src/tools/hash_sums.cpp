@@ -8,6 +8,8 @@
 #include "cli.h"
 #include "workbench/file_hash.h"
 
+using namespace qmx::workbench;
+
 namespace qmxcrypt {
 
 namespace {

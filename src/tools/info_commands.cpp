@@ -11,6 +11,10 @@
 #include "system/machine.h"
 #include "workbench/file_hash.h"
 
+using namespace qmx::system;
+
+using namespace qmx::workbench;
+
 namespace qmxcrypt {
 
 namespace {

@@ -6,6 +6,8 @@
 
 #include "console.h"
 
+using namespace qmx::workbench;
+
 namespace qmxcrypt {
 
 ProgressLine::ProgressLine(std::string Verb) : Verb(std::move(Verb)), Terminal(console::StderrIsTerminal()) {}

@@ -17,7 +17,7 @@ public:
     ProgressLine& operator=(const ProgressLine&) = delete;
 
     // The callback to pass to a workbench file command; empty when nothing is to be shown.
-    FileProgress Callback();
+    qmx::workbench::FileProgress Callback();
 
 private:
     void Show(uint64_t Done, uint64_t Total);

@@ -4,6 +4,8 @@
 #include "commands.h"
 #include "workbench/cipher_stream.h"
 
+using namespace qmx::workbench;
+
 namespace qmxcrypt {
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace qmx::workbench {
+
 void ApplyInPlace(TDCP_blockcipher& Cipher, CipherOperation Op, uint8_t* Data, std::size_t Size) {
     constexpr std::size_t Slice = std::size_t(1) << 30;
     for (std::size_t Done = 0; Done < Size;) {
@@ -14,3 +16,5 @@ void ApplyInPlace(TDCP_blockcipher& Cipher, CipherOperation Op, uint8_t* Data, s
 void ApplyInPlace(TDCP_blockcipher& Cipher, CipherOperation Op, std::string& Data) {
     ApplyInPlace(Cipher, Op, reinterpret_cast<uint8_t*>(Data.data()), Data.size());
 }
+
+}  // namespace qmx::workbench

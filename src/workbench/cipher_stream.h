@@ -7,6 +7,8 @@
 
 #include "engines/blockcipher.h"
 
+namespace qmx::workbench {
+
 using CipherOperation = void (TDCP_blockcipher::*)(const void* InData, void* OutData, int32_t Size);
 
 // Runs a CBC or CFB operation in place over Size bytes. The operations take a 32-bit count, so a longer
@@ -14,3 +16,5 @@ using CipherOperation = void (TDCP_blockcipher::*)(const void* InData, void* Out
 // across the slices and the result equals one call over the whole buffer.
 void ApplyInPlace(TDCP_blockcipher& Cipher, CipherOperation Op, uint8_t* Data, std::size_t Size);
 void ApplyInPlace(TDCP_blockcipher& Cipher, CipherOperation Op, std::string& Data);
+
+}  // namespace qmx::workbench

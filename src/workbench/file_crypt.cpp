@@ -9,6 +9,8 @@
 #include "platform/files.h"
 #include "workbench/file_pipeline.h"
 
+namespace qmx::workbench {
+
 namespace {
 
 constexpr std::size_t CheckSize = 32;
@@ -84,7 +86,7 @@ FileResult CryptFile(Direction Dir, TDCP_blockcipher& Cipher, const std::string&
             else
                 Cipher.DecryptCBC(Data, Data, int32_t(Size));
         };
-        qmx::PipeFile(In, &Out, Crypt, Progress, Done);
+        qmx::workbench::PipeFile(In, &Out, Crypt, Progress, Done);
         Out.Commit();
     } catch (const qmx::FileError& e) {
         Out.Discard();
@@ -107,3 +109,5 @@ FileResult DecryptFile(TDCP_blockcipher& Cipher, const std::string& Passphrase, 
                        const std::string& OutName, const FileProgress& Progress) {
     return CryptFile(Direction::Decrypt, Cipher, Passphrase, InName, OutName, Progress);
 }
+
+}  // namespace qmx::workbench

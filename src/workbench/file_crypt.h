@@ -23,9 +23,13 @@
 #include "engines/blockcipher.h"
 #include "workbench/file_result.h"
 
+namespace qmx::workbench {
+
 FileResult EncryptFile(TDCP_blockcipher& Cipher, const std::string& Passphrase, const std::string& InName,
                        const std::string& OutName, const FileProgress& Progress = {});
 
 // A wrong passphrase or the wrong cipher gives "Incorrect passphrase" and leaves an empty out file.
 FileResult DecryptFile(TDCP_blockcipher& Cipher, const std::string& Passphrase, const std::string& InName,
                        const std::string& OutName, const FileProgress& Progress = {});
+
+}  // namespace qmx::workbench

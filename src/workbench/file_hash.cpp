@@ -6,6 +6,8 @@
 #include "platform/files.h"
 #include "workbench/file_pipeline.h"
 
+namespace qmx::workbench {
+
 FileResult HashFile(TDCP_hash& Hash, const std::string& InName, const FileProgress& Progress) {
     if (InName.empty()) return {FileStatus::NoInName, "Please enter a in filename", FileFocus::InFile, {}};
     qmx::InFile In;
@@ -15,7 +17,7 @@ FileResult HashFile(TDCP_hash& Hash, const std::string& InName, const FileProgre
     qmx::ScopedBurn Burn{Hash};
     Hash.Init();
     try {
-        qmx::PipeFile(In, nullptr, [&Hash](uint8_t* Data, std::size_t Size) { Hash.Update(Data, int32_t(Size)); },
+        qmx::workbench::PipeFile(In, nullptr, [&Hash](uint8_t* Data, std::size_t Size) { Hash.Update(Data, int32_t(Size)); },
                       Progress);
     } catch (const qmx::FileError& e) {
         return {FileStatus::IoError, e.what(), FileFocus::None, {}};
@@ -30,3 +32,5 @@ FileResult HashFile(TDCP_hash& Hash, const std::string& InName, const FileProgre
     }
     return {FileStatus::Done, {}, FileFocus::None, Text};
 }
+
+}  // namespace qmx::workbench

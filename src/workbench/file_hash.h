@@ -9,5 +9,9 @@
 #include "engines/hash.h"
 #include "workbench/file_result.h"
 
+namespace qmx::workbench {
+
 // On success the result's Text holds the hash text and its Message is empty.
 FileResult HashFile(TDCP_hash& Hash, const std::string& InName, const FileProgress& Progress = {});
+
+}  // namespace qmx::workbench

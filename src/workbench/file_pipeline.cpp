@@ -11,7 +11,7 @@
 
 #include "engines/base.h"
 
-namespace qmx {
+namespace qmx::workbench {
 
 namespace {
 
@@ -214,4 +214,4 @@ void PipeFile(InFile& In, OutputFile* Out, const PipeWork& Work, const FileProgr
     R.RethrowError();
 }
 
-}  // namespace qmx
+}  // namespace qmx::workbench

@@ -20,7 +20,7 @@
 #include "platform/files.h"
 #include "workbench/file_result.h"
 
-namespace qmx {
+namespace qmx::workbench {
 
 // The chunk of the commands' progress reports, and the buffers of the pipeline.
 inline constexpr std::size_t ProgressStep = 8192;
@@ -36,4 +36,4 @@ using PipeWork = std::function<void(uint8_t* Data, std::size_t Size)>;
 void PipeFile(InFile& In, OutputFile* Out, const PipeWork& Work, const FileProgress& Progress,
               uint64_t Done = 0);
 
-}  // namespace qmx
+}  // namespace qmx::workbench

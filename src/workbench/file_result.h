@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+namespace qmx::workbench {
+
 enum class FileStatus {
     Done,             // "File encrypted", "File decrypted", or a hash text in Text
     NoInName,         // "Please enter an in filename" / "Please enter a in filename"
@@ -41,3 +43,5 @@ struct FileResult {
 
 // Called after every chunk with the bytes of the in file processed so far and its size.
 using FileProgress = std::function<void(uint64_t Done, uint64_t Total)>;
+
+}  // namespace qmx::workbench

@@ -1,5 +1,7 @@
 #include "workbench/lines.h"
 
+namespace qmx::workbench {
+
 std::vector<std::string> SplitLines(const std::string& Text) {
     std::vector<std::string> Lines;
     std::size_t Start = 0;
@@ -20,3 +22,5 @@ std::string JoinLines(const std::vector<std::string>& Lines, const std::string& 
     for (const auto& Line : Lines) Text += Line + Break;
     return Text;
 }
+
+}  // namespace qmx::workbench

@@ -4,9 +4,13 @@
 #include "workbench/lines.h"
 #include "workbench/string_crypt.h"
 
+namespace qmx::workbench {
+
 std::vector<std::string> DecryptRequestText(const std::string& FileText, const std::string& Passphrase) {
     TDCP_blowfish Cipher;
     std::vector<std::string> Lines = SplitLines(FileText);
     DecryptStrings(Cipher, Passphrase, Lines);
     return Lines;
 }
+
+}  // namespace qmx::workbench

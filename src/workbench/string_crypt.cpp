@@ -4,6 +4,8 @@
 #include "engines/secret.h"
 #include "workbench/cipher_stream.h"
 
+namespace qmx::workbench {
+
 void EncryptStrings(TDCP_blockcipher& Cipher, const std::string& Passphrase,
                     std::vector<std::string>& Lines) {
     qmx::ScopedBurn Burn{Cipher};
@@ -24,3 +26,5 @@ void DecryptStrings(TDCP_blockcipher& Cipher, const std::string& Passphrase,
         Line = std::move(Bytes);
     }
 }
+
+}  // namespace qmx::workbench

@@ -8,6 +8,8 @@
 
 #include "engines/blockcipher.h"
 
+namespace qmx::workbench {
+
 // Keys Cipher from Passphrase, encrypts every line in order, then resets and burns the cipher.
 void EncryptStrings(TDCP_blockcipher& Cipher, const std::string& Passphrase, std::vector<std::string>& Lines);
 
@@ -15,3 +17,5 @@ void EncryptStrings(TDCP_blockcipher& Cipher, const std::string& Passphrase, std
 // string format"): the lines before it are already replaced, it and the rest stay as they were, and the
 // cipher is left keyed (the next keying burns it first; so does its destructor).
 void DecryptStrings(TDCP_blockcipher& Cipher, const std::string& Passphrase, std::vector<std::string>& Lines);
+
+}  // namespace qmx::workbench

@@ -90,13 +90,13 @@ public:
     void Sleep(int Milliseconds) override { Sleeps.push_back(Milliseconds); }
 };
 
-class TFixedMachine final : public TMachineInfo {
+class TFixedMachine final : public qmx::system::TMachineInfo {
 public:
     std::string Ip = "192.168.1.20";
-    TVolumeInfo Volume{"Disco \xC3\xA8", 0xABCD};  // a UTF-8 label, as the system names it
+    qmx::system::TVolumeInfo Volume{"Disco \xC3\xA8", 0xABCD};  // a UTF-8 label, as the system names it
     std::string Guid = "{3f2a1b4c-0d5e-4f60-8a7b-9c0d1e2f3a4b}";
     std::string LocalIPv4() override { return Ip; }
-    TVolumeInfo SystemVolume() override { return Volume; }
+    qmx::system::TVolumeInfo SystemVolume() override { return Volume; }
     std::string HardwareProfileGuid() override { return Guid; }
 };
 

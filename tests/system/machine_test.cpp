@@ -3,6 +3,8 @@
 #include "support/machine_shapes.h"
 #include "system/machine.h"
 
+using namespace qmx::system;
+
 namespace {
 
 TEST(Machine, RootDeviceIsTheLastMountOnSlash) {

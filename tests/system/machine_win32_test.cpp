@@ -8,6 +8,8 @@
 #include "support/machine_shapes.h"
 #include "system/machine_win32.h"
 
+using namespace qmx::system;
+
 namespace {
 
 // What the fakes return and what they saw; reset by the fixture.

@@ -9,6 +9,8 @@
 #include "workbench/lines.h"
 #include "workbench/string_crypt.h"
 
+using namespace qmx::workbench;
+
 using namespace qmxtest;
 
 namespace {

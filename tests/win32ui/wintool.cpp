@@ -18,6 +18,8 @@
 
 #include "workbench/request_reader.h"
 
+using namespace qmx::workbench;
+
 namespace {
 
 std::string ReadAll(const char* Name) {

@@ -9,6 +9,8 @@
 #include "file_fixture.h"
 #include "workbench/file_crypt.h"
 
+using namespace qmx::workbench;
+
 using namespace qmxtest;
 
 namespace {

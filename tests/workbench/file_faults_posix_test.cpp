@@ -11,6 +11,8 @@
 #include "workbench/file_crypt.h"
 #include "workbench/file_hash.h"
 
+using namespace qmx::workbench;
+
 using namespace qmxtest;
 
 namespace {

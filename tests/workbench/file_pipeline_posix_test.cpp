@@ -11,6 +11,8 @@
 #include "workbench/file_crypt.h"
 #include "workbench/file_pipeline.h"
 
+using namespace qmx::workbench;
+
 using namespace qmxtest;
 
 namespace {
@@ -28,14 +30,14 @@ protected:
 
 // The write error of the pipeline's thread reaches the command, which names it and leaves no out file.
 TEST_F(FilePipelinePosix, WriteFailureBehindTheCipherRemovesTheOutFile) {
-    const std::size_t n = 5 * qmx::PipeStep + 3;
+    const std::size_t n = 5 * qmx::workbench::PipeStep + 3;
     Write(Path("plain"), Bytes(n));
     TDCP_blockcipher& Cipher = CipherNamed(algorithms, "Rijndael");
     ASSERT_TRUE(EncryptFile(Cipher, "p", Path("plain"), Path("enc")).Ok());
     const std::string Full = "Cannot write file \"" + Path("out") + "\": " + std::strerror(EFBIG);
     for (auto Command : {EncryptFile, DecryptFile}) {
         const std::string In = Command == EncryptFile ? Path("plain") : Path("enc");
-        EXPECT_EQ(InChild({.MaxFileBytes = static_cast<long long>(qmx::PipeStep + 1000)},
+        EXPECT_EQ(InChild({.MaxFileBytes = static_cast<long long>(qmx::workbench::PipeStep + 1000)},
                           [&] {
                               const FileResult R = Command(Cipher, "p", In, Path("out"), {});
                               return std::to_string(int(R.Status)) + " " + R.Message;

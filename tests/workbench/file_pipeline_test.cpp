@@ -15,6 +15,8 @@
 #include "workbench/file_hash.h"
 #include "workbench/file_pipeline.h"
 
+using namespace qmx::workbench;
+
 using namespace qmxtest;
 
 namespace {
@@ -52,10 +54,10 @@ Calls ChunkReports(uint64_t Start, uint64_t Total) {
     Calls Expected;
     uint64_t Done = Start;
     do {
-        const uint64_t n = std::min<uint64_t>(qmx::ProgressStep, Total - Done);
+        const uint64_t n = std::min<uint64_t>(qmx::workbench::ProgressStep, Total - Done);
         Done += n;
         Expected.emplace_back(Done, Total);
-        if (n < qmx::ProgressStep) break;
+        if (n < qmx::workbench::ProgressStep) break;
     } while (true);
     return Expected;
 }
@@ -137,7 +139,7 @@ TEST_F(FilePipeline, OutputsAreByteForByteThoseOfTheOneBufferLoop) {
 // Whatever the pipeline's sizes: one CBC call over the whole file, for both block sizes, and the hashes
 // of one Update, on files around a buffer, the ring, and the ring wrapped with a tail.
 TEST_F(FilePipeline, BuffersAndRingAreInvisibleInTheOutput) {
-    using qmx::PipeBuffers, qmx::PipeStep;
+    using qmx::workbench::PipeBuffers, qmx::workbench::PipeStep;
     const std::size_t Sizes[] = {PipeStep - 1, PipeStep, PipeStep + 1, PipeBuffers * PipeStep,
                                  (PipeBuffers + 1) * PipeStep + 8192 + 5};
     for (std::size_t n : Sizes) {
@@ -187,7 +189,7 @@ TEST_F(FilePipeline, BuffersAndRingAreInvisibleInTheOutput) {
 TEST_F(FilePipeline, ProgressComesInTheSameChunksAsBefore) {
     TDCP_blockcipher& Cipher = CipherNamed(algorithms, "Blowfish");
     TDCP_hash& Hash = *algorithms.Hashes().front();
-    for (std::size_t n : {std::size_t(0), std::size_t(8192), 3 * qmx::PipeStep, 2 * qmx::PipeStep + 8192 + 9}) {
+    for (std::size_t n : {std::size_t(0), std::size_t(8192), 3 * qmx::workbench::PipeStep, 2 * qmx::workbench::PipeStep + 8192 + 9}) {
         SCOPED_TRACE(n);
         Write(Path("plain"), Bytes(n));
         const std::thread::id Caller = std::this_thread::get_id();
@@ -213,11 +215,11 @@ TEST_F(FilePipeline, ProgressComesInTheSameChunksAsBefore) {
 // reaches the caller, an earlier out file is as it was, and the cipher is burnt.
 TEST_F(FilePipeline, CancellingFromProgressStopsAtThatChunkAndKeepsTheOldOutFile) {
     TDCP_blockcipher& Cipher = CipherNamed(algorithms, "Rijndael");
-    const std::size_t n = 3 * qmx::PipeStep + 100;
+    const std::size_t n = 3 * qmx::workbench::PipeStep + 100;
     Write(Path("plain"), Bytes(n));
     ASSERT_TRUE(EncryptFile(Cipher, "p", Path("plain"), Path("enc")).Ok());
     struct Cancelled {};
-    for (std::size_t StopAt : {std::size_t(1), qmx::PipeStep / qmx::ProgressStep + 2, n / qmx::ProgressStep}) {
+    for (std::size_t StopAt : {std::size_t(1), qmx::workbench::PipeStep / qmx::workbench::ProgressStep + 2, n / qmx::workbench::ProgressStep}) {
         SCOPED_TRACE(StopAt);
         Write(Path("out"), "earlier");
         std::size_t Reports = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace qmx::workbench;
+
 using Lines = std::vector<std::string>;
 
 TEST(SplitLines, EveryKindOfBreak) {

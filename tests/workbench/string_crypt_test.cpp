@@ -8,6 +8,8 @@
 #include "engines/blowfish.h"
 #include "engines/exception.h"
 
+using namespace qmx::workbench;
+
 using Lines = std::vector<std::string>;
 
 namespace {

@@ -11,6 +11,8 @@
 #include "support/ui_driver.h"
 #include "ui/qt/qt_backend.h"
 
+using namespace qmx::system;
+
 namespace {
 
 class TNoClock final : public ui::TClock {
