@@ -24,30 +24,30 @@ std::string Utf8FromAnsi(const char* Text) {
 
 class TWin32MachineInfo final : public TMachineInfo {
 public:
-    explicit TWin32MachineInfo(const TWin32MachineCalls& Calls) : Call(Calls) {}
+    explicit TWin32MachineInfo(const TWin32MachineCalls& Calls) : fCall(Calls) {}
 
     std::string LocalIPv4() override {
         WSADATA data;
-        if (Call.WSAStartup(MAKEWORD(1, 1), &data) != 0) return {};
+        if (fCall.WSAStartup(MAKEWORD(1, 1), &data) != 0) return {};
         // Started: cleaned up on every way out from here.
         struct Cleanup {
             const TWin32MachineCalls& Call;
             ~Cleanup() { Call.WSACleanup(); }
-        } cleanup{Call};
+        } cleanup{fCall};
         char host[128] = {};
-        if (Call.gethostname(host, sizeof host) != 0) return {};
-        const hostent* entry = Call.gethostbyname(host);
+        if (fCall.gethostname(host, sizeof host) != 0) return {};
+        const hostent* entry = fCall.gethostbyname(host);
         if (!entry || entry->h_addrtype != AF_INET || !entry->h_addr_list || !entry->h_addr_list[0]) return {};
         in_addr first;
         std::memcpy(&first, entry->h_addr_list[0], sizeof first);
-        const char* dotted = Call.inet_ntoa(first);
+        const char* dotted = fCall.inet_ntoa(first);
         return dotted ? dotted : "";
     }
 
     TVolumeInfo SystemVolume() override {
         char label[MAX_PATH + 1] = {};
         DWORD serial = 0, maxComponent = 0, flags = 0;
-        if (!Call.GetVolumeInformationA("c:\\", label, sizeof label, &serial, &maxComponent, &flags, nullptr, 0))
+        if (!fCall.GetVolumeInformationA("c:\\", label, sizeof label, &serial, &maxComponent, &flags, nullptr, 0))
             return {};
         label[MAX_PATH] = '\0';
         return {Utf8FromAnsi(label), uint32_t(serial)};
@@ -55,13 +55,13 @@ public:
 
     std::string HardwareProfileGuid() override {
         HW_PROFILE_INFOA profile = {};
-        if (!Call.GetCurrentHwProfileA(&profile)) return {};
+        if (!fCall.GetCurrentHwProfileA(&profile)) return {};
         const char* guid = profile.szHwProfileGuid;
         return std::string(guid, strnlen(guid, sizeof profile.szHwProfileGuid));
     }
 
 private:
-    const TWin32MachineCalls& Call;
+    const TWin32MachineCalls& fCall;
 };
 
 }  // namespace

@@ -71,7 +71,7 @@ Args::Args(const Command& Cmd, int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         const std::string Arg = argv[i];
         if (OptionsEnded || Arg == "-" || Arg.empty() || Arg[0] != '-') {
-            Positionals.push_back(Arg);
+            fPositionals.push_back(Arg);
             continue;
         }
         if (Arg == "--") {
@@ -82,14 +82,14 @@ Args::Args(const Command& Cmd, int argc, char** argv) {
         const std::string Name = Arg.substr(0, Eq);
         const auto It = Known.find(Name);
         if (It == Known.end()) throw UsageError("unknown option " + Name);
-        if (Values.count(Name)) throw UsageError("option " + Name + " given twice");
+        if (fValues.count(Name)) throw UsageError("option " + Name + " given twice");
         if (!It->second) {
             if (Eq != std::string::npos) throw UsageError("option " + Name + " takes no value");
-            Values[Name] = "";
+            fValues[Name] = "";
         } else if (Eq != std::string::npos) {
-            Values[Name] = Arg.substr(Eq + 1);
+            fValues[Name] = Arg.substr(Eq + 1);
         } else if (i + 1 < argc) {
-            Values[Name] = argv[++i];
+            fValues[Name] = argv[++i];
         } else {
             throw UsageError("option " + Name + " needs a value");
         }
@@ -97,15 +97,15 @@ Args::Args(const Command& Cmd, int argc, char** argv) {
 }
 
 std::optional<std::string> Args::Value(const std::string& Option) const {
-    const auto It = Values.find(Option);
-    if (It == Values.end()) return std::nullopt;
+    const auto It = fValues.find(Option);
+    if (It == fValues.end()) return std::nullopt;
     return It->second;
 }
 
 const std::vector<std::string>& Args::Positional(std::size_t Min, std::size_t Max) const {
-    if (Positionals.size() < Min) throw UsageError("missing argument");
-    if (Positionals.size() > Max) throw UsageError("unexpected argument " + Positionals[Max]);
-    return Positionals;
+    if (fPositionals.size() < Min) throw UsageError("missing argument");
+    if (fPositionals.size() > Max) throw UsageError("unexpected argument " + fPositionals[Max]);
+    return fPositionals;
 }
 
 void ReadPassphrase(const Args& A, qmx::Secret& Passphrase, bool Confirm) {
@@ -154,12 +154,12 @@ std::string FromHex(const std::string& Hex, const std::string& Name) {
 }
 
 TDCP_blockcipher& Algorithms::Cipher(const std::string& Name) const {
-    if (auto c = FindCipher(Owner, Name)) return *c;
+    if (auto c = FindCipher(fOwner, Name)) return *c;
     throw ToolError("unknown algorithm \"" + Name + "\" (qmxcrypt list shows the ciphers)");
 }
 
 TDCP_hash& Algorithms::Hash(const std::string& Name) const {
-    if (auto h = FindHash(Owner, Name)) return *h;
+    if (auto h = FindHash(fOwner, Name)) return *h;
     throw ToolError("unknown algorithm \"" + Name + "\" (qmxcrypt list shows the hashes)");
 }
 

@@ -43,15 +43,15 @@ public:
     // Parses argv after the command name against the command's option list.
     Args(const Command& Cmd, int argc, char** argv);
 
-    bool Has(const std::string& Option) const { return Values.count(Option) != 0; }
+    bool Has(const std::string& Option) const { return fValues.count(Option) != 0; }
     std::optional<std::string> Value(const std::string& Option) const;
-    const std::vector<std::string>& Positional() const { return Positionals; }
+    const std::vector<std::string>& Positional() const { return fPositionals; }
     // The positional arguments, checked to be between Min and Max in number.
     const std::vector<std::string>& Positional(std::size_t Min, std::size_t Max) const;
 
 private:
-    std::map<std::string, std::string> Values;
-    std::vector<std::string> Positionals;
+    std::map<std::string, std::string> fValues;
+    std::vector<std::string> fPositionals;
 };
 
 // The passphrase: the first line of --passphrase-file, else QMX_PASSPHRASE, else a prompt without echo
@@ -71,13 +71,13 @@ std::string FromHex(const std::string& Hex, const std::string& Name);
 // The workbench's algorithm objects, looked up by Algorithm name in any letter case.
 class Algorithms {
 public:
-    Algorithms() { CreateAlgorithmComponents(Owner); }
+    Algorithms() { CreateAlgorithmComponents(fOwner); }
     TDCP_blockcipher& Cipher(const std::string& Name) const;
     TDCP_hash& Hash(const std::string& Name) const;
-    const TComponent& Components() const { return Owner; }
+    const TComponent& Components() const { return fOwner; }
 
 private:
-    TComponent Owner{nullptr};
+    TComponent fOwner{nullptr};
 };
 
 // The workbench's first items: the defaults of --algorithm.

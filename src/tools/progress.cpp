@@ -10,24 +10,24 @@ using namespace qmx::workbench;
 
 namespace qmxcrypt {
 
-ProgressLine::ProgressLine(std::string Verb) : Verb(std::move(Verb)), Terminal(console::StderrIsTerminal()) {}
+ProgressLine::ProgressLine(std::string Verb) : fVerb(std::move(Verb)), fTerminal(console::StderrIsTerminal()) {}
 
 ProgressLine::~ProgressLine() {
-    if (Width > 0) console::EraseLine(Width);
+    if (fWidth > 0) console::EraseLine(fWidth);
 }
 
 FileProgress ProgressLine::Callback() {
-    if (!Terminal) return {};
+    if (!fTerminal) return {};
     return [this](uint64_t Done, uint64_t Total) { Show(Done, Total); };
 }
 
 void ProgressLine::Show(uint64_t Done, uint64_t Total) {
     if (Total < LongFile) return;
     const int Percent = int(Done * 100 / Total);
-    if (Percent == Last) return;
-    Last = Percent;
-    const std::string Line = Verb + ": " + std::to_string(Percent) + "%";
-    Width = Line.size();
+    if (Percent == fLast) return;
+    fLast = Percent;
+    const std::string Line = fVerb + ": " + std::to_string(Percent) + "%";
+    fWidth = Line.size();
     std::fprintf(stderr, "\r%s", Line.c_str());
     std::fflush(stderr);
 }

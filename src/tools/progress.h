@@ -24,10 +24,10 @@ private:
 
     // Files below this size are over too soon for a progress line to help.
     static constexpr uint64_t LongFile = uint64_t(16) << 20;
-    std::string Verb;
-    bool Terminal;
-    std::size_t Width = 0;  // of the line drawn last; 0 before the first
-    int Last = -1;
+    std::string fVerb;
+    bool fTerminal;
+    std::size_t fWidth = 0;  // of the line drawn last; 0 before the first
+    int fLast = -1;
 };
 
 }  // namespace qmxcrypt

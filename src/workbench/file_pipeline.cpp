@@ -37,29 +37,29 @@ struct RingMemory {
 class Chunker {
 public:
     Chunker(InFile& In, const PipeWork& Work, const FileProgress& Progress, uint64_t Done)
-        : In(In), Work(Work), Progress(Progress), Done(Done) {}
+        : fIn(In), fWork(Work), fProgress(Progress), fDone(Done) {}
 
     void operator()(uint8_t* Data, std::size_t Size) {
-        if (!Progress) {
-            Work(Data, Size);
+        if (!fProgress) {
+            fWork(Data, Size);
             return;
         }
         const bool Last = Size < PipeStep;
         for (std::size_t Offset = 0;;) {
             const std::size_t n = std::min(ProgressStep, Size - Offset);
-            Work(Data + Offset, n);
+            fWork(Data + Offset, n);
             Offset += n;
-            Done += n;
-            Progress(Done, std::max(Done, In.Size()));
+            fDone += n;
+            fProgress(fDone, std::max(fDone, fIn.Size()));
             if (n < ProgressStep || (Offset == Size && !Last)) break;
         }
     }
 
 private:
-    InFile& In;
-    const PipeWork& Work;
-    const FileProgress& Progress;
-    uint64_t Done;
+    InFile& fIn;
+    const PipeWork& fWork;
+    const FileProgress& fProgress;
+    uint64_t fDone;
 };
 
 // Buffers pass from the reader to the caller to the writer by three counts, all under one lock: a
@@ -68,22 +68,22 @@ private:
 // own, so reading the file and writing the output overlap too (decryption is faster than either).
 class Ring {
 public:
-    Ring(InFile& In, OutputFile* Out) : In(In), Out(Out) {}
+    Ring(InFile& In, OutputFile* Out) : fIn(In), fOut(Out) {}
 
     // Reads into free buffers until the end of the file, an error, or Stop.
     void ReadAhead() {
         Guarded([this](std::unique_lock<std::mutex>& Lock) {
-            while (!End) {
-                Changed.wait(Lock, [this] { return Quit() || Read < Written + PipeBuffers; });
+            while (!fEnd) {
+                fChanged.wait(Lock, [this] { return Quit() || fRead < fWritten + PipeBuffers; });
                 if (Quit()) return;
-                const uint64_t s = Read;
+                const uint64_t s = fRead;
                 Lock.unlock();
-                const std::size_t n = In.ReadFull(Memory.Buffer(s), PipeStep);
+                const std::size_t n = fIn.ReadFull(fMemory.Buffer(s), PipeStep);
                 Lock.lock();
-                Sizes[s % PipeBuffers] = n;
-                End = n < PipeStep;
-                ++Read;
-                Changed.notify_all();
+                fSizes[s % PipeBuffers] = n;
+                fEnd = n < PipeStep;
+                ++fRead;
+                fChanged.notify_all();
             }
         });
     }
@@ -91,16 +91,16 @@ public:
     // Writes finished buffers until the last one, an error, or Stop.
     void WriteBehind() {
         Guarded([this](std::unique_lock<std::mutex>& Lock) {
-            while (!(End && Written == Read)) {
-                Changed.wait(Lock, [this] { return Quit() || Written < Worked || (End && Written == Read); });
+            while (!(fEnd && fWritten == fRead)) {
+                fChanged.wait(Lock, [this] { return Quit() || fWritten < fWorked || (fEnd && fWritten == fRead); });
                 if (Quit()) return;
-                if (Written == Worked) continue;
-                const uint64_t s = Written;
+                if (fWritten == fWorked) continue;
+                const uint64_t s = fWritten;
                 Lock.unlock();
-                Out->Write(Memory.Buffer(s), Sizes[s % PipeBuffers]);
+                fOut->Write(fMemory.Buffer(s), fSizes[s % PipeBuffers]);
                 Lock.lock();
-                ++Written;
-                Changed.notify_all();
+                ++fWritten;
+                fChanged.notify_all();
             }
         });
     }
@@ -110,61 +110,61 @@ public:
         for (uint64_t s = 0;; ++s) {
             std::size_t Size;
             {
-                std::unique_lock Lock(M);
-                Changed.wait(Lock, [&] { return Error || s < Read; });
-                if (Error) return;
-                Size = Sizes[s % PipeBuffers];
+                std::unique_lock Lock(fMutex);
+                fChanged.wait(Lock, [&] { return fError || s < fRead; });
+                if (fError) return;
+                Size = fSizes[s % PipeBuffers];
             }
-            Chunks(Memory.Buffer(s), Size);
+            Chunks(fMemory.Buffer(s), Size);
             {
-                std::lock_guard Lock(M);
-                ++Worked;
-                if (!Out) Written = Worked;  // nothing to write: the buffer is free again
+                std::lock_guard Lock(fMutex);
+                ++fWorked;
+                if (!fOut) fWritten = fWorked;  // nothing to write: the buffer is free again
             }
-            Changed.notify_all();
+            fChanged.notify_all();
             if (Size < PipeStep) break;
         }
-        std::unique_lock Lock(M);
-        Changed.wait(Lock, [&] { return Error || Written == Worked; });
+        std::unique_lock Lock(fMutex);
+        fChanged.wait(Lock, [&] { return fError || fWritten == fWorked; });
     }
 
     void Stop() {
         {
-            std::lock_guard Lock(M);
-            Stopped = true;
+            std::lock_guard Lock(fMutex);
+            fStopped = true;
         }
-        Changed.notify_all();
+        fChanged.notify_all();
     }
 
     void RethrowError() {
-        if (Error) std::rethrow_exception(Error);
+        if (fError) std::rethrow_exception(fError);
     }
 
 private:
-    bool Quit() const { return Stopped || Error; }
+    bool Quit() const { return fStopped || fError; }
 
     // Runs a thread's loop under the lock; what it throws ends the pipeline and reaches the caller.
     template <class Loop>
     void Guarded(Loop L) {
-        std::unique_lock Lock(M);
+        std::unique_lock Lock(fMutex);
         try {
             L(Lock);
         } catch (...) {
             if (!Lock.owns_lock()) Lock.lock();
-            Error = std::current_exception();
-            Changed.notify_all();
+            fError = std::current_exception();
+            fChanged.notify_all();
         }
     }
 
-    InFile& In;
-    OutputFile* Out;
-    RingMemory Memory{PipeBuffers};
-    std::mutex M;
-    std::condition_variable Changed;
-    uint64_t Read = 0, Worked = 0, Written = 0;
-    std::size_t Sizes[PipeBuffers] = {};
-    bool End = false, Stopped = false;
-    std::exception_ptr Error;
+    InFile& fIn;
+    OutputFile* fOut;
+    RingMemory fMemory{PipeBuffers};
+    std::mutex fMutex;
+    std::condition_variable fChanged;
+    uint64_t fRead = 0, fWorked = 0, fWritten = 0;
+    std::size_t fSizes[PipeBuffers] = {};
+    bool fEnd = false, fStopped = false;
+    std::exception_ptr fError;
 };
 
 // One buffer after the other on the caller's thread: for a file that fits in one buffer, where there
