@@ -6,7 +6,7 @@
 #include <fstream>
 #include <optional>
 
-#include "engines/exception.h"
+#include "base/exception.h"
 #include "ftp/error.h"
 #include "request/form_data.h"
 #include "ui/file_name.h"

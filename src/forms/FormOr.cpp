@@ -3,12 +3,12 @@
 #include <initializer_list>
 #include <utility>
 
-#include "engines/secret.h"
+#include "base/cp1252.h"
+#include "base/secret.h"
 #include "forms/FormFTP.h"
 #include "forms/ForVerMail.h"
 #include "forms/MainFrm.h"
 #include "forms/controls.h"
-#include "request/cp1252.h"
 #include "request/mail_check.h"
 #include "request/questions.h"
 #include "request/request_text.h"

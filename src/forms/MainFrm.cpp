@@ -1,8 +1,8 @@
 #include "forms/MainFrm.h"
 
+#include "base/exception.h"
+#include "base/secret.h"
 #include "engines/algorithms.h"
-#include "engines/exception.h"
-#include "engines/secret.h"
 #include "ui/file_name.h"
 #include "workbench/file_crypt.h"
 #include "workbench/file_hash.h"

@@ -1,6 +1,6 @@
 #include "forms/controls.h"
 
-#include "engines/exception.h"
+#include "base/exception.h"
 #include "platform/files.h"
 #include "ui/file_name.h"
 

@@ -1,6 +1,6 @@
 #include "request/form_data.h"
 
-#include "request/cp1252.h"
+#include "base/cp1252.h"
 
 const std::array<TProduct, 9> Products{{
     {"RadioBOrvane", "ORVANE Lettore vocale della lingua italiana (con sintesi vocale TTS italiano)", 1, "700 Mb",

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "request/cp1252.h"
+#include "base/cp1252.h"
 
 namespace {
 

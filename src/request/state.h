@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engines/secret.h"
+#include "base/secret.h"
 
 struct TRequestState {
     bool Fl_Chioc = false;   // verdict on the address: holds an "@" (ControlMail) / passed the validator

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "engines/exception.h"
+#include "base/exception.h"
 #include "forms/controls.h"
 #include "support/child.h"
 #include "support/files.h"

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "engines/exception.h"
+#include "base/exception.h"
 #include "forms/controls.h"
 #include "support/files.h"
 

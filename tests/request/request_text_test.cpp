@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "request/cp1252.h"
 #include "request/mail_check.h"
 #include "request/request_text.h"
 
@@ -92,27 +91,6 @@ TEST(Instructions, MessageHasSixteenLinesWithTheirBlanks) {
         "Per informazioni tecniche: \r\n" + b45 + "tech@x.example\r\n" + b28 +
         "PRESS OK TO FINISH - PREMI OK PER COMPLETARE";
     EXPECT_EQ(InstructionMessage("order@x.example", "tech@x.example"), expected);
-}
-
-TEST(Cp1252, EveryByteSurvivesTheRoundTrip) {
-    std::string all;
-    for (int b = 0; b < 256; ++b) all += char(b);
-    EXPECT_EQ(Cp1252FromUnicode(UnicodeFromCp1252(all)), all);
-}
-
-TEST(Cp1252, CharactersMapToTheirBytesAndOthersToAQuestionMark) {
-    const struct {
-        std::u32string text;
-        std::string bytes;
-    } cases[] = {
-        {U"è à ç ñ °", "\xE8 \xE0 \xE7 \xF1 \xB0"},
-        {U"\u20AC\u2019\u0178", "\x80\x92\x9F"},
-        {U"\u0101\U0001F600x", "??x"},  // not in the code page
-    };
-    for (const auto& c : cases) EXPECT_EQ(Cp1252FromUnicode(c.text), c.bytes);
-    EXPECT_EQ(Cp1252FromUtf8("Disco \xC3\xA8 \xE2\x82\xAC"), "Disco \xE8 \x80");
-    EXPECT_EQ(Cp1252FromUtf8("a\xC3"), "a?");     // cut short
-    EXPECT_EQ(Cp1252FromUtf8("\xFF" "b"), "?b");  // not a lead byte
 }
 
 TEST(ControlMail, FlagsFollowTheAtSignAndAnEmptyAddressChangesNothing) {

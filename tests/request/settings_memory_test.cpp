@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "request/cp1252.h"
+#include "base/cp1252.h"
 #include "request/settings_source.h"
 #include "support/files.h"
 
