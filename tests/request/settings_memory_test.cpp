@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/cp1252.h"
-#include "request/settings_source.h"
+#include "request/settings_file.h"
 #include "support/files.h"
 
 namespace {
