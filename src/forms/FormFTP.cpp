@@ -1,5 +1,6 @@
 #include "forms/FormFTP.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -8,7 +9,6 @@
 
 #include "base/exception.h"
 #include "ftp/error.h"
-#include "request/form_data.h"
 #include "ui/file_name.h"
 
 using namespace ui;
@@ -17,6 +17,37 @@ namespace {
 
 // The local file "UpLoad" sends, in the current folder.
 const char* const UploadFileName = "xReadmeAcq.txt";
+
+// Status texts by command code: on success, on failure, and when the server does not support the command
+// (reply 500 to 502). nullptr leaves the status text as it is.
+struct TCmdTexts {
+    const char* Success;
+    const char* Failure;
+    const char* NotSupported;
+};
+constexpr std::array<TCmdTexts, 16> CmdTexts = {{
+    {"ChangeDir   success", "ChangeDir   failure", "ChangeDir not supported by this server"},
+    {"MakeDir   success", "MakeDir   failure", "MakeDir not supported by this server"},
+    {"Delete   success", "Delete   failure", "Delete not supported by this server"},
+    {"RemoveDir   success", "RemoveDir   failure", "RemoveDir not supported by this server"},
+    {"List   success", "List   failure", "List not supported by this server"},
+    {"Rename   success", "Rename   failure", "Rename not supported by this server"},
+    {"UploadRestore   success", "UploadRestore   failure", "UploadRestore not supported by this server"},
+    {"DownloadRestore   success", "DownloadRestore   failure", "DownloadRestore not supported by this server"},
+    {"Download   success", "Download   failure", "Download not supported by this server"},
+    {"Upload   success", "Upload   failure", "Upload not supported by this server"},
+    {"UploadAppend   success", "UploadAppend   failure", "UploadAppend not supported by this server"},
+    {"ReInit   success", "ReInit   failure", "Reinitialize not supported by this server"},
+    {"Allocate   success", "Allocate   failure", "Allocate not supported by this server"},
+    {"NList   success", "NList   failure", "NList not supported by this server"},
+    {"DoCommand   success", "DoCommand   failure", "DoCommand not supported by this server"},
+    {nullptr, nullptr, "CurrentDir not supported by this server"},
+}};
+
+// The texts of a command code; nullptr for a code without texts.
+const TCmdTexts* CmdTextsOf(int Code) {
+    return Code >= 0 && std::size_t(Code) < CmdTexts.size() ? &CmdTexts[std::size_t(Code)] : nullptr;
+}
 
 std::string Progress(int64_t Done, int64_t Total) { return std::to_string(Done) + "   of   " + std::to_string(Total); }
 
@@ -278,4 +309,33 @@ void TFormFTP::NMFTP1TransactionStop() { ShowStatus("Data   Transfer   Complete"
 
 void TFormFTP::ShowStatus(const char* Text) {
     if (Text) StatusBar1->SetText(Text);
+}
+
+std::string ReplyExcerpt(const std::string& Reply) {
+    std::string out;
+    std::size_t lines = 0, width = 0;
+    bool cut = false;
+    for (std::size_t i = 0; i < Reply.size(); ++i) {
+        const char c = Reply[i];
+        if (c == '\r' && i + 1 < Reply.size() && Reply[i + 1] == '\n') continue;
+        if (c == '\n') {
+            if (++lines == ReplyExcerptLines) {
+                cut = i + 1 < Reply.size();
+                break;
+            }
+            out += "\r\n";
+            width = 0;
+            continue;
+        }
+        if (width == ReplyExcerptWidth) {
+            // The rest of an over-long line is left out.
+            cut = true;
+            continue;
+        }
+        out += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c;
+        ++width;
+    }
+    while (out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0) out.resize(out.size() - 2);
+    if (cut) out += " ...";
+    return out;
 }
