@@ -8,10 +8,11 @@
 #include "forms/FormFTP.h"
 #include "forms/ForVerMail.h"
 #include "forms/MainFrm.h"
-#include "forms/controls.h"
+#include "platform/files.h"
 #include "request/mail_check.h"
 #include "request/questions.h"
 #include "request/request_text.h"
+#include "ui/file_name.h"
 
 using namespace ui;
 
@@ -65,6 +66,12 @@ TMemo* MakeInfoMemo(TWinControl& Parent, const char* Name, const char* Text, int
     memo.SetVerticalScrollBar(true);
     memo.SetColor(clInfoBk);
     return &memo;
+}
+
+// Writes one of the request's files, named as typed (Windows-1252), whole or not at all; a failure names
+// the file with its folder.
+void WriteRequestFile(const std::string& FileName, const std::string& Bytes) {
+    qmx::WriteWholeFile(FileSystemName(FileName), Bytes, qmx::OutputAccess::Shared, FullFileName(FileName));
 }
 
 }  // namespace
@@ -520,7 +527,7 @@ void TFormOr::AcceptancePath() {
     SaveDialog1FileName = RequestFileName;
     std::string requestFile;
     for (const std::string& line : workbench.CStrings->Lines()) requestFile += line + "\r\n";
-    WriteWholeFile(SaveDialog1FileName, requestFile);
+    WriteRequestFile(SaveDialog1FileName, requestFile);
     ProcessMessages();
 
     ftp.ftpAllDtHs->Clear();
@@ -536,7 +543,7 @@ void TFormOr::AcceptancePath() {
     ProcessMessages();
 
     SaveDialog1FileName = InstructionsFileName;
-    WriteWholeFile(SaveDialog1FileName, ftp.MemAllDtT->Text());
+    WriteRequestFile(SaveDialog1FileName, ftp.MemAllDtT->Text());
     ProcessMessages();
 
     fApp.Seams.Clock.Sleep(1000);

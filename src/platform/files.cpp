@@ -9,13 +9,22 @@ std::string FileErrorText(FileError::Step What, const std::string& Name, const s
 }
 
 FileError::FileError(Step What, const std::string& Name, const std::string& Cause)
-    : std::runtime_error(FileErrorText(What, Name, Cause)), fStep(What) {}
+    : std::runtime_error(FileErrorText(What, Name, Cause)), fStep(What), fCause(Cause) {}
 
 void WriteWholeFile(const std::string& Name, const std::string& Bytes, OutputAccess Access) {
     OutputFile Out;
     Out.Open(Name, Access);
     Out.Write(Bytes.data(), Bytes.size());
     Out.Commit();
+}
+
+void WriteWholeFile(const std::string& Name, const std::string& Bytes, OutputAccess Access,
+                    const std::string& ShownName) {
+    try {
+        WriteWholeFile(Name, Bytes, Access);
+    } catch (const FileError& e) {
+        throw FileError(e.What(), ShownName, e.Cause());
+    }
 }
 
 }  // namespace qmx
