@@ -8,10 +8,12 @@
 #include <optional>
 
 #include "base/exception.h"
+#include "forms/controls.h"
 #include "ftp/error.h"
 #include "ui/file_name.h"
 
 using namespace ui;
+using namespace forms;
 
 namespace {
 
@@ -58,20 +60,6 @@ int64_t LocalFileSize(const std::string& Name) {
     return int64_t(file.tellg());
 }
 
-TLabel* MakeLabel(TWinControl& Parent, const char* Name, const char* Caption, int Left, int Top) {
-    TLabel& label = Parent.Add<TLabel>(Name);
-    label.SetText(Caption);
-    label.SetBounds(Left, Top, 0, 0);
-    return &label;
-}
-
-TEdit* MakeEdit(TWinControl& Parent, const char* Name, const std::string& Text, int Left, int Top, int Width) {
-    TEdit& edit = Parent.Add<TEdit>(Name);
-    edit.SetText(Text);
-    edit.SetBounds(Left, Top, Width, 21);
-    return &edit;
-}
-
 TMemo* MakeMemo(TWinControl& Parent, const char* Name, int Left, int Top) {
     TMemo& memo = Parent.Add<TMemo>(Name);
     memo.SetBounds(Left, Top, 200, 80);
@@ -103,12 +91,13 @@ TFormFTP::TFormFTP(TRequestApp& App) : TForm(App.Ui, "FormFTP"), fApp(App) {
     Label1 = MakeLabel(*this, "Label1", "NMFTP1.Host", 8, 8);
     Label2 = MakeLabel(*this, "Label2", "NMFTP1.UserID", 8, 32);
     Label3 = MakeLabel(*this, "Label3", "NMFTP1.Password", 8, 56);
-    Edit1 = MakeEdit(*this, "Edit1", settings.FtpHost, 120, 4, 180);
-    Edit2 = MakeEdit(*this, "Edit2", settings.FtpLogin, 120, 28, 180);
-    Edit3 = &Add<TEdit>("Edit3");
+    Edit1 = MakeEdit(*this, "Edit1", 120, 4, 180);
+    Edit1->SetText(settings.FtpHost);
+    Edit2 = MakeEdit(*this, "Edit2", 120, 28, 180);
+    Edit2->SetText(settings.FtpLogin);
+    Edit3 = MakeEdit(*this, "Edit3", 120, 52, 180);
     Edit3->SetSecret(true);
     Edit3->SetText(settings.FtpPassword);
-    Edit3->SetBounds(120, 52, 180, 21);
     for (TEdit* edit : {Edit1, Edit2, Edit3}) {
         edit->SetMasked(true);
         edit->Hide();
@@ -118,11 +107,7 @@ TFormFTP::TFormFTP(TRequestApp& App) : TForm(App.Ui, "FormFTP"), fApp(App) {
 
     const auto button = [this](const char* Name, const char* Caption, int Left, int Top, int Width,
                                void (TFormFTP::*Click)()) {
-        TButton& b = Add<TButton>(Name);
-        b.SetText(Caption);
-        b.SetBounds(Left, Top, Width, 25);
-        if (Click) b.OnClick = Action(Click);
-        return &b;
+        return MakeButton(*this, Name, Caption, Left, Top, Width, Click ? Action(Click) : TNotifyEvent());
     };
     Button1 = button("Button1", "Connetti UpLoad", 312, 4, 105, &TFormFTP::Button1Click);
     Button2 = button("Button2", "UpLoad", 312, 32, 105, &TFormFTP::Button2Click);
@@ -147,10 +132,12 @@ TFormFTP::TFormFTP(TRequestApp& App) : TForm(App.Ui, "FormFTP"), fApp(App) {
     RadioButton3 = radio("RadioButton3", "NMFTP1.Mode(MODE_BYTE)", 64);
 
     Label5 = MakeLabel(*this, "Label5", "LocalTxt", 8, 182);
-    LocalDate = MakeEdit(*this, "LocalDate", UploadFileName, 8, 198, 130);
+    LocalDate = MakeEdit(*this, "LocalDate", 8, 198, 130);
+    LocalDate->SetText(UploadFileName);
     Label4 = MakeLabel(*this, "Label4", "->", 146, 202);
     Label6 = MakeLabel(*this, "Label6", "RemoteTxt", 168, 182);
-    RemoteDate = MakeEdit(*this, "RemoteDate", UploadFileName, 168, 198, 136);
+    RemoteDate = MakeEdit(*this, "RemoteDate", 168, 198, 136);
+    RemoteDate->SetText(UploadFileName);
     Button8 = button("Button8", "Download", 8, 226, 100, &TFormFTP::Button8Click);
     Button9 = button("Button9", "UploadAppend", 112, 226, 100, &TFormFTP::Button9Click);
     Abort = button("Abort", "Abort", 216, 226, 88, nullptr);

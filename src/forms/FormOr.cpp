@@ -7,6 +7,7 @@
 #include "base/secret.h"
 #include "forms/FormFTP.h"
 #include "forms/ForVerMail.h"
+#include "forms/controls.h"
 #include "forms/MainFrm.h"
 #include "platform/files.h"
 #include "request/mail_check.h"
@@ -15,6 +16,7 @@
 #include "ui/file_name.h"
 
 using namespace ui;
+using forms::MakeEdit;
 
 namespace {
 
@@ -29,20 +31,10 @@ constexpr int SmallPrint = 10;
 // UTF-8 source text in the form's code page.
 std::string Ansi(const char* Utf8) { return Cp1252FromUtf8(Utf8); }
 
+// A label in the dialog font, navy unless told otherwise.
 TLabel* MakeLabel(TWinControl& Parent, const char* Name, const std::string& Caption, int Left, int Top,
                   TColor Colour = clNavy, int Pixels = 11, bool Bold = false) {
-    TLabel& label = Parent.Add<TLabel>(Name);
-    label.SetFont(DialogFont(Pixels, Bold));
-    label.SetFontColor(Colour);
-    label.SetText(Caption);
-    label.SetBounds(Left, Top, 0, 0);
-    return &label;
-}
-
-TEdit* MakeEdit(TWinControl& Parent, const char* Name, int Left, int Top, int Width, int Height = 21) {
-    TEdit& edit = Parent.Add<TEdit>(Name);
-    edit.SetBounds(Left, Top, Width, Height);
-    return &edit;
+    return forms::MakeLabel(Parent, Name, Caption, Left, Top, DialogFont(Pixels, Bold), Colour);
 }
 
 TBevel* MakeBevel(TWinControl& Parent, const char* Name, int Left, int Top, int Width, int Height) {
@@ -411,18 +403,24 @@ void TFormOr::UpdateWordFlag() {
     fApp.State.Fl_Word = !answered;
 }
 
-bool TFormOr::Complete() const {
+TRequestEntries TFormOr::Entries() const {
     TRequestEntries entries;
     entries.EdN1 = EdN1->Text();
+    entries.EdCgn1 = EdCgn1->Text();
     entries.EdN2 = EdN2->Text();
     entries.EdAdr = EdAdr->Text();
+    entries.EdCity = EdCity->Text();
+    entries.EdCountry = EdCountry->Text();
     entries.EdMail = EdMail->Text();
-    entries.EdMail2 = EdMail2->Text();
     entries.EdProdQMX = EdProdQMX->Text();
+    entries.EdAllDtHs = EdAllDtHs->Text();
+    entries.EdMail2 = EdMail2->Text();
     entries.CheckBoxLic = CheckBoxLic->Checked();
     entries.CheckBoxPriv = CheckBoxPriv->Checked();
-    return RequestComplete(fApp.State, entries);
+    return entries;
 }
+
+bool TFormOr::Complete() const { return RequestComplete(fApp.State, Entries()); }
 
 void TFormOr::Button1Click() {
     LabMail->SetText("");
@@ -492,17 +490,7 @@ void TFormOr::AcceptancePath() {
             EdProdQMX->SetText(EdProdQMX->Text() + "_NO_Word");
     }
 
-    TRequestFields fields;
-    fields.EdN1 = EdN1->Text();
-    fields.EdCgn1 = EdCgn1->Text();
-    fields.EdN2 = EdN2->Text();
-    fields.EdAdr = EdAdr->Text();
-    fields.EdCity = EdCity->Text();
-    fields.EdCountry = EdCountry->Text();
-    fields.EdMail = EdMail->Text();
-    fields.EdProdQMX = EdProdQMX->Text();
-    fields.EdAllDtHs = EdAllDtHs->Text();
-    for (const std::string& line : ComposeRequestLines(state, fields)) ftp.ftpAllDtHs->AddLine(line);
+    for (const std::string& line : ComposeRequestLines(state, Entries())) ftp.ftpAllDtHs->AddLine(line);
     ProcessMessages();
 
     workbench.CStrings->SetText(ftp.ftpAllDtHs->Text());

@@ -10,7 +10,7 @@ TEST(RequestLines, TagsAndFieldsAsTypedWithEmptyOptionalBoxes) {
     state.VarData = "14/12/2026-09.30.15";
     state.LocalIp = "192.168.1.20";
     state.DtHDs = "0000ABCD";
-    TRequestFields fields;
+    TRequestEntries fields;
     fields.EdN1 = " Scuola Media ";
     fields.EdN2 = "Via Roma 1";
     fields.EdAdr = "Torino";
@@ -33,7 +33,7 @@ TEST(RequestLines, TagsAndFieldsAsTypedWithEmptyOptionalBoxes) {
 
     // Missing machine data leave their tags alone.
     TRequestState bare;
-    const auto lines = ComposeRequestLines(bare, TRequestFields{});
+    const auto lines = ComposeRequestLines(bare, TRequestEntries{});
     EXPECT_EQ(lines[2], " %2& ");
     EXPECT_EQ(lines[9], " %9& ");
 }
@@ -121,7 +121,13 @@ TEST(Completeness, EachConditionIsNeeded) {
     const auto complete = [](TRequestState& s, TRequestEntries& e) {
         s.Fl_Chioc = true;
         s.Fl_Risp = true;
-        e = {"n", "street", "city", "a@b.cc", "a@b.cc", "CODE", true, true};
+        e = TRequestEntries();
+        e.EdN1 = "n";
+        e.EdN2 = "street";
+        e.EdAdr = "city";
+        e.EdMail = e.EdMail2 = "a@b.cc";
+        e.EdProdQMX = "CODE";
+        e.CheckBoxLic = e.CheckBoxPriv = true;
     };
     TRequestState state;
     TRequestEntries entries;
