@@ -11,6 +11,19 @@ std::string FileErrorText(FileError::Step What, const std::string& Name, const s
 FileError::FileError(Step What, const std::string& Name, const std::string& Cause)
     : std::runtime_error(FileErrorText(What, Name, Cause)), fStep(What), fCause(Cause) {}
 
+void OutputFile::Commit() {
+    try {
+        if (!InPlace()) Settle();
+        Close();
+        if (!InPlace()) Rename();
+    } catch (const FileError&) {
+        Discard();
+        throw;
+    }
+    // Closed, and the target has the new bytes: nothing is left to drop, the state goes.
+    Discard();
+}
+
 void WriteWholeFile(const std::string& Name, const std::string& Bytes, OutputAccess Access) {
     OutputFile Out;
     Out.Open(Name, Access);
