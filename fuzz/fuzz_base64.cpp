@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/exception.h"
 #include "engines/base64.h"
-#include "engines/exception.h"
 #include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engines/exception.h"
+#include "base/exception.h"
 #include "fuzz_check.h"
 #include "fuzz_ciphers.h"
 #include "workbench/lines.h"

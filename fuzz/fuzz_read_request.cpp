@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engines/exception.h"
+#include "base/exception.h"
 #include "fuzz_check.h"
 #include "workbench/lines.h"
 #include "workbench/request_reader.h"

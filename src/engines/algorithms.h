@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/component.h"
 #include "engines/blockcipher.h"
-#include "engines/component.h"
 #include "engines/hash.h"
 
 // Creates one object of every cipher and hash class, owned by AOwner, named as on the workbench form

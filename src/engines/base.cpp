@@ -6,12 +6,3 @@ void XorBlock(const void* I1, const void* I2, void* O1, int32_t Len) {
     auto o = static_cast<uint8_t*>(O1);
     for (int32_t i = 0; i < Len; ++i) o[i] = uint8_t(a[i] ^ b[i]);
 }
-
-namespace qmx {
-
-void wipe(void* p, std::size_t n, uint8_t value) {
-    volatile uint8_t* v = static_cast<volatile uint8_t*>(p);
-    for (std::size_t i = 0; i < n; ++i) v[i] = value;
-}
-
-}  // namespace qmx

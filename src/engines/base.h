@@ -1,11 +1,13 @@
-// Small routines shared by every engine: rotations, byte-wise XOR, explicit-endian word access and
-// wiping of key material.
+// Small routines shared by every engine: rotations, byte-wise XOR, explicit-endian word access, and
+// the wipe of key material (base/wipe.h).
 #pragma once
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#include "base/wipe.h"
 
 // X rotated left / right by c mod 32 bits.
 constexpr uint32_t LRot32(uint32_t X, uint8_t c) {
@@ -42,15 +44,6 @@ inline uint16_t load16_be(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]
 inline void store16_be(uint8_t* p, uint16_t v) {
     p[0] = uint8_t(v >> 8);
     p[1] = uint8_t(v);
-}
-
-// Fills n bytes at p with value in a way the optimiser may not drop, for wiping key material and
-// temporary buffers before they are released.
-void wipe(void* p, std::size_t n, uint8_t value);
-
-template <class T>
-void wipe_object(T& object, uint8_t value) {
-    wipe(&object, sizeof object, value);
 }
 
 }  // namespace qmx

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engines/exception.h"
+#include "base/exception.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engines/secret.h"
+#include "base/secret.h"
 #include "engines/sha1.h"
 
 void TDCP_blockcipher::InitStr(const std::string& Key) {

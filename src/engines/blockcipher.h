@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "engines/component.h"
+#include "base/component.h"
 
 class TDCP_blockcipher : public TComponent {
 public:

@@ -13,9 +13,9 @@
 #include <cstring>
 #include <string>
 
+#include "base/exception.h"
 #include "engines/base.h"
 #include "engines/blockcipher.h"
-#include "engines/exception.h"
 
 template <class Core>
 concept BlockCore = std::default_initializable<Core> &&

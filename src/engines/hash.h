@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engines/component.h"
+#include "base/component.h"
 
 class TDCP_hash : public TComponent {
 public:

@@ -16,8 +16,8 @@
 #include <string>
 #include <type_traits>
 
+#include "base/exception.h"
 #include "engines/base.h"
-#include "engines/exception.h"
 #include "engines/hash.h"
 #include "engines/hash_blocks.h"
 

@@ -1,22 +1,55 @@
 #include "forms/FormFTP.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 
-#include "engines/exception.h"
+#include "base/exception.h"
+#include "forms/controls.h"
 #include "ftp/error.h"
-#include "request/form_data.h"
 #include "ui/file_name.h"
 
 using namespace ui;
+using namespace forms;
 
 namespace {
 
 // The local file "UpLoad" sends, in the current folder.
 const char* const UploadFileName = "xReadmeAcq.txt";
+
+// Status texts by command code: on success, on failure, and when the server does not support the command
+// (reply 500 to 502). nullptr leaves the status text as it is.
+struct TCmdTexts {
+    const char* Success;
+    const char* Failure;
+    const char* NotSupported;
+};
+constexpr std::array<TCmdTexts, 16> CmdTexts = {{
+    {"ChangeDir   success", "ChangeDir   failure", "ChangeDir not supported by this server"},
+    {"MakeDir   success", "MakeDir   failure", "MakeDir not supported by this server"},
+    {"Delete   success", "Delete   failure", "Delete not supported by this server"},
+    {"RemoveDir   success", "RemoveDir   failure", "RemoveDir not supported by this server"},
+    {"List   success", "List   failure", "List not supported by this server"},
+    {"Rename   success", "Rename   failure", "Rename not supported by this server"},
+    {"UploadRestore   success", "UploadRestore   failure", "UploadRestore not supported by this server"},
+    {"DownloadRestore   success", "DownloadRestore   failure", "DownloadRestore not supported by this server"},
+    {"Download   success", "Download   failure", "Download not supported by this server"},
+    {"Upload   success", "Upload   failure", "Upload not supported by this server"},
+    {"UploadAppend   success", "UploadAppend   failure", "UploadAppend not supported by this server"},
+    {"ReInit   success", "ReInit   failure", "Reinitialize not supported by this server"},
+    {"Allocate   success", "Allocate   failure", "Allocate not supported by this server"},
+    {"NList   success", "NList   failure", "NList not supported by this server"},
+    {"DoCommand   success", "DoCommand   failure", "DoCommand not supported by this server"},
+    {nullptr, nullptr, "CurrentDir not supported by this server"},
+}};
+
+// The texts of a command code; nullptr for a code without texts.
+const TCmdTexts* CmdTextsOf(int Code) {
+    return Code >= 0 && std::size_t(Code) < CmdTexts.size() ? &CmdTexts[std::size_t(Code)] : nullptr;
+}
 
 std::string Progress(int64_t Done, int64_t Total) { return std::to_string(Done) + "   of   " + std::to_string(Total); }
 
@@ -25,20 +58,6 @@ int64_t LocalFileSize(const std::string& Name) {
     std::ifstream file(FileSystemName(Name), std::ios::binary | std::ios::ate);
     if (!file) throw Exception("Cannot open file " + Name + ": " + std::strerror(errno));
     return int64_t(file.tellg());
-}
-
-TLabel* MakeLabel(TWinControl& Parent, const char* Name, const char* Caption, int Left, int Top) {
-    TLabel& label = Parent.Add<TLabel>(Name);
-    label.SetText(Caption);
-    label.SetBounds(Left, Top, 0, 0);
-    return &label;
-}
-
-TEdit* MakeEdit(TWinControl& Parent, const char* Name, const std::string& Text, int Left, int Top, int Width) {
-    TEdit& edit = Parent.Add<TEdit>(Name);
-    edit.SetText(Text);
-    edit.SetBounds(Left, Top, Width, 21);
-    return &edit;
 }
 
 TMemo* MakeMemo(TWinControl& Parent, const char* Name, int Left, int Top) {
@@ -72,12 +91,13 @@ TFormFTP::TFormFTP(TRequestApp& App) : TForm(App.Ui, "FormFTP"), fApp(App) {
     Label1 = MakeLabel(*this, "Label1", "NMFTP1.Host", 8, 8);
     Label2 = MakeLabel(*this, "Label2", "NMFTP1.UserID", 8, 32);
     Label3 = MakeLabel(*this, "Label3", "NMFTP1.Password", 8, 56);
-    Edit1 = MakeEdit(*this, "Edit1", settings.FtpHost, 120, 4, 180);
-    Edit2 = MakeEdit(*this, "Edit2", settings.FtpLogin, 120, 28, 180);
-    Edit3 = &Add<TEdit>("Edit3");
+    Edit1 = MakeEdit(*this, "Edit1", 120, 4, 180);
+    Edit1->SetText(settings.FtpHost);
+    Edit2 = MakeEdit(*this, "Edit2", 120, 28, 180);
+    Edit2->SetText(settings.FtpLogin);
+    Edit3 = MakeEdit(*this, "Edit3", 120, 52, 180);
     Edit3->SetSecret(true);
     Edit3->SetText(settings.FtpPassword);
-    Edit3->SetBounds(120, 52, 180, 21);
     for (TEdit* edit : {Edit1, Edit2, Edit3}) {
         edit->SetMasked(true);
         edit->Hide();
@@ -87,11 +107,7 @@ TFormFTP::TFormFTP(TRequestApp& App) : TForm(App.Ui, "FormFTP"), fApp(App) {
 
     const auto button = [this](const char* Name, const char* Caption, int Left, int Top, int Width,
                                void (TFormFTP::*Click)()) {
-        TButton& b = Add<TButton>(Name);
-        b.SetText(Caption);
-        b.SetBounds(Left, Top, Width, 25);
-        if (Click) b.OnClick = Action(Click);
-        return &b;
+        return MakeButton(*this, Name, Caption, Left, Top, Width, Click ? Action(Click) : TNotifyEvent());
     };
     Button1 = button("Button1", "Connetti UpLoad", 312, 4, 105, &TFormFTP::Button1Click);
     Button2 = button("Button2", "UpLoad", 312, 32, 105, &TFormFTP::Button2Click);
@@ -116,10 +132,12 @@ TFormFTP::TFormFTP(TRequestApp& App) : TForm(App.Ui, "FormFTP"), fApp(App) {
     RadioButton3 = radio("RadioButton3", "NMFTP1.Mode(MODE_BYTE)", 64);
 
     Label5 = MakeLabel(*this, "Label5", "LocalTxt", 8, 182);
-    LocalDate = MakeEdit(*this, "LocalDate", UploadFileName, 8, 198, 130);
+    LocalDate = MakeEdit(*this, "LocalDate", 8, 198, 130);
+    LocalDate->SetText(UploadFileName);
     Label4 = MakeLabel(*this, "Label4", "->", 146, 202);
     Label6 = MakeLabel(*this, "Label6", "RemoteTxt", 168, 182);
-    RemoteDate = MakeEdit(*this, "RemoteDate", UploadFileName, 168, 198, 136);
+    RemoteDate = MakeEdit(*this, "RemoteDate", 168, 198, 136);
+    RemoteDate->SetText(UploadFileName);
     Button8 = button("Button8", "Download", 8, 226, 100, &TFormFTP::Button8Click);
     Button9 = button("Button9", "UploadAppend", 112, 226, 100, &TFormFTP::Button9Click);
     Abort = button("Abort", "Abort", 216, 226, 88, nullptr);
@@ -278,4 +296,33 @@ void TFormFTP::NMFTP1TransactionStop() { ShowStatus("Data   Transfer   Complete"
 
 void TFormFTP::ShowStatus(const char* Text) {
     if (Text) StatusBar1->SetText(Text);
+}
+
+std::string ReplyExcerpt(const std::string& Reply) {
+    std::string out;
+    std::size_t lines = 0, width = 0;
+    bool cut = false;
+    for (std::size_t i = 0; i < Reply.size(); ++i) {
+        const char c = Reply[i];
+        if (c == '\r' && i + 1 < Reply.size() && Reply[i + 1] == '\n') continue;
+        if (c == '\n') {
+            if (++lines == ReplyExcerptLines) {
+                cut = i + 1 < Reply.size();
+                break;
+            }
+            out += "\r\n";
+            width = 0;
+            continue;
+        }
+        if (width == ReplyExcerptWidth) {
+            // The rest of an over-long line is left out.
+            cut = true;
+            continue;
+        }
+        out += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c;
+        ++width;
+    }
+    while (out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0) out.resize(out.size() - 2);
+    if (cut) out += " ...";
+    return out;
 }

@@ -6,12 +6,19 @@
 // submission closes it at its end.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
 #include "forms/app_context.h"
 #include "ftp/nmftp.h"
 #include "ui/form.h"
+
+// A server's reply as a box shows it: at most ReplyExcerptLines lines of at most ReplyExcerptWidth
+// characters, control characters other than the line breaks turned into blanks, "..." where it was cut.
+inline constexpr std::size_t ReplyExcerptLines = 6;
+inline constexpr std::size_t ReplyExcerptWidth = 160;
+std::string ReplyExcerpt(const std::string& Reply);
 
 class TFormFTP : public ui::TForm {
 public:

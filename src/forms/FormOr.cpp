@@ -3,19 +3,22 @@
 #include <initializer_list>
 #include <utility>
 
-#include "engines/secret.h"
+#include "base/cp1252.h"
+#include "base/secret.h"
 #include "forms/FormFTP.h"
 #include "forms/ForVerMail.h"
-#include "forms/MainFrm.h"
 #include "forms/controls.h"
-#include "request/cp1252.h"
+#include "forms/MainFrm.h"
+#include "platform/files.h"
 #include "request/mail_check.h"
 #include "request/questions.h"
 #include "request/request_text.h"
+#include "ui/file_name.h"
 
 using namespace qmx::system;
 
 using namespace ui;
+using forms::MakeEdit;
 
 namespace {
 
@@ -30,20 +33,10 @@ constexpr int SmallPrint = 10;
 // UTF-8 source text in the form's code page.
 std::string Ansi(const char* Utf8) { return Cp1252FromUtf8(Utf8); }
 
+// A label in the dialog font, navy unless told otherwise.
 TLabel* MakeLabel(TWinControl& Parent, const char* Name, const std::string& Caption, int Left, int Top,
                   TColor Colour = clNavy, int Pixels = 11, bool Bold = false) {
-    TLabel& label = Parent.Add<TLabel>(Name);
-    label.SetFont(DialogFont(Pixels, Bold));
-    label.SetFontColor(Colour);
-    label.SetText(Caption);
-    label.SetBounds(Left, Top, 0, 0);
-    return &label;
-}
-
-TEdit* MakeEdit(TWinControl& Parent, const char* Name, int Left, int Top, int Width, int Height = 21) {
-    TEdit& edit = Parent.Add<TEdit>(Name);
-    edit.SetBounds(Left, Top, Width, Height);
-    return &edit;
+    return forms::MakeLabel(Parent, Name, Caption, Left, Top, DialogFont(Pixels, Bold), Colour);
 }
 
 TBevel* MakeBevel(TWinControl& Parent, const char* Name, int Left, int Top, int Width, int Height) {
@@ -67,6 +60,12 @@ TMemo* MakeInfoMemo(TWinControl& Parent, const char* Name, const char* Text, int
     memo.SetVerticalScrollBar(true);
     memo.SetColor(clInfoBk);
     return &memo;
+}
+
+// Writes one of the request's files, named as typed (Windows-1252), whole or not at all; a failure names
+// the file with its folder.
+void WriteRequestFile(const std::string& FileName, const std::string& Bytes) {
+    qmx::WriteWholeFile(FileSystemName(FileName), Bytes, qmx::OutputAccess::Shared, FullFileName(FileName));
 }
 
 }  // namespace
@@ -406,18 +405,24 @@ void TFormOr::UpdateWordFlag() {
     fApp.State.Fl_Word = !answered;
 }
 
-bool TFormOr::Complete() const {
+TRequestEntries TFormOr::Entries() const {
     TRequestEntries entries;
     entries.EdN1 = EdN1->Text();
+    entries.EdCgn1 = EdCgn1->Text();
     entries.EdN2 = EdN2->Text();
     entries.EdAdr = EdAdr->Text();
+    entries.EdCity = EdCity->Text();
+    entries.EdCountry = EdCountry->Text();
     entries.EdMail = EdMail->Text();
-    entries.EdMail2 = EdMail2->Text();
     entries.EdProdQMX = EdProdQMX->Text();
+    entries.EdAllDtHs = EdAllDtHs->Text();
+    entries.EdMail2 = EdMail2->Text();
     entries.CheckBoxLic = CheckBoxLic->Checked();
     entries.CheckBoxPriv = CheckBoxPriv->Checked();
-    return RequestComplete(fApp.State, entries);
+    return entries;
 }
+
+bool TFormOr::Complete() const { return RequestComplete(fApp.State, Entries()); }
 
 void TFormOr::Button1Click() {
     LabMail->SetText("");
@@ -487,17 +492,7 @@ void TFormOr::AcceptancePath() {
             EdProdQMX->SetText(EdProdQMX->Text() + "_NO_Word");
     }
 
-    TRequestFields fields;
-    fields.EdN1 = EdN1->Text();
-    fields.EdCgn1 = EdCgn1->Text();
-    fields.EdN2 = EdN2->Text();
-    fields.EdAdr = EdAdr->Text();
-    fields.EdCity = EdCity->Text();
-    fields.EdCountry = EdCountry->Text();
-    fields.EdMail = EdMail->Text();
-    fields.EdProdQMX = EdProdQMX->Text();
-    fields.EdAllDtHs = EdAllDtHs->Text();
-    for (const std::string& line : ComposeRequestLines(state, fields)) ftp.ftpAllDtHs->AddLine(line);
+    for (const std::string& line : ComposeRequestLines(state, Entries())) ftp.ftpAllDtHs->AddLine(line);
     ProcessMessages();
 
     workbench.CStrings->SetText(ftp.ftpAllDtHs->Text());
@@ -522,7 +517,7 @@ void TFormOr::AcceptancePath() {
     SaveDialog1FileName = RequestFileName;
     std::string requestFile;
     for (const std::string& line : workbench.CStrings->Lines()) requestFile += line + "\r\n";
-    WriteWholeFile(SaveDialog1FileName, requestFile);
+    WriteRequestFile(SaveDialog1FileName, requestFile);
     ProcessMessages();
 
     ftp.ftpAllDtHs->Clear();
@@ -538,7 +533,7 @@ void TFormOr::AcceptancePath() {
     ProcessMessages();
 
     SaveDialog1FileName = InstructionsFileName;
-    WriteWholeFile(SaveDialog1FileName, ftp.MemAllDtT->Text());
+    WriteRequestFile(SaveDialog1FileName, ftp.MemAllDtT->Text());
     ProcessMessages();
 
     fApp.Seams.Clock.Sleep(1000);

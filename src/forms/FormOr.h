@@ -56,6 +56,8 @@ private:
     void SetWordQuestionVisible(bool Visible);
     bool WordProductSelected() const;
     void UpdateWordFlag();
+    // The boxes as typed.
+    TRequestEntries Entries() const;
     bool Complete() const;
     void RefusalPath();
     void AcceptancePath();

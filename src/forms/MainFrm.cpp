@@ -1,8 +1,9 @@
 #include "forms/MainFrm.h"
 
+#include "base/exception.h"
+#include "base/secret.h"
 #include "engines/algorithms.h"
-#include "engines/exception.h"
-#include "engines/secret.h"
+#include "forms/controls.h"
 #include "ui/file_name.h"
 #include "workbench/file_crypt.h"
 #include "workbench/file_hash.h"
@@ -11,31 +12,35 @@
 using namespace qmx::workbench;
 
 using namespace ui;
+using namespace forms;
 
 namespace {
 
 const char* const AllFilesFilter = "All Files (*.*)|*.*";
 
-TLabel* Label(TWinControl& Parent, const char* Name, const char* Caption, int Left, int Top) {
-    TLabel& label = Parent.Add<TLabel>(Name);
-    label.SetText(Caption);
-    label.SetBounds(Left, Top, 0, 0);
-    return &label;
+// A group's rows: the label at the left, its box 80 pixels in; Top is the box's, the label stands 4 lower.
+template <class Box>
+Box* Row(TWinControl& Group, TLabel*& Label, const char* LabelName, const char* Caption, const char* BoxName,
+         int Top, int Width) {
+    Label = MakeLabel(Group, LabelName, Caption, 16, Top + 4);
+    Box& box = Group.Add<Box>(BoxName);
+    box.SetBounds(96, Top, Width, 21);
+    return &box;
 }
 
-TEdit* Edit(TWinControl& Parent, const char* Name, int Left, int Top, int Width) {
-    TEdit& edit = Parent.Add<TEdit>(Name);
-    edit.SetBounds(Left, Top, Width, 21);
-    return &edit;
+// A file name's row: the label, the box and the browse button at the box's end.
+TEdit* FileRow(TWinControl& Group, TLabel*& Label, const char* LabelName, const char* Caption, const char* BoxName,
+               int Top, TButton*& Browse, const char* BrowseName, TNotifyEvent Click) {
+    TEdit* box = Row<TEdit>(Group, Label, LabelName, Caption, BoxName, Top, 660);
+    Browse = MakeButton(Group, BrowseName, "...", 762, Top - 2, 25, std::move(Click));
+    return box;
 }
 
-TButton* Button(TWinControl& Parent, const char* Name, const char* Caption, int Left, int Top, int Width,
-                std::function<void()> Click) {
-    TButton& button = Parent.Add<TButton>(Name);
-    button.SetText(Caption);
-    button.SetBounds(Left, Top, Width, 25);
-    button.OnClick = std::move(Click);
-    return &button;
+TGroupBox* MakeGroup(TWinControl& Parent, const char* Name, const char* Caption, int Top, int Height) {
+    TGroupBox& group = Parent.Add<TGroupBox>(Name);
+    group.SetText(Caption);
+    group.SetBounds(2, Top, 809, Height);
+    return &group;
 }
 
 // A plain panel with its caption, filling the group it lies in and covering the group's controls.
@@ -73,45 +78,35 @@ TMainFrm::TMainFrm(TRequestApp& App) : TForm(App.Ui, "MainFrm"), fApp(App) {
 TMainFrm::~TMainFrm() = default;
 
 void TMainFrm::BuildControls() {
-    CryptGrp = &Add<TGroupBox>("CryptGrp");
-    CryptGrp->SetText("Encrypt / Decrypt");
-    CryptGrp->SetBounds(2, 2, 809, 353);
-    CInFileLbl = Label(*CryptGrp, "CInFileLbl", "In File", 16, 28);
-    CInFileBox = Edit(*CryptGrp, "CInFileBox", 96, 24, 660);
-    CInBrowseBtn = Button(*CryptGrp, "CInBrowseBtn", "...", 762, 22, 25, [this] { CInBrowseBtnClick(); });
-    COutFileLbl = Label(*CryptGrp, "COutFileLbl", "Out File", 16, 56);
-    COutFileBox = Edit(*CryptGrp, "COutFileBox", 96, 52, 660);
-    COutBrowseBtn = Button(*CryptGrp, "COutBrowseBtn", "...", 762, 50, 25, [this] { COutBrowseBtnClick(); });
-    CAlgorithmLbl = Label(*CryptGrp, "CAlgorithmLbl", "Algorithm", 16, 84);
-    CAlgorithmCBx = &CryptGrp->Add<TComboBox>("CAlgorithmCBx");
-    CAlgorithmCBx->SetBounds(96, 80, 200, 21);
-    CPassphraseLbl = Label(*CryptGrp, "CPassphraseLbl", "Passphrase", 312, 84);
-    CPassphraseBox = Edit(*CryptGrp, "CPassphraseBox", 392, 80, 364);
+    CryptGrp = MakeGroup(*this, "CryptGrp", "Encrypt / Decrypt", 2, 353);
+    CInFileBox = FileRow(*CryptGrp, CInFileLbl, "CInFileLbl", "In File", "CInFileBox", 24, CInBrowseBtn, "CInBrowseBtn",
+                         [this] { CInBrowseBtnClick(); });
+    COutFileBox = FileRow(*CryptGrp, COutFileLbl, "COutFileLbl", "Out File", "COutFileBox", 52, COutBrowseBtn,
+                          "COutBrowseBtn", [this] { COutBrowseBtnClick(); });
+    CAlgorithmCBx = Row<TComboBox>(*CryptGrp, CAlgorithmLbl, "CAlgorithmLbl", "Algorithm", "CAlgorithmCBx", 80, 200);
+    CPassphraseLbl = MakeLabel(*CryptGrp, "CPassphraseLbl", "Passphrase", 312, 84);
+    CPassphraseBox = MakeEdit(*CryptGrp, "CPassphraseBox", 392, 80, 364);
     CPassphraseBox->SetSecret(true);
-    CEncryptBtn = Button(*CryptGrp, "CEncryptBtn", "Encrypt File", 96, 110, 120, [this] { CEncryptBtnClick(); });
-    CDecryptBtn = Button(*CryptGrp, "CDecryptBtn", "Decrypt File", 224, 110, 120, [this] { CDecryptBtnClick(); });
+    CEncryptBtn = MakeButton(*CryptGrp, "CEncryptBtn", "Encrypt File", 96, 110, 120, [this] { CEncryptBtnClick(); });
+    CDecryptBtn = MakeButton(*CryptGrp, "CDecryptBtn", "Decrypt File", 224, 110, 120, [this] { CDecryptBtnClick(); });
     CStrings = &CryptGrp->Add<TMemo>("CStrings");
     CStrings->SetText("CStrings");
     CStrings->SetBounds(96, 144, 660, 168);
     CStrings->SetWordWrap(false);
     CStrings->SetVerticalScrollBar(true);
-    CEncryptStrBtn = Button(*CryptGrp, "CEncryptStrBtn", "Encrypt Strings", 96, 318, 120, [this] { CEncryptStrBtnClick(); });
-    CDecryptStrBtn = Button(*CryptGrp, "CDecryptStrBtn", "Decrypt Strings", 224, 318, 120, [this] { CDecryptStrBtnClick(); });
+    CEncryptStrBtn =
+        MakeButton(*CryptGrp, "CEncryptStrBtn", "Encrypt Strings", 96, 318, 120, [this] { CEncryptStrBtnClick(); });
+    CDecryptStrBtn =
+        MakeButton(*CryptGrp, "CDecryptStrBtn", "Decrypt Strings", 224, 318, 120, [this] { CDecryptStrBtnClick(); });
     Panel1 = CoveringPanel(*CryptGrp, "Panel1");
 
-    HashGrp = &Add<TGroupBox>("HashGrp");
-    HashGrp->SetText("Hash");
-    HashGrp->SetBounds(2, 359, 809, 169);
-    HInFileLbl = Label(*HashGrp, "HInFileLbl", "In File", 16, 28);
-    HInFileBox = Edit(*HashGrp, "HInFileBox", 96, 24, 660);
-    HInBrowseBtn = Button(*HashGrp, "HInBrowseBtn", "...", 762, 22, 25, [this] { HInBrowseBtnClick(); });
-    HAlgorithmLbl = Label(*HashGrp, "HAlgorithmLbl", "Algorithm", 16, 56);
-    HAlgorithmCBx = &HashGrp->Add<TComboBox>("HAlgorithmCBx");
-    HAlgorithmCBx->SetBounds(96, 52, 200, 21);
-    HOutputLbl = Label(*HashGrp, "HOutputLbl", "Output", 16, 84);
-    HOutputBox = Edit(*HashGrp, "HOutputBox", 96, 80, 660);
+    HashGrp = MakeGroup(*this, "HashGrp", "Hash", 359, 169);
+    HInFileBox = FileRow(*HashGrp, HInFileLbl, "HInFileLbl", "In File", "HInFileBox", 24, HInBrowseBtn, "HInBrowseBtn",
+                         [this] { HInBrowseBtnClick(); });
+    HAlgorithmCBx = Row<TComboBox>(*HashGrp, HAlgorithmLbl, "HAlgorithmLbl", "Algorithm", "HAlgorithmCBx", 52, 200);
+    HOutputBox = Row<TEdit>(*HashGrp, HOutputLbl, "HOutputLbl", "Output", "HOutputBox", 80, 660);
     HOutputBox->SetReadOnly(true);
-    HHashBtn = Button(*HashGrp, "HHashBtn", "Hash", 96, 110, 120, [this] { HHashBtnClick(); });
+    HHashBtn = MakeButton(*HashGrp, "HHashBtn", "Hash", 96, 110, 120, [this] { HHashBtnClick(); });
     Panel2 = CoveringPanel(*HashGrp, "Panel2");
 }
 

@@ -2,7 +2,7 @@
 // decrypts and hashes files. Two panels cover its groups; the request path drives it from code.
 #pragma once
 
-#include "engines/component.h"
+#include "base/component.h"
 #include "forms/app_context.h"
 #include "ui/form.h"
 

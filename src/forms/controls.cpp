@@ -1,19 +1,32 @@
 #include "forms/controls.h"
 
-#include "engines/exception.h"
-#include "platform/files.h"
-#include "ui/file_name.h"
+#include <utility>
 
-void WriteWholeFile(const std::string& FileName, const std::string& Bytes) {
-    // The program's one output writer: whole or not at all, an earlier file as it was after a failure.
-    const std::string name = ui::FileSystemName(FileName);
-    try {
-        qmx::WriteWholeFile(name, Bytes, qmx::OutputAccess::Shared);
-    } catch (const qmx::FileError& e) {
-        // The message names the file with its folder: the user has to know where the program wrote.
-        std::string cause = e.what();
-        const std::string prefix = qmx::FileErrorText(e.What(), name, "");
-        if (cause.starts_with(prefix)) cause.erase(0, prefix.size());
-        throw Exception(qmx::FileErrorText(e.What(), ui::FullFileName(FileName), cause));
-    }
+namespace forms {
+
+ui::TLabel* MakeLabel(ui::TWinControl& Parent, const char* Name, const std::string& Caption, int Left, int Top,
+                      const std::optional<ui::TFont>& Font, ui::TColor Colour) {
+    ui::TLabel& label = Parent.Add<ui::TLabel>(Name);
+    if (Font) label.SetFont(*Font);
+    label.SetFontColor(Colour);
+    label.SetText(Caption);
+    label.SetBounds(Left, Top, 0, 0);
+    return &label;
 }
+
+ui::TEdit* MakeEdit(ui::TWinControl& Parent, const char* Name, int Left, int Top, int Width, int Height) {
+    ui::TEdit& edit = Parent.Add<ui::TEdit>(Name);
+    edit.SetBounds(Left, Top, Width, Height);
+    return &edit;
+}
+
+ui::TButton* MakeButton(ui::TWinControl& Parent, const char* Name, const std::string& Caption, int Left, int Top,
+                        int Width, ui::TNotifyEvent Click) {
+    ui::TButton& button = Parent.Add<ui::TButton>(Name);
+    button.SetText(Caption);
+    button.SetBounds(Left, Top, Width, 25);
+    button.OnClick = std::move(Click);
+    return &button;
+}
+
+}  // namespace forms

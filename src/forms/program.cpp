@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "forms/FormOr.h"
-#include "forms/settings_file.h"
+#include "request/settings_file.h"
 
 int RunRequestProgram(ui::TApplication& Application, TSeams Seams) {
     TRequestSettings settings;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engines/exception.h"
+#include "base/exception.h"
 
 namespace qmx::ftp {
 

@@ -15,8 +15,8 @@
 #include <functional>
 #include <string>
 
-#include "engines/component.h"
-#include "engines/secret.h"
+#include "base/component.h"
+#include "base/secret.h"
 #include "ftp/error.h"
 #include "ftp/reply.h"
 #include "ftp/socket.h"

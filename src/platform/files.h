@@ -39,9 +39,12 @@ public:
     };
     FileError(Step What, const std::string& Name, const std::string& Cause);
     Step What() const { return fStep; }
+    // The cause alone, without the step and the name.
+    const std::string& Cause() const { return fCause; }
 
 private:
     Step fStep;
+    std::string fCause;
 };
 
 // "Cannot create file "NAME": CAUSE" and its kin.
@@ -118,6 +121,11 @@ public:
     const std::string& Name() const { return fName; }
 
 private:
+    // The platform's steps of Commit; each throws FileError (Write), and Commit then discards the output.
+    void Settle();  // a temporary file: owner and mode given, bytes on disk, a name of its own
+    void Close();
+    void Rename();  // the temporary file put over the name, and the name on disk
+
     struct State;  // the platform's handles and names
     std::unique_ptr<State> fState;
     std::string fName;
@@ -125,5 +133,9 @@ private:
 
 // Writes Bytes to Name whole or not at all; throws FileError.
 void WriteWholeFile(const std::string& Name, const std::string& Bytes, OutputAccess Access);
+// The same for a file the user named in a form: a failure names the file as ShownName, the name with its
+// folder as the user reads it, since the user has to know where the program wrote.
+void WriteWholeFile(const std::string& Name, const std::string& Bytes, OutputAccess Access,
+                    const std::string& ShownName);
 
 }  // namespace qmx

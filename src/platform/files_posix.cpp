@@ -20,6 +20,10 @@ namespace {
 
 std::string Cause(int Errno) { return std::strerror(Errno); }
 
+[[noreturn]] void WriteFailed(const std::string& Name, int Errno) {
+    throw FileError(FileError::Step::Write, Name, Cause(Errno));
+}
+
 FileIdentity IdentityOf(const struct stat& St) { return {uint64_t(St.st_dev), uint64_t(St.st_ino)}; }
 
 // Read from /proc where the kernel shows it (Linux 4.7 and later): setting and restoring the mask would
@@ -359,44 +363,41 @@ OutputFile::OpenResult OutputFile::Open(const std::string& Name, OutputAccess Ac
 }
 
 void OutputFile::Write(const void* Buffer, std::size_t Size) {
-    if (!WriteAllTo(fState->Fd, Buffer, Size)) throw FileError(FileError::Step::Write, fName, Cause(errno));
+    if (!WriteAllTo(fState->Fd, Buffer, Size)) WriteFailed(fName, errno);
 }
 
-void OutputFile::Commit() {
+void OutputFile::Settle() {
     State& S = *fState;
-    const auto Fail = [&](int Errno) {
-        Discard();
-        throw FileError(FileError::Step::Write, fName, Cause(Errno));
-    };
-    if (S.InPlace) {
-        const int Fd = S.Fd;
-        S.Fd = -1;
-        if (::close(Fd) != 0 && errno != EINTR) Fail(errno);
-        fState.reset();
-        return;
-    }
     // The owner first: a change of owner clears the set-ID bits that the mode then gives back. Where
     // the owner cannot be given (we are not root), the group still can be by a member of it.
     if (S.KeepOwner && ::fchown(S.Fd, S.Owner, S.Group) != 0) (void)::fchown(S.Fd, uid_t(-1), S.Group);
-    if (::fchmod(S.Fd, S.FinalMode) != 0) Fail(errno);
-    if (::fsync(S.Fd) != 0) Fail(errno);
-    const int Home = S.Folder.Get();
+    if (::fchmod(S.Fd, S.FinalMode) != 0) WriteFailed(fName, errno);
+    if (::fsync(S.Fd) != 0) WriteFailed(fName, errno);
     if (S.Unnamed) {
         // An unnamed file gets a name of its own first; rename then puts it over the target at once.
         const std::string Self = "/proc/self/fd/" + std::to_string(S.Fd);
+        const int Home = S.Folder.Get();
         for (int Attempt = 0; S.TempName.empty(); ++Attempt) {
             std::string Fresh = FreshName();
             if (::linkat(AT_FDCWD, Self.c_str(), Home, Fresh.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
                 ::linkat(S.Fd, "", Home, Fresh.c_str(), AT_EMPTY_PATH) == 0)
                 S.TempName = std::move(Fresh);
             else if (errno != EEXIST || Attempt >= 100)
-                Fail(errno);
+                WriteFailed(fName, errno);
         }
     }
-    const int Fd = S.Fd;
-    S.Fd = -1;
-    if (::close(Fd) != 0 && errno != EINTR) Fail(errno);
-    if (::renameat(Home, S.TempName.c_str(), Home, S.Leaf.c_str()) != 0) Fail(errno);
+}
+
+void OutputFile::Close() {
+    const int Fd = fState->Fd;
+    fState->Fd = -1;
+    if (::close(Fd) != 0 && errno != EINTR) WriteFailed(fName, errno);
+}
+
+void OutputFile::Rename() {
+    State& S = *fState;
+    const int Home = S.Folder.Get();
+    if (::renameat(Home, S.TempName.c_str(), Home, S.Leaf.c_str()) != 0) WriteFailed(fName, errno);
     S.TempName.clear();
     // The new name is on disk once its folder is.
     const int FolderFd = ::openat(Home, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -404,7 +405,6 @@ void OutputFile::Commit() {
         (void)::fsync(FolderFd);
         ::close(FolderFd);
     }
-    fState.reset();
 }
 
 void OutputFile::Discard() {

@@ -41,6 +41,10 @@ std::string Cause(DWORD Error) {
 
 std::string LastCause() { return Cause(GetLastError()); }
 
+[[noreturn]] void WriteFailed(const std::string& Name, DWORD Error) {
+    throw FileError(FileError::Step::Write, Name, Cause(Error));
+}
+
 HANDLE AsHandle(std::intptr_t Value) { return reinterpret_cast<HANDLE>(Value); }
 
 FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& Info) {
@@ -227,30 +231,23 @@ OutputFile::OpenResult OutputFile::Open(const std::string& Name, OutputAccess, c
 }
 
 void OutputFile::Write(const void* Buffer, std::size_t Size) {
-    if (!WriteAllTo(fState->File, Buffer, Size)) throw FileError(FileError::Step::Write, fName, LastCause());
+    if (!WriteAllTo(fState->File, Buffer, Size)) WriteFailed(fName, GetLastError());
 }
 
-void OutputFile::Commit() {
-    State& S = *fState;
-    const auto Fail = [&](DWORD Error) {
-        Discard();
-        throw FileError(FileError::Step::Write, fName, Cause(Error));
-    };
-    if (S.InPlace) {
-        const HANDLE File = S.File;
-        S.File = INVALID_HANDLE_VALUE;
-        if (!CloseHandle(File)) Fail(GetLastError());
-        fState.reset();
-        return;
-    }
-    if (!FlushFileBuffers(S.File)) Fail(GetLastError());
-    const HANDLE File = S.File;
-    S.File = INVALID_HANDLE_VALUE;
-    if (!CloseHandle(File)) Fail(GetLastError());
-    if (!MoveFileExA(S.TempName.c_str(), fName.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        Fail(GetLastError());
-    S.TempName.clear();
-    fState.reset();
+void OutputFile::Settle() {
+    if (!FlushFileBuffers(fState->File)) WriteFailed(fName, GetLastError());
+}
+
+void OutputFile::Close() {
+    const HANDLE File = fState->File;
+    fState->File = INVALID_HANDLE_VALUE;
+    if (!CloseHandle(File)) WriteFailed(fName, GetLastError());
+}
+
+void OutputFile::Rename() {
+    if (!MoveFileExA(fState->TempName.c_str(), fName.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        WriteFailed(fName, GetLastError());
+    fState->TempName.clear();
 }
 
 void OutputFile::Discard() {

@@ -1,6 +1,6 @@
 #include "request/form_data.h"
 
-#include "request/cp1252.h"
+#include "base/cp1252.h"
 
 const std::array<TProduct, 9> Products{{
     {"RadioBOrvane", "ORVANE Lettore vocale della lingua italiana (con sintesi vocale TTS italiano)", 1, "700 Mb",
@@ -44,59 +44,3 @@ std::string NotSentCaption() { return std::string(23, ' ') + "QMX SOFTWARE"; }
 const char* const CloseQuestion = "Chiudere?";
 
 std::string CloseCaption() { return std::string(19, ' ') + "QMX SOFTWARE"; }
-
-namespace {
-
-constexpr std::array<TCmdTexts, 16> CmdTexts = {{
-    {"ChangeDir   success", "ChangeDir   failure", "ChangeDir not supported by this server"},
-    {"MakeDir   success", "MakeDir   failure", "MakeDir not supported by this server"},
-    {"Delete   success", "Delete   failure", "Delete not supported by this server"},
-    {"RemoveDir   success", "RemoveDir   failure", "RemoveDir not supported by this server"},
-    {"List   success", "List   failure", "List not supported by this server"},
-    {"Rename   success", "Rename   failure", "Rename not supported by this server"},
-    {"UploadRestore   success", "UploadRestore   failure", "UploadRestore not supported by this server"},
-    {"DownloadRestore   success", "DownloadRestore   failure", "DownloadRestore not supported by this server"},
-    {"Download   success", "Download   failure", "Download not supported by this server"},
-    {"Upload   success", "Upload   failure", "Upload not supported by this server"},
-    {"UploadAppend   success", "UploadAppend   failure", "UploadAppend not supported by this server"},
-    {"ReInit   success", "ReInit   failure", "Reinitialize not supported by this server"},
-    {"Allocate   success", "Allocate   failure", "Allocate not supported by this server"},
-    {"NList   success", "NList   failure", "NList not supported by this server"},
-    {"DoCommand   success", "DoCommand   failure", "DoCommand not supported by this server"},
-    {nullptr, nullptr, "CurrentDir not supported by this server"},
-}};
-
-}  // namespace
-
-const TCmdTexts* CmdTextsOf(int Code) {
-    return Code >= 0 && std::size_t(Code) < CmdTexts.size() ? &CmdTexts[std::size_t(Code)] : nullptr;
-}
-
-std::string ReplyExcerpt(const std::string& Reply) {
-    std::string out;
-    std::size_t lines = 0, width = 0;
-    bool cut = false;
-    for (std::size_t i = 0; i < Reply.size(); ++i) {
-        const char c = Reply[i];
-        if (c == '\r' && i + 1 < Reply.size() && Reply[i + 1] == '\n') continue;
-        if (c == '\n') {
-            if (++lines == ReplyExcerptLines) {
-                cut = i + 1 < Reply.size();
-                break;
-            }
-            out += "\r\n";
-            width = 0;
-            continue;
-        }
-        if (width == ReplyExcerptWidth) {
-            // The rest of an over-long line is left out.
-            cut = true;
-            continue;
-        }
-        out += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c;
-        ++width;
-    }
-    while (out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0) out.resize(out.size() - 2);
-    if (cut) out += " ...";
-    return out;
-}

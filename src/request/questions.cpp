@@ -3,7 +3,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "engines/exception.h"
+#include "base/exception.h"
 
 namespace {
 

@@ -25,9 +25,32 @@ std::vector<std::string> SharedInstructionLines(const std::string& OrderMail) {
     };
 }
 
+// Where the instruction texts differ in their layout: the indents of the signature, of the warning and of
+// the technical contact (its address one further).
+struct TInstructionIndents {
+    std::size_t Signature, Warning, Contact;
+};
+
+// The lines of an instruction text up to the technical contact: heading, the lines both texts share,
+// the text's own lines, the contact.
+std::vector<std::string> InstructionLines(const TInstructionIndents& At, const std::string& OrderMail,
+                                          const std::string& TechMail, const std::vector<std::string>& Own) {
+    std::vector<std::string> lines{
+        Indented(At.Signature, "by \"QMX SOFTWARE\""),
+        Indented(56, "*   *   * "),
+        Indented(At.Warning, "ATTENZIONE, PER COMPLETARE LA VS. RICHIESTA"),
+    };
+    for (auto& line : SharedInstructionLines(OrderMail)) lines.push_back(line);
+    lines.insert(lines.end(), Own.begin(), Own.end());
+    lines.push_back(Indented(56, "*   *   * "));
+    lines.push_back(Indented(At.Contact, "Per informazioni tecniche: "));
+    lines.push_back(Indented(At.Contact + 1, TechMail));
+    return lines;
+}
+
 }  // namespace
 
-std::vector<std::string> ComposeRequestLines(const TRequestState& State, const TRequestFields& Fields) {
+std::vector<std::string> ComposeRequestLines(const TRequestState& State, const TRequestEntries& Fields) {
     return {
         RequestHeading,
         " %1& " + State.VarData,
@@ -64,32 +87,20 @@ std::string RequestDateTime(std::string DateTimeText) {
 }
 
 std::string InstructionMessage(const std::string& OrderMail, const std::string& TechMail) {
-    std::vector<std::string> lines{
-        Indented(48, "by \"QMX SOFTWARE\""),
-        Indented(56, "*   *   * "),
-        Indented(24, "ATTENZIONE, PER COMPLETARE LA VS. RICHIESTA"),
-    };
-    for (auto& line : SharedInstructionLines(OrderMail)) lines.push_back(line);
-    lines.push_back(Indented(4, "Dopo il ricevimento del file \"DatiKVZxQMX.txt\", invieremo, entro un giorno lavorativo,"));
-    lines.push_back(Indented(11, "una mail con i dati per il download del prodotto software richiesto"));
-    lines.push_back(Indented(56, "*   *   * "));
-    lines.push_back(Indented(44, "Per informazioni tecniche: "));
-    lines.push_back(Indented(45, TechMail));
+    std::vector<std::string> lines = InstructionLines(
+        {48, 24, 44}, OrderMail, TechMail,
+        {
+            Indented(4, "Dopo il ricevimento del file \"DatiKVZxQMX.txt\", invieremo, entro un giorno lavorativo,"),
+            Indented(11, "una mail con i dati per il download del prodotto software richiesto"),
+        });
     lines.push_back(Indented(28, "PRESS OK TO FINISH - PREMI OK PER COMPLETARE"));
     return JoinCrLf(lines);
 }
 
 std::string InstructionsFileText(const std::string& OrderMail, const std::string& TechMail) {
-    std::vector<std::string> lines{
-        Indented(49, "by \"QMX SOFTWARE\""),
-        Indented(56, "*   *   * "),
-        Indented(22, "ATTENZIONE, PER COMPLETARE LA VS. RICHIESTA"),
-    };
-    for (auto& line : SharedInstructionLines(OrderMail)) lines.push_back(line);
-    lines.push_back(Indented(23, "Invieremo, entro un giorno lavorativo, una mail con i dati"));
-    lines.push_back(Indented(28, "per il download del prodotto software richiesto"));
-    lines.push_back(Indented(56, "*   *   * "));
-    lines.push_back(Indented(46, "Per informazioni tecniche: "));
-    lines.push_back(Indented(47, TechMail));
-    return JoinCrLf(lines);
+    return JoinCrLf(InstructionLines({49, 22, 46}, OrderMail, TechMail,
+                                     {
+                                         Indented(23, "Invieremo, entro un giorno lavorativo, una mail con i dati"),
+                                         Indented(28, "per il download del prodotto software richiesto"),
+                                     }));
 }

@@ -8,18 +8,13 @@
 
 #include "request/state.h"
 
-// The request form's boxes that the request lines carry, as typed.
-struct TRequestFields {
-    std::string EdN1, EdCgn1, EdN2, EdAdr, EdCity, EdCountry, EdMail, EdProdQMX, EdAllDtHs;
-};
-
 // The first request line, whose known text proves the passphrase to the reader.
 inline constexpr const char* RequestHeading = " %0& ORDINE GRATUITO PER SCUOLE:";
 // The tag that begins request line N + 1: " %N& ".
 inline std::string RequestTag(std::size_t N) { return " %" + std::to_string(N) + "& "; }
 
 // RequestHeading and the nine tagged lines after it, fields inserted untrimmed.
-std::vector<std::string> ComposeRequestLines(const TRequestState& State, const TRequestFields& Fields);
+std::vector<std::string> ComposeRequestLines(const TRequestState& State, const TRequestEntries& Fields);
 
 // "Label = %s VolSer = %8.8X".
 std::string VolumeDescription(const std::string& Label, uint32_t Serial);

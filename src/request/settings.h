@@ -4,7 +4,7 @@
 #include <chrono>
 #include <string>
 
-#include "engines/secret.h"
+#include "base/secret.h"
 
 struct TRequestSettings {
     qmx::Secret Passphrase;  // the request passphrase, exactly 8 bytes (Windows-1252)

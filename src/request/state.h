@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engines/secret.h"
+#include "base/secret.h"
 
 struct TRequestState {
     bool Fl_Chioc = false;   // verdict on the address: holds an "@" (ControlMail) / passed the validator
@@ -36,9 +36,11 @@ struct TRequestState {
     void ClearPassphrasePieces();
 };
 
-// What the completeness test reads from the form besides the state.
+// The request form's boxes as typed: first those the request lines carry, then those only the
+// completeness test reads besides the state (with defaults, so the lines' boxes may be listed alone).
 struct TRequestEntries {
-    std::string EdN1, EdN2, EdAdr, EdMail, EdMail2, EdProdQMX;
+    std::string EdN1, EdCgn1, EdN2, EdAdr, EdCity, EdCountry, EdMail, EdProdQMX, EdAllDtHs;
+    std::string EdMail2 = {};
     bool CheckBoxLic = false;
     bool CheckBoxPriv = false;
 };

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "base/cp1252.h"
 #include "console.h"
-#include "request/cp1252.h"
 
 namespace qmxcrypt {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/component.h"
+#include "base/secret.h"
 #include "engines/algorithms.h"
-#include "engines/component.h"
-#include "engines/secret.h"
 #include "platform/files.h"
 
 namespace qmxcrypt {

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "engines/secret.h"
+#include "base/secret.h"
 
 namespace qmxcrypt::console {
 

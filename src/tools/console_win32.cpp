@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "base/cp1252.h"
 #include "cli.h"
 #include "console.h"
-#include "request/cp1252.h"
 
 namespace qmxcrypt::console {
 

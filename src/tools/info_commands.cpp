@@ -3,10 +3,10 @@
 #include <cctype>
 #include <cstdio>
 
+#include "base/cp1252.h"
 #include "commands.h"
 #include "hash_sums.h"
 #include "progress.h"
-#include "request/cp1252.h"
 #include "request/request_text.h"
 #include "system/machine.h"
 #include "workbench/file_hash.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "request/cp1252.h"
+#include "base/cp1252.h"
 
 namespace qmxcrypt {
 

@@ -4,7 +4,6 @@
 #include <exception>
 #include <utility>
 
-#include "engines/exception.h"
 #include "ui/backend.h"
 #include "ui/controls.h"
 #include "ui/form.h"

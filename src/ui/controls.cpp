@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engines/secret.h"
+#include "base/secret.h"
 #include "ui/application.h"
 #include "ui/backend.h"
 #include "ui/form.h"

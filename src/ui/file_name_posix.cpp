@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "request/cp1252.h"
+#include "base/cp1252.h"
 
 namespace ui {
 

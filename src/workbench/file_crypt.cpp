@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engines/secret.h"
+#include "base/secret.h"
 #include "engines/sha1.h"
 #include "platform/files.h"
 #include "workbench/file_pipeline.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engines/secret.h"
+#include "base/secret.h"
 #include "platform/files.h"
 #include "workbench/file_pipeline.h"
 

@@ -1,7 +1,7 @@
 #include "workbench/string_crypt.h"
 
+#include "base/secret.h"
 #include "engines/base64.h"
-#include "engines/secret.h"
 #include "workbench/cipher_stream.h"
 
 namespace qmx::workbench {

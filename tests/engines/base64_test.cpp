@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engines/exception.h"
+#include "base/exception.h"
 #include "support/vectors.h"
 
 using namespace qmxtest;

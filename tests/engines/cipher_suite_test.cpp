@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engines/exception.h"
+#include "base/exception.h"
 #include "registered.h"
 #include "support/vectors.h"
 

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "engines/exception.h"
+#include "base/exception.h"
 #include "registered.h"
 #include "support/vectors.h"
 

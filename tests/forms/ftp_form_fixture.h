@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "fixture.h"
-#include "request/form_data.h"
 #include "support/files.h"
 #include "support/ftp_servers.h"
 

@@ -1,9 +1,9 @@
 // The submission: the request file read back with the engines, the instructions file byte for byte,
 // and the refusal paths with the marks they leave.
+#include "base/cp1252.h"
 #include "engines/base64.h"
 #include "engines/blowfish.h"
 #include "fixture.h"
-#include "request/cp1252.h"
 #include "request/request_text.h"
 
 namespace {

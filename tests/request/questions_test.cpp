@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engines/exception.h"
+#include "base/exception.h"
 #include "request/questions.h"
 
 namespace {

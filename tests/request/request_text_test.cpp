@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "request/cp1252.h"
 #include "request/mail_check.h"
 #include "request/request_text.h"
 
@@ -11,7 +10,7 @@ TEST(RequestLines, TagsAndFieldsAsTypedWithEmptyOptionalBoxes) {
     state.VarData = "14/12/2026-09.30.15";
     state.LocalIp = "192.168.1.20";
     state.DtHDs = "0000ABCD";
-    TRequestFields fields;
+    TRequestEntries fields;
     fields.EdN1 = " Scuola Media ";
     fields.EdN2 = "Via Roma 1";
     fields.EdAdr = "Torino";
@@ -34,7 +33,7 @@ TEST(RequestLines, TagsAndFieldsAsTypedWithEmptyOptionalBoxes) {
 
     // Missing machine data leave their tags alone.
     TRequestState bare;
-    const auto lines = ComposeRequestLines(bare, TRequestFields{});
+    const auto lines = ComposeRequestLines(bare, TRequestEntries{});
     EXPECT_EQ(lines[2], " %2& ");
     EXPECT_EQ(lines[9], " %9& ");
 }
@@ -94,27 +93,6 @@ TEST(Instructions, MessageHasSixteenLinesWithTheirBlanks) {
     EXPECT_EQ(InstructionMessage("order@x.example", "tech@x.example"), expected);
 }
 
-TEST(Cp1252, EveryByteSurvivesTheRoundTrip) {
-    std::string all;
-    for (int b = 0; b < 256; ++b) all += char(b);
-    EXPECT_EQ(Cp1252FromUnicode(UnicodeFromCp1252(all)), all);
-}
-
-TEST(Cp1252, CharactersMapToTheirBytesAndOthersToAQuestionMark) {
-    const struct {
-        std::u32string text;
-        std::string bytes;
-    } cases[] = {
-        {U"è à ç ñ °", "\xE8 \xE0 \xE7 \xF1 \xB0"},
-        {U"\u20AC\u2019\u0178", "\x80\x92\x9F"},
-        {U"\u0101\U0001F600x", "??x"},  // not in the code page
-    };
-    for (const auto& c : cases) EXPECT_EQ(Cp1252FromUnicode(c.text), c.bytes);
-    EXPECT_EQ(Cp1252FromUtf8("Disco \xC3\xA8 \xE2\x82\xAC"), "Disco \xE8 \x80");
-    EXPECT_EQ(Cp1252FromUtf8("a\xC3"), "a?");     // cut short
-    EXPECT_EQ(Cp1252FromUtf8("\xFF" "b"), "?b");  // not a lead byte
-}
-
 TEST(ControlMail, FlagsFollowTheAtSignAndAnEmptyAddressChangesNothing) {
     const struct {
         const char* address;
@@ -143,7 +121,13 @@ TEST(Completeness, EachConditionIsNeeded) {
     const auto complete = [](TRequestState& s, TRequestEntries& e) {
         s.Fl_Chioc = true;
         s.Fl_Risp = true;
-        e = {"n", "street", "city", "a@b.cc", "a@b.cc", "CODE", true, true};
+        e = TRequestEntries();
+        e.EdN1 = "n";
+        e.EdN2 = "street";
+        e.EdAdr = "city";
+        e.EdMail = e.EdMail2 = "a@b.cc";
+        e.EdProdQMX = "CODE";
+        e.CheckBoxLic = e.CheckBoxPriv = true;
     };
     TRequestState state;
     TRequestEntries entries;

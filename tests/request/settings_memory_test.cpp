@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "request/cp1252.h"
-#include "request/settings_source.h"
+#include "base/cp1252.h"
+#include "request/settings_file.h"
 #include "support/files.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <sstream>
 
+#include "base/cp1252.h"
 #include "qmxcrypt_fixture.h"
-#include "request/cp1252.h"
 #include "request/request_text.h"
 #include "support/machine_shapes.h"
 #include "system/machine.h"

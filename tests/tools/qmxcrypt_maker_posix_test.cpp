@@ -19,7 +19,7 @@ namespace {
 const std::string Passphrase = "Qm8xDemo";
 
 // The request file the program writes, with a fixed clock and fixed machine data.
-std::vector<std::string> RequestLines(const TRequestFields& Fields) {
+std::vector<std::string> RequestLines(const TRequestEntries& Fields) {
     TRequestState State;
     State.VarData = RequestDateTime("14/12/2026 09.30.15");
     State.LocalIp = "192.0.2.7";
@@ -95,10 +95,10 @@ TEST_F(Qmxcrypt, ReadRequestTablesParseBackWithBadFilesNamed) {
     SetEnv("QMX_PASSPHRASE", Passphrase);
     // Accents, the euro sign and curly quotes of the code page; commas, quotes, a backslash, a control
     // character and a would-be formula that the two formats must carry.
-    const TRequestFields Accents{"Jos\xE9 \x93Pepe\x94", "M\xFCller, \x80uro", "=HYPERLINK(\"http://x\")",
+    const TRequestEntries Accents{"Jos\xE9 \x93Pepe\x94", "M\xFCller, \x80uro", "=HYPERLINK(\"http://x\")",
                                  "Universit\xE0 \"Ca' Foscari\"", "Venezia", "Italia", "jose@uni.it",
                                  "QMXTAV_SI_Word", "0f8fad5b-d9cb-469f-a165-70867728950e"};
-    const TRequestFields Plain{"Scuola", "", "Via\\Verdi\x01 2", "Roma", "", "", "s@x.it", "QMXMIR", ""};
+    const TRequestEntries Plain{"Scuola", "", "Via\\Verdi\x01 2", "Roma", "", "", "s@x.it", "QMXMIR", ""};
     Write("a.txt", Encrypted(RequestLines(Accents)));
     Write("b.txt", Encrypted(RequestLines(Plain)));
     Write("wrong.txt", Encrypted(RequestLines(Plain), "Other123"));

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <stdexcept>
 
-#include "engines/exception.h"
+#include "base/exception.h"
 #include "support/error_dialogs.h"
 #include "ui/application.h"
 #include "ui/backend.h"

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "base/exception.h"
 #include "engines/base64.h"
 #include "engines/blowfish.h"
-#include "engines/exception.h"
 
 using namespace qmx::workbench;
 

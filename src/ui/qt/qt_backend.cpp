@@ -18,7 +18,7 @@
 #include <QWindow>
 #include <cmath>
 
-#include "request/cp1252.h"
+#include "base/cp1252.h"
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/form.h"

@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engines/secret.h"
+#include "base/secret.h"
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/form.h"

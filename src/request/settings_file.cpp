@@ -1,13 +1,15 @@
-#include "request/settings_source.h"
+#include "request/settings_file.h"
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string_view>
 #include <utility>
 
-#include "request/cp1252.h"
+#include "base/cp1252.h"
+#include "request/settings_search.h"
 
 namespace {
 
@@ -51,11 +53,11 @@ struct TValue {
 
 class TReader {
 public:
-    TReader(TSettingsSource& Source, std::string FileName) : fSource(Source), fFileName(std::move(FileName)) {}
+    TReader(const TIniFile& File, std::string FileName) : fFile(File), fFileName(std::move(FileName)) {}
 
     // Reads Section/Key; a secret follows the stricter rules (see the header).
     void Read(const char* Section, const char* Key, bool Secret, TValue& Out) {
-        const std::vector<qmx::Secret> lines = fSource.SectionLines(Section);
+        const std::vector<qmx::Secret> lines = fFile.SectionLines(Section);
         std::string_view raw;
         int count = 0;
         for (const qmx::Secret& secretLine : lines) {
@@ -114,7 +116,7 @@ private:
         return false;
     }
 
-    TSettingsSource& fSource;
+    const TIniFile& fFile;
     std::string fFileName;
 };
 
@@ -192,7 +194,7 @@ std::optional<TIniFile> TIniFile::Open(const std::string& FileName) {
     return file;
 }
 
-std::vector<qmx::Secret> TIniFile::SectionLines(const std::string& Section) {
+std::vector<qmx::Secret> TIniFile::SectionLines(const std::string& Section) const {
     std::vector<qmx::Secret> lines;
     const std::string_view bytes = fBytes.view();
     bool inside = false;
@@ -211,8 +213,8 @@ std::vector<qmx::Secret> TIniFile::SectionLines(const std::string& Section) {
     return lines;
 }
 
-bool ReadSettings(TSettingsSource& Source, const std::string& FileName, TRequestSettings& Settings, std::string& Error) {
-    TReader reader(Source, FileName);
+bool ReadSettings(const TIniFile& File, const std::string& FileName, TRequestSettings& Settings, std::string& Error) {
+    TReader reader(File, FileName);
 
     TValue passphrase;
     reader.Read("request", "passphrase", true, passphrase);
@@ -269,4 +271,26 @@ bool ReadSettings(TSettingsSource& Source, const std::string& FileName, TRequest
     Settings.FtpReplyTimeout = ftp.FtpReplyTimeout;
     Settings.FtpDataTimeout = ftp.FtpDataTimeout;
     return true;
+}
+
+bool FindSettings(const std::vector<std::string>& Candidates, TRequestSettings& Settings, std::string& Path,
+                  std::string& Error) {
+    const std::optional<std::string> found = FirstSettingsFile(Candidates);
+    if (!found) {
+        Error = NoSettingsFileMessage(Candidates);
+        return false;
+    }
+    Path = *found;
+    return LoadSettings(Path, Settings, Error);
+}
+
+bool LoadSettings(const std::string& Path, TRequestSettings& Settings, std::string& Error) {
+    std::error_code error;
+    std::optional<TIniFile> file;
+    if (std::filesystem::is_regular_file(Path, error)) file = TIniFile::Open(Path);
+    if (!file) {
+        Error = "The settings file " + Path + " does not exist or cannot be read (set QMXREG_CONFIG to its path).";
+        return false;
+    }
+    return ReadSettings(*file, Path, Settings, Error);
 }

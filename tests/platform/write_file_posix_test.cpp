@@ -1,11 +1,11 @@
-// Writing the request and instruction files when the disk fills up: the write runs in a child process
-// with a file-size limit. The error names the file and the cause, and no partial file takes the name.
+// Writing a file the user named in a form (the request and instruction files) when the disk fills up:
+// the write runs in a child process with a file-size limit. The error names the file as the user reads
+// it and the cause, and no partial file takes the name.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "engines/exception.h"
-#include "forms/controls.h"
+#include "platform/files.h"
 #include "support/child.h"
 #include "support/files.h"
 
@@ -20,18 +20,19 @@ std::vector<std::string> Entries(const std::filesystem::path& Folder) {
 TEST(WriteWholeFile, FullDiskLeavesNoPartialFileAndAnEarlierOneAsItWas) {
     qmxtest::ScratchDir dir;
     const std::string name = (dir.Root() / "DatiKVZxQMX.txt").string();
+    const std::string shown = "/shown/DatiKVZxQMX.txt";
     const std::string text(8 * 1024, 'r');
     const qmxtest::ChildConditions smallDisk{.MaxFileBytes = 1024};
     auto write = [&] {
         try {
-            WriteWholeFile(name, text);
+            qmx::WriteWholeFile(name, text, qmx::OutputAccess::Shared, shown);
             return std::string("written");
-        } catch (const Exception& e) {
+        } catch (const qmx::FileError& e) {
             return std::string(e.what());
         }
     };
 
-    const std::string full = "Cannot write file \"" + name + "\": File too large";
+    const std::string full = "Cannot write file \"" + shown + "\": File too large";
     EXPECT_EQ(qmxtest::InChild(smallDisk, write), full);
     EXPECT_EQ(Entries(dir.Root()), std::vector<std::string>{});
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "forms/settings_file.h"
+#include "request/settings_file.h"
 #include "support/files.h"
 
 namespace {

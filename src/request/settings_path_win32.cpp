@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/settings_file.h"
+#include "request/settings_file.h"
 
 namespace {
 

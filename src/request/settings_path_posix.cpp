@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "forms/settings_file.h"
+#include "request/settings_file.h"
 #include "request/settings_search.h"
 
 namespace {

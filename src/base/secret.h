@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engines/base.h"
+#include "base/wipe.h"
 
 namespace qmx {
 

@@ -1,4 +1,4 @@
-#include "engines/component.h"
+#include "base/component.h"
 
 #include <algorithm>
 

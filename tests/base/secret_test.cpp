@@ -1,15 +1,13 @@
 // The self-wiping secret: what it holds after each operation, and that storage it keeps (when cleared,
 // when moved from) holds no copy of the bytes. Storage it frees cannot be read back within defined
 // behaviour; growth wipes it the same way before freeing it.
-#include "engines/secret.h"
+#include "base/secret.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
-
-#include "engines/blowfish.h"
 
 namespace {
 
@@ -59,19 +57,29 @@ TEST(Secret, MovedFromAndPlainSourcesAreWiped) {
     }
 }
 
+// Stands for a keyed cipher or hash: keyed by Init, no longer by Burn.
+class TKeyed {
+public:
+    void Init() { fInitialized = true; }
+    void Burn() { fInitialized = false; }
+    bool Initialized() const { return fInitialized; }
+
+private:
+    bool fInitialized = false;
+};
+
 TEST(ScopedBurn, BurnsOnEveryWayOut) {
-    TDCP_blowfish c;
-    const uint8_t key[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    TKeyed c;
     try {
         qmx::ScopedBurn burn{c};
-        c.Init(key, 64, nullptr);
+        c.Init();
         throw std::runtime_error("way out");
     } catch (const std::runtime_error&) {
     }
     EXPECT_FALSE(c.Initialized());
     {
         qmx::ScopedBurn burn{c};
-        c.Init(key, 64, nullptr);
+        c.Init();
     }
     EXPECT_FALSE(c.Initialized());
 }

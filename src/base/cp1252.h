@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engines/secret.h"
+#include "base/secret.h"
 
 std::string Cp1252FromUnicode(std::u32string_view Text);
 std::u32string UnicodeFromCp1252(std::string_view Bytes);
