@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "engines/base.h"
 #include "engines/blockcipher.h"
@@ -29,6 +30,21 @@ concept BlockCore = std::default_initializable<Core> &&
                         k.Decrypt(In, Out);
                         c.Burn();            // fill the key material with 0xFF
                     } && (Core::BlockBits == 64 || Core::BlockBits == 128) && Core::MaxKeyBits % 8 == 0;
+
+namespace qmx {
+
+// The bulk functions of a core whose block code interleaves Lanes independent blocks: Count blocks of
+// BlockBytes go Lanes at a time through Run(std::integral_constant<std::size_t, Lanes>(), In, Out), the rest
+// one at a time through Run(std::integral_constant<std::size_t, 1>(), In, Out).
+template <std::size_t Lanes, std::size_t BlockBytes, class Run>
+inline void InLanes(const uint8_t* In, uint8_t* Out, std::size_t Count, Run run) {
+    for (; Count >= Lanes; Count -= Lanes, In += BlockBytes * Lanes, Out += BlockBytes * Lanes)
+        run(std::integral_constant<std::size_t, Lanes>(), In, Out);
+    for (; Count > 0; --Count, In += BlockBytes, Out += BlockBytes)
+        run(std::integral_constant<std::size_t, 1>(), In, Out);
+}
+
+}  // namespace qmx
 
 template <BlockCore Core>
 class TDCP_cipherframe : public TDCP_blockcipher {
