@@ -24,10 +24,10 @@ struct PeerName {
 };
 
 constexpr PeerName PeerNames[] = {
-    {"Rijndael", "AES-128", 128},     {"Rijndael", "AES-256", 256}, {"Blowfish", nullptr, 128},
-    {"Cast128", "CAST-128", 0},       {"IDEA", nullptr, 0},         {"Twofish", nullptr, 0},
-    {"Gost", "GOST-28147-89", 0},     {"Misty1", "MISTY1", 0},      {"SHA1", "SHA-1", 0},
-    {"RipeMD-160", "RIPEMD-160", 0},  {"Haval", "HAVAL-256/5", 0},
+    {"Rijndael", "AES-128", 128},    {"Rijndael", "AES-256", 256}, {"Blowfish", nullptr, 128},
+    {"Cast128", "CAST-128", 0},      {"IDEA", nullptr, 0},         {"Twofish", nullptr, 0},
+    {"Gost", "GOST-28147-89", 0},    {"Misty1", "MISTY1", 0},      {"SHA1", "SHA-1", 0},
+    {"RipeMD-160", "RIPEMD-160", 0}, {"Haval", "HAVAL-256/5", 0},
 };
 
 constexpr bool EveryPeerNameRegistered() {
@@ -97,12 +97,12 @@ const bool Registered = [] {
                 named = true;
             }
         if (!named)
-            benchmark::RegisterBenchmark((std::string("Peer/") + entry.Algorithm + "/no-peer-name").c_str(),
-                                         [&entry](benchmark::State& s) {
-                                             s.SkipWithError((std::string(entry.Algorithm) +
-                                                              " has no peer name in bench/peer_bench.cpp")
-                                                                 .c_str());
-                                         });
+            benchmark::RegisterBenchmark(
+                (std::string("Peer/") + entry.Algorithm + "/no-peer-name").c_str(),
+                [&entry](benchmark::State& s) {
+                    s.SkipWithError(
+                        (std::string(entry.Algorithm) + " has no peer name in bench/peer_bench.cpp").c_str());
+                });
     }
     return true;
 }();

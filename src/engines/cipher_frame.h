@@ -164,32 +164,10 @@ public:
     }
 
     void EncryptCFB(const void* InData, void* OutData, int32_t Size) override {
-        CheckInitialized();
-        auto in = static_cast<const uint8_t*>(InData);
-        auto out = static_cast<uint8_t*>(OutData);
-        uint8_t T[BS];
-        for (int32_t i = 0; i < Size; ++i) {
-            core_.Encrypt(LB, T);
-            out[i] = in[i] ^ T[0];
-            std::memmove(LB, LB + 1, BS - 1);
-            LB[BS - 1] = out[i];
-        }
-        qmx::wipe(T, BS, 0xFF);
+        Cfb8<false>(InData, OutData, Size);
     }
-
     void DecryptCFB(const void* InData, void* OutData, int32_t Size) override {
-        CheckInitialized();
-        auto in = static_cast<const uint8_t*>(InData);
-        auto out = static_cast<uint8_t*>(OutData);
-        uint8_t T[BS];
-        for (int32_t i = 0; i < Size; ++i) {
-            const uint8_t c = in[i];
-            core_.Encrypt(LB, T);
-            out[i] = c ^ T[0];
-            std::memmove(LB, LB + 1, BS - 1);
-            LB[BS - 1] = c;
-        }
-        qmx::wipe(T, BS, 0xFF);
+        Cfb8<true>(InData, OutData, Size);
     }
 
     std::span<const uint8_t> GetIV() const override { return {IV, std::size_t(BS)}; }
@@ -199,6 +177,24 @@ public:
     const Core& core() const { return core_; }
 
 private:
+    // 8-bit CFB: each byte is XORed with the first byte of E(LB), and the ciphertext byte (the output
+    // when encrypting, the input when decrypting, read before an in-place write) shifts into LB.
+    template <bool Decrypting>
+    void Cfb8(const void* InData, void* OutData, int32_t Size) {
+        CheckInitialized();
+        auto in = static_cast<const uint8_t*>(InData);
+        auto out = static_cast<uint8_t*>(OutData);
+        uint8_t T[BS];
+        for (int32_t i = 0; i < Size; ++i) {
+            const uint8_t c = in[i];
+            core_.Encrypt(LB, T);
+            out[i] = c ^ T[0];
+            std::memmove(LB, LB + 1, BS - 1);
+            LB[BS - 1] = Decrypting ? c : out[i];
+        }
+        qmx::wipe(T, BS, 0xFF);
+    }
+
     void CheckInitialized() const {
         if (!fInitialized) throw Exception(std::string(Core::Name) + ": Not initialized");
     }
