@@ -192,21 +192,9 @@ TEST(CipherPathsAgree, EveryKeySizeModeAndLength) {
     if (!ran) GTEST_SKIP() << "this processor has none of the ciphers' paths";
 }
 
-// The digest of Message fed in the given pieces (cut short at its end), then the rest.
 std::string HashHex(const AlgorithmEntry& Entry, const std::string& Message,
                     std::initializer_list<std::size_t> Pieces = {}) {
-    auto h = Make<TDCP_hash>(Entry);
-    h->Init();
-    std::size_t at = 0;
-    for (std::size_t n : Pieces) {
-        n = std::min(n, Message.size() - at);
-        h->Update(Message.data() + at, int32_t(n));
-        at += n;
-    }
-    h->Update(Message.data() + at, int32_t(Message.size() - at));
-    std::vector<uint8_t> d(std::size_t(h->HashSize() / 8));
-    h->Final(d.data());
-    return ToHex(d.data(), d.size());
+    return DigestInParts(*Make<TDCP_hash>(Entry), Message, Pieces);
 }
 
 class HashPaths : public OnEntryPath<::testing::TestWithParam<EntryPath>> {};
