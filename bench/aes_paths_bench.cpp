@@ -8,6 +8,7 @@
 
 #include "engines/cpu.h"
 #include "engines/rijndael.h"
+#include "in_place.h"
 
 namespace {
 
@@ -35,12 +36,8 @@ void PathBench(benchmark::State& state, int Bits, Run run) {
     uint8_t Chain[16] = {};
     RijndaelCore Core;
     Core.SetKey(Key.data(), Bits);
-    for (auto _ : state) {
-        run(Core, Data.data(), Size / 16, Chain);
-        benchmark::DoNotOptimize(Data.data());
-    }
+    qmxbench::TimeInPlace(state, Data, [&](uint8_t* d, std::size_t n) { run(Core, d, n / 16, Chain); });
     Core.Burn();
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Size));
 }
 
 const bool Registered = [] {

@@ -1,14 +1,17 @@
 // Key set-up and throughput of every registered engine, from the algorithm list: rows
 // Cipher/<Algorithm>/KeySetup/<bits>, Cipher/<Algorithm>/<mode> over 1 MiB in place under the largest key
 // (CFB-8 over 64 KiB: one block encryption per byte, the mode of the request file's lines), and
-// Hash/<Algorithm> over 1 MiB.
+// Hash/<Algorithm> over 1 MiB. An algorithm with fast paths gets each throughput row twice: labelled
+// with the paths this processor has, and again with "/Portable" on the portable code.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engines/cpu.h"
 #include "engines/registry.h"
+#include "in_place.h"
 
 namespace {
 
@@ -20,10 +23,7 @@ const std::vector<uint8_t> Key = [] {
     return k;
 }();
 
-template <class T>
-std::unique_ptr<T> Make(const AlgorithmEntry& Entry) {
-    return std::unique_ptr<T>(dynamic_cast<T*>(Entry.Create(nullptr)));
-}
+using qmxbench::Make;
 
 void KeySetup(benchmark::State& state, const AlgorithmEntry& Entry, int32_t Bits) {
     auto c = Make<TDCP_blockcipher>(Entry);
@@ -50,18 +50,33 @@ const struct {
      [](TDCP_blockcipher& c, uint8_t* d, std::size_t n) { c.EncryptCFB(d, d, int32_t(n)); }},
 };
 
-void Throughput(benchmark::State& state, const AlgorithmEntry& Entry, Operation Run, std::size_t Bytes) {
+// The portable code forced for the life of the object, or the paths of Entry this processor has named in
+// the row's label.
+class OnPath {
+public:
+    OnPath(benchmark::State& state, const AlgorithmEntry& Entry, bool Portable) {
+        qmx::cpu::ForcePortable(Portable);
+        std::string names;
+        for (const FastPath& p : Entry.FastPaths)
+            if (p.Has()) names += (names.empty() ? "" : ", ") + std::string(p.Name);
+        if (!Portable && !names.empty()) state.SetLabel(names);
+    }
+    ~OnPath() { qmx::cpu::ForcePortable(false); }
+    OnPath(const OnPath&) = delete;
+    OnPath& operator=(const OnPath&) = delete;
+};
+
+void Throughput(benchmark::State& state, const AlgorithmEntry& Entry, Operation Run, std::size_t Bytes,
+                bool Portable) {
+    const OnPath path(state, Entry, Portable);
     auto c = Make<TDCP_blockcipher>(Entry);
     c->Init(Key.data(), c->MaxKeySize(), nullptr);
     std::vector<uint8_t> data(Bytes, 0x5A);
-    for (auto _ : state) {
-        Run(*c, data.data(), data.size());
-        benchmark::DoNotOptimize(data.data());
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Bytes));
+    qmxbench::TimeInPlace(state, data, [&](uint8_t* d, std::size_t n) { Run(*c, d, n); });
 }
 
-void Digest(benchmark::State& state, const AlgorithmEntry& Entry) {
+void Digest(benchmark::State& state, const AlgorithmEntry& Entry, bool Portable) {
+    const OnPath path(state, Entry, Portable);
     auto h = Make<TDCP_hash>(Entry);
     const std::vector<uint8_t> data(MiB, 0x5A);
     uint8_t digest[32];
@@ -77,8 +92,12 @@ void Digest(benchmark::State& state, const AlgorithmEntry& Entry) {
 const bool Registered = [] {
     for (const auto& Entry : Registry) {
         const std::string Name = Entry.Algorithm;
+        std::vector<bool> Paths = {false};
+        if (!Entry.FastPaths.empty()) Paths.push_back(true);
         if (Entry.Kind == AlgorithmKind::Hash) {
-            benchmark::RegisterBenchmark(("Hash/" + Name).c_str(), Digest, Entry);
+            for (bool Portable : Paths)
+                benchmark::RegisterBenchmark(("Hash/" + Name + (Portable ? "/Portable" : "")).c_str(), Digest, Entry,
+                                             Portable);
             continue;
         }
         std::vector<int32_t> KeySizes = {128};
@@ -86,9 +105,10 @@ const bool Registered = [] {
         for (int32_t Bits : KeySizes)
             benchmark::RegisterBenchmark(("Cipher/" + Name + "/KeySetup/" + std::to_string(Bits)).c_str(), KeySetup,
                                          Entry, Bits);
-        for (const auto& m : Modes)
-            benchmark::RegisterBenchmark(("Cipher/" + Name + "/" + m.Name).c_str(), Throughput, Entry, m.Run,
-                                         m.Bytes);
+        for (bool Portable : Paths)
+            for (const auto& m : Modes)
+                benchmark::RegisterBenchmark(("Cipher/" + Name + "/" + m.Name + (Portable ? "/Portable" : "")).c_str(),
+                                             Throughput, Entry, m.Run, m.Bytes, Portable);
     }
     return true;
 }();

@@ -1,44 +1,46 @@
-// The rows that bench/compare sets beside OpenSSL, Botan and PHP: every engine over a 1 MiB buffer in
-// place, named "Peer/<algorithm>/<mode>" so the script can match them to the peers' figures.
+// The rows that bench/compare sets beside OpenSSL, Botan and PHP: every registered engine over a 1 MiB
+// buffer in place, named "Peer/<peer's name>/<mode>" so the script can match them to the peers' figures.
 #include <benchmark/benchmark.h>
 
-#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "engines/blowfish.h"
-#include "engines/cast128.h"
-#include "engines/gost.h"
-#include "engines/haval.h"
-#include "engines/idea.h"
-#include "engines/misty1.h"
-#include "engines/rijndael.h"
-#include "engines/rmd160.h"
-#include "engines/sha1.h"
-#include "engines/twofish.h"
+#include "engines/registry.h"
+#include "in_place.h"
 
 namespace {
 
 constexpr std::size_t MiB = 1 << 20;
 
-struct CipherRow {
-    const char* Name;
+// What the peers call a registered algorithm (nullptr: our Algorithm text) and the key size it is timed
+// with (0: its largest); hashes are timed at their registered digest size. One algorithm may stand in
+// several rows. A registered algorithm missing here still gets a row, which fails naming it.
+struct PeerName {
+    const char* Algorithm;
+    const char* Peer;
     int32_t KeyBits;
-    std::function<std::unique_ptr<TDCP_blockcipher>()> Make;
 };
 
-template <class T>
-std::function<std::unique_ptr<TDCP_blockcipher>()> Maker() {
-    return [] { return std::make_unique<T>(); };
+constexpr PeerName PeerNames[] = {
+    {"Rijndael", "AES-128", 128},    {"Rijndael", "AES-256", 256}, {"Blowfish", nullptr, 128},
+    {"Cast128", "CAST-128", 0},      {"IDEA", nullptr, 0},         {"Twofish", nullptr, 0},
+    {"Gost", "GOST-28147-89", 0},    {"Misty1", "MISTY1", 0},      {"SHA1", "SHA-1", 0},
+    {"RipeMD-160", "RIPEMD-160", 0}, {"Haval", "HAVAL-256/5", 0},
+};
+
+constexpr bool EveryPeerNameRegistered() {
+    for (const auto& n : PeerNames) {
+        bool found = false;
+        for (const auto& e : Registry) found |= std::string_view(e.Algorithm) == n.Algorithm;
+        if (!found) return false;
+    }
+    return true;
 }
+static_assert(EveryPeerNameRegistered(), "a peer name for an algorithm the registry does not have");
 
-const CipherRow Ciphers[] = {
-    {"AES-128", 128, Maker<TDCP_rijndael>()},   {"AES-256", 256, Maker<TDCP_rijndael>()},
-    {"Blowfish", 128, Maker<TDCP_blowfish>()},  {"CAST-128", 128, Maker<TDCP_cast128>()},
-    {"IDEA", 128, Maker<TDCP_idea>()},          {"Twofish", 256, Maker<TDCP_twofish>()},
-    {"GOST-28147-89", 256, Maker<TDCP_gost>()}, {"MISTY1", 128, Maker<TDCP_misty1>()},
-};
+using qmxbench::Make;
 
 using Operation = void (*)(TDCP_blockcipher&, uint8_t*, std::size_t);
 
@@ -54,21 +56,17 @@ const struct {
     {"CBC-decrypt", [](TDCP_blockcipher& c, uint8_t* d, std::size_t n) { c.DecryptCBC(d, d, int32_t(n)); }},
 };
 
-void CipherBench(benchmark::State& state, const CipherRow& row, Operation run) {
+void CipherBench(benchmark::State& state, const AlgorithmEntry& Entry, int32_t KeyBits, Operation run) {
     const std::vector<uint8_t> key(32, 0x3C);
     std::vector<uint8_t> data(MiB, 0x5A);
-    auto cipher = row.Make();
-    cipher->Init(key.data(), row.KeyBits, nullptr);
-    for (auto _ : state) {
-        run(*cipher, data.data(), data.size());
-        benchmark::DoNotOptimize(data.data());
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(data.size()));
+    auto cipher = Make<TDCP_blockcipher>(Entry);
+    cipher->Init(key.data(), KeyBits, nullptr);
+    qmxbench::TimeInPlace(state, data, [&](uint8_t* d, std::size_t n) { run(*cipher, d, n); });
 }
 
-void HashBench(benchmark::State& state, const std::function<std::unique_ptr<TDCP_hash>()>& make) {
+void HashBench(benchmark::State& state, const AlgorithmEntry& Entry) {
     const std::vector<uint8_t> data(MiB, 0x5A);
-    auto hash = make();
+    auto hash = Make<TDCP_hash>(Entry);
     std::vector<uint8_t> digest(std::size_t(hash->HashSize() / 8));
     for (auto _ : state) {
         hash->Init();
@@ -79,25 +77,33 @@ void HashBench(benchmark::State& state, const std::function<std::unique_ptr<TDCP
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(data.size()));
 }
 
+void Register(const AlgorithmEntry& Entry, const PeerName& Name) {
+    const std::string row = std::string("Peer/") + (Name.Peer ? Name.Peer : Entry.Algorithm) + "/";
+    if (Entry.Kind == AlgorithmKind::Hash) {
+        benchmark::RegisterBenchmark((row + "hash").c_str(), HashBench, Entry);
+        return;
+    }
+    const int32_t keyBits = Name.KeyBits ? Name.KeyBits : Entry.MaxKeyBits;
+    for (const auto& mode : Modes)
+        benchmark::RegisterBenchmark((row + mode.Name).c_str(), CipherBench, Entry, keyBits, mode.Run);
+}
+
 const bool Registered = [] {
-    for (const auto& row : Ciphers)
-        for (const auto& mode : Modes)
+    for (const auto& entry : Registry) {
+        bool named = false;
+        for (const auto& name : PeerNames)
+            if (std::string_view(name.Algorithm) == entry.Algorithm) {
+                Register(entry, name);
+                named = true;
+            }
+        if (!named)
             benchmark::RegisterBenchmark(
-                (std::string("Peer/") + row.Name + "/" + mode.Name).c_str(),
-                [&row, run = mode.Run](benchmark::State& s) { CipherBench(s, row, run); });
-    benchmark::RegisterBenchmark("Peer/SHA-1/hash", [](benchmark::State& s) {
-        HashBench(s, [] { return std::make_unique<TDCP_sha1>(); });
-    });
-    benchmark::RegisterBenchmark("Peer/RIPEMD-160/hash", [](benchmark::State& s) {
-        HashBench(s, [] { return std::make_unique<TDCP_rmd160>(); });
-    });
-    benchmark::RegisterBenchmark("Peer/HAVAL-256/5/hash", [](benchmark::State& s) {
-        HashBench(s, [] {
-            auto h = std::make_unique<TDCP_haval>();
-            h->SetHashSize(256);
-            return h;
-        });
-    });
+                (std::string("Peer/") + entry.Algorithm + "/no-peer-name").c_str(),
+                [&entry](benchmark::State& s) {
+                    s.SkipWithError(
+                        (std::string(entry.Algorithm) + " has no peer name in bench/peer_bench.cpp").c_str());
+                });
+    }
     return true;
 }();
 

@@ -1,4 +1,5 @@
-// Base class of the seven block ciphers: identity, initialised flag and the virtual operations.
+// Base class of the block ciphers (every registered one, engines/registry.h): identity, initialised flag and
+// the virtual operations.
 // The shared keying frame and chaining modes are written once in cipher_frame.h.
 #pragma once
 

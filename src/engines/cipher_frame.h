@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "base/exception.h"
 #include "engines/base.h"
@@ -29,6 +30,21 @@ concept BlockCore = std::default_initializable<Core> &&
                         k.Decrypt(In, Out);
                         c.Burn();            // fill the key material with 0xFF
                     } && (Core::BlockBits == 64 || Core::BlockBits == 128) && Core::MaxKeyBits % 8 == 0;
+
+namespace qmx {
+
+// The bulk functions of a core whose block code interleaves Lanes independent blocks: Count blocks of
+// BlockBytes go Lanes at a time through Run(std::integral_constant<std::size_t, Lanes>(), In, Out), the rest
+// one at a time through Run(std::integral_constant<std::size_t, 1>(), In, Out).
+template <std::size_t Lanes, std::size_t BlockBytes, class Run>
+inline void InLanes(const uint8_t* In, uint8_t* Out, std::size_t Count, Run run) {
+    for (; Count >= Lanes; Count -= Lanes, In += BlockBytes * Lanes, Out += BlockBytes * Lanes)
+        run(std::integral_constant<std::size_t, Lanes>(), In, Out);
+    for (; Count > 0; --Count, In += BlockBytes, Out += BlockBytes)
+        run(std::integral_constant<std::size_t, 1>(), In, Out);
+}
+
+}  // namespace qmx
 
 template <BlockCore Core>
 class TDCP_cipherframe : public TDCP_blockcipher {
@@ -148,32 +164,10 @@ public:
     }
 
     void EncryptCFB(const void* InData, void* OutData, int32_t Size) override {
-        CheckInitialized();
-        auto in = static_cast<const uint8_t*>(InData);
-        auto out = static_cast<uint8_t*>(OutData);
-        uint8_t T[BS];
-        for (int32_t i = 0; i < Size; ++i) {
-            core_.Encrypt(LB, T);
-            out[i] = in[i] ^ T[0];
-            std::memmove(LB, LB + 1, BS - 1);
-            LB[BS - 1] = out[i];
-        }
-        qmx::wipe(T, BS, 0xFF);
+        Cfb8<false>(InData, OutData, Size);
     }
-
     void DecryptCFB(const void* InData, void* OutData, int32_t Size) override {
-        CheckInitialized();
-        auto in = static_cast<const uint8_t*>(InData);
-        auto out = static_cast<uint8_t*>(OutData);
-        uint8_t T[BS];
-        for (int32_t i = 0; i < Size; ++i) {
-            const uint8_t c = in[i];
-            core_.Encrypt(LB, T);
-            out[i] = c ^ T[0];
-            std::memmove(LB, LB + 1, BS - 1);
-            LB[BS - 1] = c;
-        }
-        qmx::wipe(T, BS, 0xFF);
+        Cfb8<true>(InData, OutData, Size);
     }
 
     std::span<const uint8_t> GetIV() const override { return {IV, std::size_t(BS)}; }
@@ -183,6 +177,24 @@ public:
     const Core& core() const { return core_; }
 
 private:
+    // 8-bit CFB: each byte is XORed with the first byte of E(LB), and the ciphertext byte (the output
+    // when encrypting, the input when decrypting, read before an in-place write) shifts into LB.
+    template <bool Decrypting>
+    void Cfb8(const void* InData, void* OutData, int32_t Size) {
+        CheckInitialized();
+        auto in = static_cast<const uint8_t*>(InData);
+        auto out = static_cast<uint8_t*>(OutData);
+        uint8_t T[BS];
+        for (int32_t i = 0; i < Size; ++i) {
+            const uint8_t c = in[i];
+            core_.Encrypt(LB, T);
+            out[i] = c ^ T[0];
+            std::memmove(LB, LB + 1, BS - 1);
+            LB[BS - 1] = Decrypting ? c : out[i];
+        }
+        qmx::wipe(T, BS, 0xFF);
+    }
+
     void CheckInitialized() const {
         if (!fInitialized) throw Exception(std::string(Core::Name) + ": Not initialized");
     }

@@ -1,4 +1,5 @@
-// Base class of the three hash functions: identity, initialised flag and the virtual operations.
+// Base class of the hash functions (every registered one, engines/registry.h): identity, initialised flag
+// and the virtual operations. The buffering and padding are written once in hash_frame.h.
 #pragma once
 
 #include <cstdint>

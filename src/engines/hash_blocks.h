@@ -1,4 +1,4 @@
-// The feeding of message bytes into a block hash's buffer.
+// What the block hashes share: the feeding of message bytes into the buffer, and a starting state.
 #pragma once
 
 #include <cstddef>
@@ -36,5 +36,8 @@ void FeedBlocks(uint8_t (&Buffer)[BlockSize], int32_t& Index, const void* Data, 
     std::memcpy(Buffer, p, Size);
     Index = int32_t(Size);
 }
+
+// The chaining values SHA-1 and RIPEMD-160 both start from: MD4's four words and a fifth.
+inline constexpr uint32_t Md4FamilyStart[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
 
 }  // namespace qmx

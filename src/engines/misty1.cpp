@@ -112,13 +112,15 @@ void Misty1Core::Encrypt(const uint8_t* In, uint8_t* Out) const { EncryptLanes<1
 void Misty1Core::Decrypt(const uint8_t* In, uint8_t* Out) const { DecryptLanes<1>(In, Out); }
 
 void Misty1Core::EncryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const {
-    for (; Count >= Lanes; Count -= Lanes, In += 8 * Lanes, Out += 8 * Lanes) EncryptLanes<Lanes>(In, Out);
-    for (; Count > 0; --Count, In += 8, Out += 8) EncryptLanes<1>(In, Out);
+    qmx::InLanes<Lanes, 8>(In, Out, Count, [this](auto n, const uint8_t* i, uint8_t* o) {
+        EncryptLanes<decltype(n)::value>(i, o);
+    });
 }
 
 void Misty1Core::DecryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const {
-    for (; Count >= Lanes; Count -= Lanes, In += 8 * Lanes, Out += 8 * Lanes) DecryptLanes<Lanes>(In, Out);
-    for (; Count > 0; --Count, In += 8, Out += 8) DecryptLanes<1>(In, Out);
+    qmx::InLanes<Lanes, 8>(In, Out, Count, [this](auto n, const uint8_t* i, uint8_t* o) {
+        DecryptLanes<decltype(n)::value>(i, o);
+    });
 }
 
 void Misty1Core::Burn() { qmx::wipe_object(KeyData, 0xFF); }

@@ -1,6 +1,7 @@
 // The algorithms of the system, in one compile-time list: the form's components, `qmxcrypt list`, the
 // fuzz targets, the benchmarks and the tests all read it. Adding an algorithm is one line here plus its
-// core and its vectors file; the cipher and hash test suites then run for it.
+// core and its vectors file; the cipher and hash test suites, the path tests and the benchmarks then run
+// for it.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 
 #include "engines/blowfish.h"
 #include "engines/cast128.h"
+#include "engines/cpu.h"
 #include "engines/gost.h"
 #include "engines/haval.h"
 #include "engines/idea.h"
@@ -29,6 +31,13 @@ struct KeyRule {
     int32_t FromBits = 8;
 };
 
+// A processor-specific path beside an algorithm's portable code: its name and whether this processor has
+// its instructions (the engine takes the widest it has unless qmx::cpu::ForcePortable).
+struct FastPath {
+    const char* Name;
+    bool (*Has)();
+};
+
 struct AlgorithmEntry {
     AlgorithmKind Kind;
     const char* Algorithm;  // the Algorithm text
@@ -40,31 +49,36 @@ struct AlgorithmEntry {
     KeyRule Keys;
     const char* Component;  // the component name on the workbench form
     const char* Vectors;    // the known-answer file under tests/data/vectors that proves it
-    const char* FastPath;   // the processor-specific path beside the portable code, or ""
+    std::span<const FastPath> FastPaths;  // empty: portable code only
     TComponent* (*Create)(TComponent* Owner);
 };
 
 // The registration of a cipher: its frame's core must meet BlockCore.
 template <class T>
     requires BlockCore<typename T::CoreType> && std::derived_from<T, TDCP_cipherframe<typename T::CoreType>>
-constexpr AlgorithmEntry Cipher(const char* Component, KeyRule Keys, const char* Vectors, const char* FastPath = "") {
+constexpr AlgorithmEntry Cipher(const char* Component, KeyRule Keys, const char* Vectors,
+                                std::span<const FastPath> FastPaths = {}) {
     using C = typename T::CoreType;
     return {AlgorithmKind::Cipher, C::Name, C::Name, C::Id, C::BlockBits, C::MaxKeyBits, 0, Keys, Component, Vectors,
-            FastPath, [](TComponent* Owner) -> TComponent* { return new T(Owner); }};
+            FastPaths, [](TComponent* Owner) -> TComponent* { return new T(Owner); }};
 }
 
 // The registration of a hash: its frame's core must meet HashCore.
 template <class T>
     requires HashCore<typename T::CoreType> && std::derived_from<T, TDCP_hashframe<typename T::CoreType>>
-constexpr AlgorithmEntry Hash(const char* Component, const char* Vectors, const char* FastPath = "") {
+constexpr AlgorithmEntry Hash(const char* Component, const char* Vectors, std::span<const FastPath> FastPaths = {}) {
     using C = typename T::CoreType;
     return {AlgorithmKind::Hash, C::Name, C::ErrorName, C::Id, int32_t(C::BlockBytes * 8), 0, C::DigestBits, {}, Component,
-            Vectors, FastPath, [](TComponent* Owner) -> TComponent* { return new T(Owner); }};
+            Vectors, FastPaths, [](TComponent* Owner) -> TComponent* { return new T(Owner); }};
 }
 
 constexpr KeyRule PadTo(int32_t a, int32_t b = 0, int32_t c = 0, int32_t FromBits = 8) {
     return {KeyRule::ZeroPadded, {a, b, c}, FromBits};
 }
+
+inline constexpr FastPath RijndaelPaths[] = {{"AES-NI", qmx::cpu::HasAesNi}, {"VAES", qmx::cpu::HasVaes256}};
+inline constexpr FastPath IdeaPaths[] = {{"SSE2", qmx::cpu::HasSse2}, {"AVX2", qmx::cpu::HasAvx2}};
+inline constexpr FastPath Sha1Paths[] = {{"SHA-NI", qmx::cpu::HasShaNi}};
 
 // In the order of the form: ciphers first, then hashes.
 inline constexpr AlgorithmEntry Registry[] = {
@@ -72,11 +86,11 @@ inline constexpr AlgorithmEntry Registry[] = {
     // Up to 80 bits the length also chooses 12 rounds: padding holds from 88 bits.
     Cipher<TDCP_cast128>("DCP_cast1281", PadTo(128, 0, 0, 88), "cast128.vec"),
     Cipher<TDCP_gost>("DCP_gost1", PadTo(256), "gost.vec"),
-    Cipher<TDCP_rijndael>("DCP_rijndael1", PadTo(128, 192, 256), "rijndael.vec", "AES-NI"),
+    Cipher<TDCP_rijndael>("DCP_rijndael1", PadTo(128, 192, 256), "rijndael.vec", RijndaelPaths),
     Cipher<TDCP_twofish>("DCP_twofish1", PadTo(128, 192, 256), "twofish.vec"),
     Cipher<TDCP_misty1>("DCP_misty11", PadTo(128), "misty1.vec"),
-    Cipher<TDCP_idea>("DCP_idea1", PadTo(128), "idea.vec", "SSE2, AVX2"),
+    Cipher<TDCP_idea>("DCP_idea1", PadTo(128), "idea.vec", IdeaPaths),
     Hash<TDCP_rmd160>("DCP_rmd1601", "rmd160.vec"),
-    Hash<TDCP_sha1>("DCP_sha11", "sha1.vec", "SHA-NI"),
+    Hash<TDCP_sha1>("DCP_sha11", "sha1.vec", Sha1Paths),
     Hash<TDCP_haval>("DCP_haval1", "haval.vec"),
 };

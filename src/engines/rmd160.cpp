@@ -73,13 +73,7 @@ template <std::size_t... I>
 
 template class TDCP_hashframe<Rmd160Core>;
 
-void Rmd160Core::Init() {
-    H[0] = 0x67452301;
-    H[1] = 0xEFCDAB89;
-    H[2] = 0x98BADCFE;
-    H[3] = 0x10325476;
-    H[4] = 0xC3D2E1F0;
-}
+void Rmd160Core::Init() { std::memcpy(H, qmx::Md4FamilyStart, sizeof H); }
 
 void Rmd160Core::Compress(const uint8_t* Blocks, std::size_t Count) {
     uint32_t X[16];

@@ -7,13 +7,7 @@
 
 template class TDCP_hashframe<Sha1Core>;
 
-void Sha1Core::Init() {
-    H[0] = 0x67452301;
-    H[1] = 0xEFCDAB89;
-    H[2] = 0x98BADCFE;
-    H[3] = 0x10325476;
-    H[4] = 0xC3D2E1F0;
-}
+void Sha1Core::Init() { std::memcpy(H, qmx::Md4FamilyStart, sizeof H); }
 
 namespace sha1 {
 

@@ -192,13 +192,15 @@ void TwofishCore::Encrypt(const uint8_t* In, uint8_t* Out) const { EncryptLanes<
 void TwofishCore::Decrypt(const uint8_t* In, uint8_t* Out) const { DecryptLanes<1>(In, Out); }
 
 void TwofishCore::EncryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const {
-    for (; Count >= Lanes; Count -= Lanes, In += 16 * Lanes, Out += 16 * Lanes) EncryptLanes<Lanes>(In, Out);
-    for (; Count > 0; --Count, In += 16, Out += 16) EncryptLanes<1>(In, Out);
+    qmx::InLanes<Lanes, 16>(In, Out, Count, [this](auto n, const uint8_t* i, uint8_t* o) {
+        EncryptLanes<decltype(n)::value>(i, o);
+    });
 }
 
 void TwofishCore::DecryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const {
-    for (; Count >= Lanes; Count -= Lanes, In += 16 * Lanes, Out += 16 * Lanes) DecryptLanes<Lanes>(In, Out);
-    for (; Count > 0; --Count, In += 16, Out += 16) DecryptLanes<1>(In, Out);
+    qmx::InLanes<Lanes, 16>(In, Out, Count, [this](auto n, const uint8_t* i, uint8_t* o) {
+        DecryptLanes<decltype(n)::value>(i, o);
+    });
 }
 
 void TwofishCore::Burn() {

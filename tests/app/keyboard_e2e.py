@@ -20,28 +20,18 @@ import sys
 import tempfile
 import time
 
-# The Wine side, xdotool and the arithmetic are those of the mouse-driven test beside the Windows suites.
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "win32ui"))
-import request_e2e as e2e  # noqa: E402
-from request_e2e import DESKTOP, wait_for, xdotool  # noqa: E402
+# The Wine side, xdotool, the arithmetic and the request file's check are those of the mouse-driven test
+# beside the Windows suites.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import e2e  # noqa: E402
+from e2e import DESKTOP, wait_for, xdotool  # noqa: E402
 
 TITLE = e2e.TITLE
 PASSPHRASE = e2e.PASSPHRASE
 # The answers of the 30 questions, in their order.
 ANSWERS = ["11", "24", "16", "4", "88", "18", "27", "5", "8", "23", "42", "11", "21", "4", "28",
            "11", "32", "16", "46", "4", "24", "22", "56", "7", "56", "12", "18", "6", "26", "30"]
-EXPECTED = [
-    r" %0& ORDINE GRATUITO PER SCUOLE:",
-    r" %1& \S{10}-\d\d\D\d\d\D\d\d.*",
-    r" %2& (\d+\.\d+\.\d+\.\d+)?",
-    r" %3& Istituto Comprensivo - Plesso Nord",
-    r" %4& Via Roma 1",
-    r" %5& Torino TO Italia",
-    r" %6& scuola@istituto\.example",
-    r" %7& TAVELLO-NUMARIA-\(English\)",
-    r" %8& [0-9A-F]{8}",
-    r" %9& .*",
-]
+EXPECTED = e2e.request_patterns(r"TAVELLO-NUMARIA-\(English\)", r"(\d+\.\d+\.\d+\.\d+)?", ".*")
 
 
 class Questions:
@@ -179,10 +169,7 @@ class Wine:
         return None  # the Wine loader's status says nothing of the program's
 
     def request_lines(self, folder):
-        with open(os.path.join(folder, "pass.bin"), "wb") as f:
-            f.write(PASSPHRASE.encode("cp1252"))
-        lines = self.tool("read-request", "DatiKVZxQMX.txt", "pass.bin", desktop=False) or b""
-        return lines.decode("cp1252").split("\n")[:-1]
+        return e2e.read_request(self.wine, folder)
 
     def stop(self):
         if self.program.poll() is None:
@@ -226,17 +213,9 @@ def run(platform, folder):
         keys("Return")
     else:
         sys.exit("FAIL: the program did not end after the request was sent")
-    lines = platform.request_lines(folder)
     failures = [platform.failure()] if platform.failure() else []
-    failures += [f"{line!r} does not match {pattern!r}" for line, pattern in zip(lines, EXPECTED)
-                if not re.fullmatch(pattern, line)]
-    if len(lines) != len(EXPECTED):
-        failures.append(f"the request file holds {len(lines)} lines: {lines!r}")
-    for failure in failures:
-        print("FAIL:", failure)
-    if failures:
-        sys.exit(1)
-    print("sent with the keyboard alone, after a refusal; the request file reads back")
+    failures += e2e.request_failures(platform.request_lines(folder), EXPECTED)
+    e2e.conclude(failures, "sent with the keyboard alone, after a refusal; the request file reads back")
 
 
 def main():

@@ -1,19 +1,21 @@
-// The processor-specific paths (AES-NI for Rijndael, vectors for IDEA, SHA-NI for SHA-1) and the portable
-// code beside them: each path this processor can take must reproduce the published vectors, and the two paths
-// must agree on every key size, length, mode and split of the data.
+// The processor-specific paths of the registered algorithms (their FastPaths: AES-NI and VAES for Rijndael,
+// SSE2 and AVX2 for IDEA, SHA-NI for SHA-1) and the portable code beside them: each path this processor can
+// take must reproduce the published vectors, and the two paths must agree on every key size, length, mode
+// and split of the data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engines/cpu.h"
-#include "engines/idea.h"
 #include "engines/rijndael.h"
-#include "engines/sha1.h"
+#include "registered.h"
 #include "support/vectors.h"
 
 using namespace qmxtest;
@@ -31,9 +33,8 @@ public:
     UsePath& operator=(const UsePath&) = delete;
 };
 
-std::string PathName(const ::testing::TestParamInfo<Path>& info) {
-    return info.param == Path::Native ? "Native" : "Portable";
-}
+std::string PathText(Path P) { return P == Path::Native ? "Native" : "Portable"; }
+std::string PathName(const ::testing::TestParamInfo<Path>& info) { return PathText(info.param); }
 
 std::string Random(std::mt19937& rng, std::size_t n) {
     std::string s(n, '\0');
@@ -41,39 +42,57 @@ std::string Random(std::mt19937& rng, std::size_t n) {
     return s;
 }
 
-// A cipher with a processor-specific bulk path and the feature it needs.
-struct FastCipher {
-    const char* Name;
-    const char* Vectors;
-    std::function<std::unique_ptr<TDCP_blockcipher>()> Make;
-    bool (*Has)();
-};
+// The registered algorithms of one kind with a path beside their portable code.
+std::vector<const AlgorithmEntry*> WithFastPaths(AlgorithmKind Kind) {
+    std::vector<const AlgorithmEntry*> found;
+    for (const AlgorithmEntry* e : Registered(Kind))
+        if (!e->FastPaths.empty()) found.push_back(e);
+    return found;
+}
 
-const FastCipher FastCiphers[] = {
-    {"Rijndael", "rijndael.vec", [] { return std::make_unique<TDCP_rijndael>(); }, qmx::cpu::HasAesNi},
-    {"IDEA", "idea.vec", [] { return std::make_unique<TDCP_idea>(); }, qmx::cpu::HasSse2},
-};
+bool HasAnyFastPath(const AlgorithmEntry& Entry) {
+    for (const FastPath& p : Entry.FastPaths)
+        if (p.Has()) return true;
+    return false;
+}
 
-void PrintTo(const FastCipher& Fast, std::ostream* os) { *os << Fast.Name; }
+std::string FastPathNames(const AlgorithmEntry& Entry) {
+    std::string names;
+    for (const FastPath& p : Entry.FastPaths) names += (names.empty() ? "" : ", ") + std::string(p.Name);
+    return names;
+}
 
-class CipherPaths : public ::testing::TestWithParam<std::tuple<FastCipher, Path>> {
+// An entry and a path as test parameters, named "<Algorithm><Path>".
+using EntryPath = std::tuple<const AlgorithmEntry*, Path>;
+
+std::string EntryPathName(const ::testing::TestParamInfo<EntryPath>& info) {
+    return EntryName({std::get<0>(info.param), info.index}) + PathText(std::get<1>(info.param));
+}
+
+// Runs on each path of each entry, skipping the native path where the processor has none of its
+// instructions.
+template <class Base>
+class OnEntryPath : public Base {
 protected:
     void SetUp() override {
-        if (Native() && !Fast().Has()) GTEST_SKIP() << "this processor lacks the instructions";
+        if (Native() && !HasAnyFastPath(Entry()))
+            GTEST_SKIP() << "this processor has none of " << FastPathNames(Entry());
     }
-    const FastCipher& Fast() const { return std::get<0>(GetParam()); }
-    bool Native() const { return std::get<1>(GetParam()) == Path::Native; }
-    UsePath path{std::get<1>(GetParam())};
+    const AlgorithmEntry& Entry() const { return *std::get<0>(this->GetParam()); }
+    bool Native() const { return std::get<1>(this->GetParam()) == Path::Native; }
+    UsePath path{std::get<1>(this->GetParam())};
 };
+
+class CipherPaths : public OnEntryPath<::testing::TestWithParam<EntryPath>> {};
 
 // Twenty-seven copies of the block in one call: groups of sixteen and eight for the widest and the
 // narrower vector code, and a scalar tail of three; then the block alone.
 TEST_P(CipherPaths, PublishedBlocksAloneAndInterleaved) {
-    for (const auto& v : LoadVectors(Fast().Vectors)) {
+    for (const auto& v : LoadVectors(Entry().Vectors)) {
         SCOPED_TRACE(v.at("Key"));
         const std::string key = FromHex(v.at("Key")), in = FromHex(v.at("In")), out = FromHex(v.at("Out"));
         const std::size_t bs = in.size();
-        auto c = Fast().Make();
+        auto c = Make<TDCP_blockcipher>(Entry());
         c->Init(key.data(), int32_t(key.size() * 8), nullptr);
         std::string one(bs, '\0');
         c->EncryptECB(in.data(), one.data());
@@ -91,12 +110,9 @@ TEST_P(CipherPaths, PublishedBlocksAloneAndInterleaved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, CipherPaths,
-                         ::testing::Combine(::testing::ValuesIn(FastCiphers),
+                         ::testing::Combine(::testing::ValuesIn(WithFastPaths(AlgorithmKind::Cipher)),
                                             ::testing::Values(Path::Native, Path::Portable)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).Name) +
-                                    (std::get<1>(info.param) == Path::Native ? "Native" : "Portable");
-                         });
+                         EntryPathName);
 
 class RijndaelPaths : public ::testing::TestWithParam<Path> {
 protected:
@@ -128,10 +144,10 @@ TEST_P(RijndaelPaths, PublishedCbcAndCfb8) {
 INSTANTIATE_TEST_SUITE_P(, RijndaelPaths, ::testing::Values(Path::Native, Path::Portable), PathName);
 
 // Everything a cipher call can produce on one path: the outputs of each mode and the chaining blocks.
-std::string CipherRun(const FastCipher& Fast, Path P, const std::string& Key, int32_t Bits,
+std::string CipherRun(const AlgorithmEntry& Entry, Path P, const std::string& Key, int32_t Bits,
                       const std::string& Data) {
     UsePath path(P);
-    auto c = Fast.Make();
+    auto c = Make<TDCP_blockcipher>(Entry);
     c->Init(Key.data(), Bits, nullptr);
     const std::size_t bs = std::size_t(c->BlockSize() / 8);
     const auto n = int32_t(Data.size());
@@ -156,57 +172,48 @@ std::string CipherRun(const FastCipher& Fast, Path P, const std::string& Key, in
 TEST(CipherPathsAgree, EveryKeySizeModeAndLength) {
     std::mt19937 rng(8);
     const std::size_t lengths[] = {0, 1, 15, 16, 17, 112, 128, 129, 149, 16 * 17 + 3, 8 * 27, 1000};
-    for (const auto& fast : FastCiphers) {
-        if (!fast.Has()) continue;
-        const int32_t maxBits = fast.Make()->MaxKeySize();
+    bool ran = false;
+    for (const AlgorithmEntry* entry : WithFastPaths(AlgorithmKind::Cipher)) {
+        if (!HasAnyFastPath(*entry)) continue;
+        ran = true;
+        const int32_t maxBits = entry->MaxKeyBits;
         for (int32_t bits = 0; bits <= maxBits; bits += 8) {
             const std::string key = bits == 0 ? std::string(32, '\0') : Random(rng, 32);
             const int32_t keyBits = bits == 0 ? maxBits : bits;
             for (std::size_t n : lengths) {
                 std::string data = Random(rng, n);
                 for (std::size_t i = 0; i + 1 < n; i += 10) data[i] = data[i + 1] = '\0';
-                ASSERT_EQ(CipherRun(fast, Path::Native, key, keyBits, data),
-                          CipherRun(fast, Path::Portable, key, keyBits, data))
-                    << fast.Name << ", " << bits << " bits, " << n << " bytes";
+                ASSERT_EQ(CipherRun(*entry, Path::Native, key, keyBits, data),
+                          CipherRun(*entry, Path::Portable, key, keyBits, data))
+                    << entry->Algorithm << ", " << bits << " bits, " << n << " bytes";
             }
         }
     }
+    if (!ran) GTEST_SKIP() << "this processor has none of the ciphers' paths";
 }
 
-std::string Sha1Hex(const std::string& Message, std::initializer_list<std::size_t> Pieces = {}) {
-    TDCP_sha1 h(nullptr);
-    h.Init();
-    std::size_t at = 0;
-    for (std::size_t n : Pieces) {
-        n = std::min(n, Message.size() - at);
-        h.Update(Message.data() + at, int32_t(n));
-        at += n;
-    }
-    h.Update(Message.data() + at, int32_t(Message.size() - at));
-    uint8_t d[20];
-    h.Final(d);
-    return ToHex(d, 20);
+std::string HashHex(const AlgorithmEntry& Entry, const std::string& Message,
+                    std::initializer_list<std::size_t> Pieces = {}) {
+    return DigestInParts(*Make<TDCP_hash>(Entry), Message, Pieces);
 }
 
-class Sha1Paths : public ::testing::TestWithParam<Path> {
-protected:
-    void SetUp() override {
-        if (GetParam() == Path::Native && !qmx::cpu::HasShaNi())
-            GTEST_SKIP() << "no SHA-NI on this processor";
-    }
-    UsePath path{GetParam()};
-};
+class HashPaths : public OnEntryPath<::testing::TestWithParam<EntryPath>> {};
 
 // Whole, and in pieces that leave partial blocks buffered between runs of whole blocks.
-TEST_P(Sha1Paths, PublishedVectorsWholeAndInPieces) {
-    for (const auto& v : LoadVectors("sha1.vec")) {
+TEST_P(HashPaths, PublishedVectorsWholeAndInPieces) {
+    const std::size_t b = std::size_t(Entry().BlockBits / 8);
+    for (const auto& v : LoadVectors(Entry().Vectors)) {
+        if (v.count("Bits") && std::stoi(v.at("Bits")) != Entry().DigestBits) continue;  // the default size's
         const std::string m = MessageOf(v.at("Message"));
-        EXPECT_EQ(Sha1Hex(m), v.at("Digest")) << v.at("Message");
-        EXPECT_EQ(Sha1Hex(m, {1, 63, 64 * 3 + 5, 7}), v.at("Digest")) << v.at("Message");
+        EXPECT_EQ(HashHex(Entry(), m), v.at("Digest")) << v.at("Message");
+        EXPECT_EQ(HashHex(Entry(), m, {1, b - 1, b * 3 + 5, 7}), v.at("Digest")) << v.at("Message");
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, Sha1Paths, ::testing::Values(Path::Native, Path::Portable), PathName);
+INSTANTIATE_TEST_SUITE_P(, HashPaths,
+                         ::testing::Combine(::testing::ValuesIn(WithFastPaths(AlgorithmKind::Hash)),
+                                            ::testing::Values(Path::Native, Path::Portable)),
+                         EntryPathName);
 
 // The vector paths load Rijndael's round keys with aligned loads. A 32-bit Windows heap hands out blocks
 // aligned to 8 bytes only, so a cipher made with new must still land on its own alignment.
@@ -219,23 +226,28 @@ TEST(CipherAlignment, CiphersMadeWithNewKeepTheirAlignment) {
     }
 }
 
-TEST(Sha1PathsAgree, EveryLengthAroundTheBlocks) {
-    if (!qmx::cpu::HasShaNi()) GTEST_SKIP() << "no SHA-NI on this processor";
-    std::mt19937 rng(1);
-    const std::string m = Random(rng, 64 * 6);
-    for (std::size_t n = 0; n <= m.size(); ++n) {
-        const std::string part = m.substr(0, n);
-        std::string native, portable;
-        {
-            UsePath p(Path::Native);
-            native = Sha1Hex(part, {n / 3});
+TEST(HashPathsAgree, EveryLengthAroundTheBlocks) {
+    bool ran = false;
+    for (const AlgorithmEntry* entry : WithFastPaths(AlgorithmKind::Hash)) {
+        if (!HasAnyFastPath(*entry)) continue;
+        ran = true;
+        std::mt19937 rng(1);
+        const std::string m = Random(rng, std::size_t(entry->BlockBits / 8) * 6);
+        for (std::size_t n = 0; n <= m.size(); ++n) {
+            const std::string part = m.substr(0, n);
+            std::string native, portable;
+            {
+                UsePath p(Path::Native);
+                native = HashHex(*entry, part, {n / 3});
+            }
+            {
+                UsePath p(Path::Portable);
+                portable = HashHex(*entry, part);
+            }
+            ASSERT_EQ(native, portable) << entry->Algorithm << ", " << n << " bytes";
         }
-        {
-            UsePath p(Path::Portable);
-            portable = Sha1Hex(part);
-        }
-        ASSERT_EQ(native, portable) << n;
     }
+    if (!ran) GTEST_SKIP() << "this processor has none of the hashes' paths";
 }
 
 }  // namespace

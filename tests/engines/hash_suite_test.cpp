@@ -29,15 +29,7 @@ protected:
     }
     // Message fed in parts of the given sizes (cut short at its end), then the rest.
     std::string Digest(const std::string& Message, std::initializer_list<std::size_t> Parts = {}) {
-        h->Init();
-        std::size_t at = 0;
-        for (std::size_t n : Parts) {
-            n = std::min(n, Message.size() - at);
-            h->Update(Message.data() + at, int32_t(n));
-            at += n;
-        }
-        h->UpdateStr(Message.substr(at));
-        return Final();
+        return DigestInParts(*h, Message, Parts);
     }
 
     const AlgorithmEntry& Entry = *GetParam();

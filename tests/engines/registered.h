@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engines/algorithms.h"
 #include "engines/registry.h"
+#include "support/vectors.h"
 
 namespace qmxtest {
 
@@ -25,6 +28,23 @@ inline std::vector<const AlgorithmEntry*> Registered(AlgorithmKind Kind) {
 template <class T>
 std::unique_ptr<T> Make(const AlgorithmEntry& Entry) {
     return std::unique_ptr<T>(dynamic_cast<T*>(Entry.Create(nullptr)));
+}
+
+// The digest of Message in hexadecimal: h initialised, fed parts of the given sizes (cut short at the
+// message's end), then the rest as a string, and finalised.
+inline std::string DigestInParts(TDCP_hash& h, const std::string& Message,
+                                 std::initializer_list<std::size_t> Parts = {}) {
+    h.Init();
+    std::size_t at = 0;
+    for (std::size_t n : Parts) {
+        n = std::min(n, Message.size() - at);
+        h.Update(Message.data() + at, int32_t(n));
+        at += n;
+    }
+    h.UpdateStr(Message.substr(at));
+    std::vector<uint8_t> digest(std::size_t(h.HashSize() / 8));
+    h.Final(digest.data());
+    return ToHex(digest.data(), digest.size());
 }
 
 // The test name suffix: the Algorithm text, letters and digits only.

@@ -2,18 +2,11 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 namespace qmxtest {
-
-namespace {
-
-std::string Quoted(const std::string& Path) { return "'" + Path + "'"; }
-
-}  // namespace
 
 ScratchDir::ScratchDir(const std::string& Prefix) {
     // The clock and a counter keep concurrent suites and repeated fixtures apart.
@@ -41,14 +34,6 @@ std::string ReadFile(const std::filesystem::path& Path) {
 
 void WriteFile(const std::filesystem::path& Path, const std::string& Bytes) {
     std::ofstream(Path, std::ios::binary | std::ios::trunc) << Bytes;
-}
-
-CommandResult RunCommand(const ScratchDir& Scratch, const std::string& CommandLine, const std::string& Stdin) {
-    WriteFile(Scratch.Path("stdin"), Stdin);
-    const std::string Cmd = CommandLine + " <" + Quoted(Scratch.Path("stdin")) + " >" +
-                            Quoted(Scratch.Path("stdout")) + " 2>" + Quoted(Scratch.Path("stderr"));
-    const int Raw = std::system(Cmd.c_str());
-    return {ExitCodeOf(Raw), ReadFile(Scratch.Path("stdout")), ReadFile(Scratch.Path("stderr"))};
 }
 
 }  // namespace qmxtest

@@ -1,5 +1,5 @@
-// What tests that touch files and programs need, written once: a scratch folder, a file read or written
-// whole, and a command run through the shell with its output captured.
+// What tests that touch files need, written once: a scratch folder and a file read or written whole.
+// Programs are run by tests/tools/process.h.
 #pragma once
 
 #include <filesystem>
@@ -26,17 +26,5 @@ private:
 std::string ReadFile(const std::filesystem::path& Path);
 // Replaces the file with Bytes.
 void WriteFile(const std::filesystem::path& Path, const std::string& Bytes);
-
-struct CommandResult {
-    int ExitCode;  // -1 when the command did not end by itself
-    std::string Out, Err;
-};
-
-// Runs CommandLine through the shell with Stdin as its input, in Scratch (which keeps the captured
-// streams as stdin, stdout and stderr).
-CommandResult RunCommand(const ScratchDir& Scratch, const std::string& CommandLine, const std::string& Stdin = "");
-
-// The exit code in a raw status of std::system (platform file).
-int ExitCodeOf(int RawStatus);
 
 }  // namespace qmxtest

@@ -7,9 +7,15 @@
 #include <cstdlib>
 
 #include "process.h"
-#include "support/files.h"
 
 namespace qmxtest {
+
+namespace {
+
+// The exit code in a raw status of std::system or waitpid; -1 when the program did not exit by itself.
+int ExitCodeOf(int RawStatus) { return WIFEXITED(RawStatus) ? WEXITSTATUS(RawStatus) : -1; }
+
+}  // namespace
 
 std::string Quoted(const std::string& Text) {
     std::string Quoted = "'";  // built by appending: GCC 12 warns falsely on "'" + std::string&&

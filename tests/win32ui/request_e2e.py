@@ -8,7 +8,8 @@ all ten lines; xReadme.txt byte for byte).
 
 Run it inside an X display (xvfb-run -a); it needs xdotool. With --screenshot it stops after filling in
 the form and writes a picture of the window instead of submitting. QMX_E2E_PATIENCE multiplies every
-time limit, for a Wine whose program starts take minutes (32-bit Wine under emulation).
+time limit, for a Wine whose program starts take minutes (32-bit Wine under emulation). What it shares
+with the keyboard test (tests/app/keyboard_e2e.py) is in tests/support/e2e.py.
 """
 import os
 import re
@@ -20,24 +21,9 @@ import tempfile
 import time
 import zlib
 
-PATIENCE = float(os.environ.get("QMX_E2E_PATIENCE", "1"))
-TITLE = " QMX SOFTWARE - Modulo per richiesta fornitura gratuita riservato alle Scuole"
-DESKTOP = "qmxe2e"
-PASSPHRASE = "Pa55-w\u00e8!"  # eight characters, one outside ASCII
-ORDER_MAIL = "ordini@qmx.example"
-TECH_MAIL = "info@qmx.example"
-
-SETTINGS = f"""; settings of the end-to-end test
-[request]
-passphrase="{PASSPHRASE}"
-order_mail={ORDER_MAIL}
-tech_mail={TECH_MAIL}
-
-[ftp]
-host=ftp.qmx.example
-login=demo
-password=demo
-"""
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from e2e import (ORDER_MAIL, PATIENCE, SETTINGS, TECH_MAIL, TITLE, DESKTOP, Wine, answer, conclude,  # noqa: E402
+                 read_request, request_failures, request_patterns, wait_for, xdotool)
 
 # The fifteen lines of xReadme.txt for these mail addresses, byte for byte (Windows-1252, CR LF between).
 README = (
@@ -57,51 +43,6 @@ README = (
     + " " * 46 + "Per informazioni tecniche: \r\n"
     + " " * 47 + TECH_MAIL
 ).encode("cp1252")
-
-
-class Wine:
-    def __init__(self, wine_run, prefix, folder):
-        self.wine_run, self.prefix, self.folder = wine_run, prefix, folder
-        self.out = os.path.join(folder, "wintool.out")
-
-    def start_on_desktop(self, *command):
-        return subprocess.Popen([self.wine_run, self.prefix, "explorer", f"/desktop={DESKTOP},900x800", *command],
-                                cwd=self.folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-    def tool(self, wintool, *args, desktop=True):
-        """Runs wintool (on the test's desktop when asked); its result, or None when it found nothing."""
-        if os.path.exists(self.out):
-            os.remove(self.out)
-        command = [wintool, "wintool.out", *args]
-        if desktop:
-            command = ["explorer", f"/desktop={DESKTOP},900x800", *command]
-        try:
-            subprocess.run([self.wine_run, self.prefix, *command], cwd=self.folder, timeout=60 * PATIENCE,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        except subprocess.TimeoutExpired:
-            return None
-        # a program started on a desktop may still be finishing when its starter returns
-        for _ in range(50):
-            if os.path.exists(self.out):
-                time.sleep(0.1)
-                with open(self.out, "rb") as f:
-                    return f.read()
-            time.sleep(0.1)
-        return None
-
-
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout.strip()
-
-
-def wait_for(what, probe, seconds=90):
-    deadline = time.monotonic() + seconds * PATIENCE
-    while time.monotonic() < deadline:
-        value = probe()
-        if value:
-            return value
-        time.sleep(0.5)
-    sys.exit(f"FAIL: timed out waiting for {what}")
 
 
 def png_from_bmp(bmp, png):
@@ -124,14 +65,6 @@ def png_from_bmp(bmp, png):
                 + chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b""))
 
 
-def answer(question):
-    match = re.fullmatch(r"\s*(\d+)\s*([-+*:x])\s*(\d+)\s*", question)
-    if not match:
-        sys.exit(f"FAIL: the question {question!r} is not an operation")
-    a, op, b = int(match[1]), match[2], int(match[3])
-    return str({"+": a + b, "-": a - b, "*": a * b, "x": a * b, ":": a // b if b else 0}[op])
-
-
 def main():
     args = sys.argv[1:]
     screenshot = None
@@ -146,8 +79,6 @@ def main():
         shutil.copy(wintool, os.path.join(folder, "wintool.exe"))
         with open(os.path.join(folder, "qmxreg.ini"), "w", encoding="utf-8", newline="\r\n") as f:
             f.write(SETTINGS)
-        with open(os.path.join(folder, "pass.bin"), "wb") as f:
-            f.write(PASSPHRASE.encode("cp1252"))
         wine = Wine(wine_run, prefix, folder)
         program = wine.start_on_desktop("QMXReg_Ord2.exe")
         try:
@@ -231,30 +162,10 @@ def check(wine, folder):
         readme = f.read()
     if readme != README:
         failures.append(f"xReadme.txt differs:\n{readme!r}\nexpected\n{README!r}")
-    lines = wine.tool("wintool.exe", "read-request", "DatiKVZxQMX.txt", "pass.bin", desktop=False)
-    lines = (lines or b"").decode("cp1252").split("\n")[:-1]
-    expected = [
-        r" %0& ORDINE GRATUITO PER SCUOLE:",
-        r" %1& \S{10}-\d\d\D\d\d\D\d\d.*",  # the time in the regional format
-        r" %2& \d+\.\d+\.\d+\.\d+",
-        r" %3& Istituto Comprensivo - Plesso Nord",
-        r" %4& Via Roma 1",
-        r" %5& Torino TO Italia",
-        r" %6& scuola@istituto\.example",
-        r" %7& TAVELLO-NUMARIA-\(italiano\)",
-        r" %8& [0-9A-F]{8}",
-        r" %9& [0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}",
-    ]
-    if len(lines) != len(expected):
-        failures.append(f"the request file holds {len(lines)} lines: {lines!r}")
-    for line, pattern in zip(lines, expected):
-        if not re.fullmatch(pattern, line):
-            failures.append(f"request line {line!r} does not match {pattern!r}")
-    for failure in failures:
-        print("FAIL:", failure)
-    if failures:
-        sys.exit(1)
-    print("request file: ten lines as expected; xReadme.txt byte for byte")
+    guid = r"[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}"
+    failures += request_failures(read_request(wine, folder),
+                                 request_patterns(r"TAVELLO-NUMARIA-\(italiano\)", r"\d+\.\d+\.\d+\.\d+", guid))
+    conclude(failures, "request file: ten lines as expected; xReadme.txt byte for byte")
 
 
 if __name__ == "__main__":

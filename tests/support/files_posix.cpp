@@ -1,9 +1,0 @@
-#include <sys/wait.h>
-
-#include "support/files.h"
-
-namespace qmxtest {
-
-int ExitCodeOf(int RawStatus) { return WIFEXITED(RawStatus) ? WEXITSTATUS(RawStatus) : -1; }
-
-}  // namespace qmxtest
