@@ -12,12 +12,59 @@
 
 namespace ui {
 
+class TApplication;
 class TControl;
 class TForm;
+class TLabel;
+class TEdit;
+class TMemo;
+class TButton;
+class TBitBtn;
+class TSpeedButton;
+class TCheckBox;
+class TRadioButton;
+class TGroupBox;
+class TPanel;
+class TBevel;
+class TComboBox;
+class TStatusBar;
+class TImage;
+
+// The controls by their own class, one function for each kind. A back end makes its peer of a control
+// (what makes, shows and reports that kind) through one of these: a back end that lacks a kind's peer
+// leaves its maker abstract, and does not compile.
+class TKindVisitor {
+public:
+    virtual void Visit(TForm& Form) = 0;
+    virtual void Visit(TLabel& Label) = 0;
+    virtual void Visit(TEdit& Edit) = 0;
+    virtual void Visit(TMemo& Memo) = 0;
+    virtual void Visit(TButton& Button) = 0;
+    virtual void Visit(TBitBtn& Button) = 0;
+    virtual void Visit(TSpeedButton& Button) = 0;
+    virtual void Visit(TCheckBox& Box) = 0;
+    virtual void Visit(TRadioButton& Button) = 0;
+    virtual void Visit(TGroupBox& Box) = 0;
+    virtual void Visit(TPanel& Panel) = 0;
+    virtual void Visit(TBevel& Bevel) = 0;
+    virtual void Visit(TComboBox& Combo) = 0;
+    virtual void Visit(TStatusBar& Bar) = 0;
+    virtual void Visit(TImage& Image) = 0;
+
+protected:
+    ~TKindVisitor() = default;
+};
+
+// Calls Visitor's function for Control's own class.
+void VisitKind(TControl& Control, TKindVisitor& Visitor);
 
 class TBackend {
 public:
     virtual ~TBackend() = default;
+
+    // The application whose forms take the focus reports (set once the application object exists).
+    void Attach(TApplication& Application) { fApplication = &Application; }
+    TApplication* Application() const { return fApplication; }
 
     // Makes the native control of Control (a top-level window for a form) inside its parent's native
     // control, and stores it with Control.SetNative. Called from the control's constructor: only Kind(),
@@ -44,6 +91,9 @@ public:
     virtual int Run() = 0;
     // Ends the event loop once the current event is done; does nothing when no loop runs.
     virtual void Quit(int ExitCode) = 0;
+
+private:
+    TApplication* fApplication = nullptr;
 };
 
 }  // namespace ui

@@ -112,9 +112,7 @@ void TControl::UserChangedText(const std::string& Text) {
 }
 
 void TControl::SetVisible(bool Visible) {
-    if (Visible == fVisible) return;
-    fVisible = Visible;
-    Changed(TProperty::Visible);
+    if (!Change(fVisible, Visible, TProperty::Visible)) return;
     if (fKind == TControlKind::Form) static_cast<TForm*>(this)->VisibleChanged(Visible);
 }
 
@@ -132,17 +130,9 @@ void TControl::SetEnabled(bool Enabled) {
     if (losesFocus) Application().FocusTakenFrom(*this);
 }
 
-void TControl::SetColor(TColor Color) {
-    if (Color == fColor) return;
-    fColor = Color;
-    Changed(TProperty::Color);
-}
+void TControl::SetColor(TColor Color) { Change(fColor, Color, TProperty::Color); }
 
-void TControl::SetFontColor(TColor Color) {
-    if (Color == fFontColor) return;
-    fFontColor = Color;
-    Changed(TProperty::FontColor);
-}
+void TControl::SetFontColor(TColor Color) { Change(fFontColor, Color, TProperty::FontColor); }
 
 const TFont& TControl::Font() const {
     for (const TControl* control = this; control; control = control->fParent)
@@ -176,8 +166,17 @@ std::string TControl::AccessibleName() const {
         case TControlKind::CheckBox:
         case TControlKind::RadioButton:
         case TControlKind::GroupBox: return Trimmed(fText);
-        default: return std::string();
+        case TControlKind::Form:
+        case TControlKind::Label:
+        case TControlKind::Edit:
+        case TControlKind::Memo:
+        case TControlKind::Panel:
+        case TControlKind::Bevel:
+        case TControlKind::ComboBox:
+        case TControlKind::StatusBar:
+        case TControlKind::Image: break;
     }
+    return std::string();
 }
 
 bool TControl::Focused() const { return Backend().FocusedControl() == this; }
@@ -189,6 +188,26 @@ void TControl::BringToFront() {
         if (at != siblings.end()) std::rotate(at, at + 1, siblings.end());
     }
     Changed(TProperty::Order);
+}
+
+void VisitKind(TControl& Control, TKindVisitor& Visitor) {
+    switch (Control.Kind()) {
+        case TControlKind::Form: return Visitor.Visit(static_cast<TForm&>(Control));
+        case TControlKind::Label: return Visitor.Visit(static_cast<TLabel&>(Control));
+        case TControlKind::Edit: return Visitor.Visit(static_cast<TEdit&>(Control));
+        case TControlKind::Memo: return Visitor.Visit(static_cast<TMemo&>(Control));
+        case TControlKind::Button: return Visitor.Visit(static_cast<TButton&>(Control));
+        case TControlKind::BitBtn: return Visitor.Visit(static_cast<TBitBtn&>(Control));
+        case TControlKind::SpeedButton: return Visitor.Visit(static_cast<TSpeedButton&>(Control));
+        case TControlKind::CheckBox: return Visitor.Visit(static_cast<TCheckBox&>(Control));
+        case TControlKind::RadioButton: return Visitor.Visit(static_cast<TRadioButton&>(Control));
+        case TControlKind::GroupBox: return Visitor.Visit(static_cast<TGroupBox&>(Control));
+        case TControlKind::Panel: return Visitor.Visit(static_cast<TPanel&>(Control));
+        case TControlKind::Bevel: return Visitor.Visit(static_cast<TBevel&>(Control));
+        case TControlKind::ComboBox: return Visitor.Visit(static_cast<TComboBox&>(Control));
+        case TControlKind::StatusBar: return Visitor.Visit(static_cast<TStatusBar&>(Control));
+        case TControlKind::Image: return Visitor.Visit(static_cast<TImage&>(Control));
+    }
 }
 
 // ---- TWinControl
@@ -216,11 +235,9 @@ void TLabel::TextChanged() {
     for (TControl* control : fLabelled) control->Changed(TProperty::Label);
 }
 
-void TLabel::SetAutoSize(bool AutoSize) {
-    if (AutoSize == fAutoSize) return;
-    fAutoSize = AutoSize;
-    Changed(TProperty::Bounds);
-}
+// ---- TCustomEdit
+
+void TCustomEdit::TextChanged() { Fire(OnChange); }
 
 // ---- TEdit
 
@@ -233,27 +250,11 @@ void TEdit::StoreText(const std::string& Text) {
     fText = Text;
 }
 
-void TEdit::TextChanged() { Fire(OnChange); }
-
-void TEdit::SetReadOnly(bool ReadOnly) {
-    if (ReadOnly == fReadOnly) return;
-    fReadOnly = ReadOnly;
-    Changed(TProperty::ReadOnly);
-}
-
-void TEdit::SetMasked(bool Masked) {
-    if (Masked == fMasked) return;
-    fMasked = Masked;
-    Changed(TProperty::Text);
-}
-
 void TEdit::SelectAll() { Backend().SelectAll(*this); }
 
 // ---- TMemo
 
 void TMemo::StoreText(const std::string& Text) { fText = WithCrLf(Text); }
-
-void TMemo::TextChanged() { Fire(OnChange); }
 
 std::vector<std::string> TMemo::Lines() const {
     std::vector<std::string> lines;
@@ -281,24 +282,6 @@ void TMemo::AddLine(const std::string& Line) {
     SetLines(lines);
 }
 
-void TMemo::SetReadOnly(bool ReadOnly) {
-    if (ReadOnly == fReadOnly) return;
-    fReadOnly = ReadOnly;
-    Changed(TProperty::ReadOnly);
-}
-
-void TMemo::SetWordWrap(bool WordWrap) {
-    if (WordWrap == fWordWrap) return;
-    fWordWrap = WordWrap;
-    Changed(TProperty::ReadOnly);
-}
-
-void TMemo::SetVerticalScrollBar(bool Always) {
-    if (Always == fVerticalScrollBar) return;
-    fVerticalScrollBar = Always;
-    Changed(TProperty::ReadOnly);
-}
-
 // ---- TButton
 
 void TButton::Click() {
@@ -308,9 +291,7 @@ void TButton::Click() {
 // ---- TButtonControl
 
 void TButtonControl::SetChecked(bool Checked) {
-    if (Checked == fChecked) return;
-    fChecked = Checked;
-    Changed(TProperty::Checked);
+    if (!Change(fChecked, Checked, TProperty::Checked)) return;
     if (Kind() == TControlKind::RadioButton) {
         if (!Checked) return;
         for (const auto& sibling : Parent()->Controls())
@@ -324,12 +305,6 @@ bool TButtonControl::SameGroup(const TControl& Other) const {
     if (&Other == this) return true;
     if (Other.Parent() != Parent() || Other.Kind() != Kind() || !Grouped()) return false;
     return Kind() == TControlKind::RadioButton || static_cast<const TButtonControl&>(Other).fGroupIndex == fGroupIndex;
-}
-
-void TButtonControl::SetAutoSize(bool AutoSize) {
-    if (AutoSize == fAutoSize) return;
-    fAutoSize = AutoSize;
-    Changed(TProperty::Bounds);
 }
 
 void TButtonControl::UserClicked() {

@@ -80,6 +80,9 @@ public:
     void BringToFront();
     // The order the control was made in among all controls: the tab order follows it.
     unsigned CreationOrder() const { return fCreationOrder; }
+    // Whether the back end fits the control to its caption: it does so whenever it shows the control's
+    // place, text or font (labels and check boxes by default, radio buttons on request).
+    virtual bool AutoSized() const { return false; }
 
     // The label that names the control for the user and for screen readers (nullptr: none). Several
     // controls of one row may share their row's label; the first one set is the one it stands before.
@@ -97,6 +100,14 @@ protected:
     TControl(TWinControl* Parent, TControlKind Kind, std::string Name);
     // The back end is told about the change of Property.
     void Changed(TProperty Property);
+    // Stores Value in Field and tells the back end, when it is a real change; true when it was.
+    template <class T>
+    bool Change(T& Field, const T& Value, TProperty Property) {
+        if (Field == Value) return false;
+        Field = Value;
+        Changed(Property);
+        return true;
+    }
     // Runs Handler inside the event boundary (see TApplication::RunEvent).
     void Fire(const TNotifyEvent& Handler);
     // Called after the text really changed, by code or by the user.
@@ -162,7 +173,8 @@ class TLabel final : public TControl {
 public:
     ~TLabel() override;
     bool AutoSize() const { return fAutoSize; }
-    void SetAutoSize(bool AutoSize);
+    void SetAutoSize(bool AutoSize) { Change(fAutoSize, AutoSize, TProperty::Bounds); }
+    bool AutoSized() const override { return fAutoSize; }
     // The controls this label names, in the order they were given it.
     const std::vector<TControl*>& Labelled() const { return fLabelled; }
 
@@ -177,64 +189,68 @@ private:
     std::vector<TControl*> fLabelled;
 };
 
-// One line of text. OnChange runs on every real change of the text.
-class TEdit final : public TControl {
+// What edits and memos share: OnChange runs on every real change of the text.
+class TCustomEdit : public TControl {
 public:
-    ~TEdit() override;
     TNotifyEvent OnChange;
 
     bool ReadOnly() const { return fReadOnly; }
-    void SetReadOnly(bool ReadOnly);
+    void SetReadOnly(bool ReadOnly) { Change(fReadOnly, ReadOnly, TProperty::ReadOnly); }
+    void Clear() { SetText(std::string()); }
+
+protected:
+    using TControl::TControl;
+    void TextChanged() override;
+
+private:
+    bool fReadOnly = false;
+};
+
+// One line of text.
+class TEdit final : public TCustomEdit {
+public:
+    ~TEdit() override;
+
     // Shows every character as a bullet.
     bool Masked() const { return fMasked; }
-    void SetMasked(bool Masked);
+    void SetMasked(bool Masked) { Change(fMasked, Masked, TProperty::Text); }
     // A secret's text is wiped from the layer's memory when it is replaced, and the back end keeps no undo
     // history of it (a text set from code always clears the history).
     bool Secret() const { return fSecret; }
     void SetSecret(bool Secret) { fSecret = Secret; }
-    void Clear() { SetText(std::string()); }
     void SelectAll();
 
 protected:
-    void TextChanged() override;
     void StoreText(const std::string& Text) override;
 
 private:
     friend class TWinControl;
-    TEdit(TWinControl* Parent, std::string Name) : TControl(Parent, TControlKind::Edit, std::move(Name)) {}
-    bool fReadOnly = false;
+    TEdit(TWinControl* Parent, std::string Name) : TCustomEdit(Parent, TControlKind::Edit, std::move(Name)) {}
     bool fMasked = false;
     bool fSecret = false;
 };
 
 // Lines of text. The text holds CR LF line breaks (a lone LF given from code becomes CR LF); the line list
 // has no line after a final line break and none at all in an empty text.
-class TMemo final : public TControl {
+class TMemo final : public TCustomEdit {
 public:
-    TNotifyEvent OnChange;
-
     std::vector<std::string> Lines() const;
     void SetLines(const std::vector<std::string>& Lines);
     void AddLine(const std::string& Line);
-    void Clear() { SetText(std::string()); }
 
-    bool ReadOnly() const { return fReadOnly; }
-    void SetReadOnly(bool ReadOnly);
     // Long lines wrap (the default) or scroll.
     bool WordWrap() const { return fWordWrap; }
-    void SetWordWrap(bool WordWrap);
+    void SetWordWrap(bool WordWrap) { Change(fWordWrap, WordWrap, TProperty::WordWrap); }
     // The vertical scroll bar shows always (true) or when needed.
     bool VerticalScrollBar() const { return fVerticalScrollBar; }
-    void SetVerticalScrollBar(bool Always);
+    void SetVerticalScrollBar(bool Always) { Change(fVerticalScrollBar, Always, TProperty::VerticalScrollBar); }
 
 protected:
-    void TextChanged() override;
     void StoreText(const std::string& Text) override;
 
 private:
     friend class TWinControl;
-    TMemo(TWinControl* Parent, std::string Name) : TControl(Parent, TControlKind::Memo, std::move(Name)) {}
-    bool fReadOnly = false;
+    TMemo(TWinControl* Parent, std::string Name) : TCustomEdit(Parent, TControlKind::Memo, std::move(Name)) {}
     bool fWordWrap = true;
     bool fVerticalScrollBar = false;
 };
@@ -279,7 +295,8 @@ public:
     bool Checked() const { return fChecked; }
     void SetChecked(bool Checked);
     bool AutoSize() const { return fAutoSize; }
-    void SetAutoSize(bool AutoSize);
+    void SetAutoSize(bool AutoSize) { Change(fAutoSize, AutoSize, TProperty::Bounds); }
+    bool AutoSized() const override { return fAutoSize; }
     int GroupIndex() const { return fGroupIndex; }
     void SetGroupIndex(int Index) { fGroupIndex = Index; }
     // Whether Other belongs to the same keyboard group as this control.

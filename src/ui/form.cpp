@@ -31,11 +31,7 @@ void TForm::SetSize(int Width, int Height) {
     SetClientSize(Width - frame.Width, Height - frame.Height);
 }
 
-void TForm::SetBorderStyle(TBorderStyle Style) {
-    if (Style == fBorderStyle) return;
-    fBorderStyle = Style;
-    Changed(TProperty::Bounds);
-}
+void TForm::SetBorderStyle(TBorderStyle Style) { Change(fBorderStyle, Style, TProperty::Bounds); }
 
 bool TForm::Active() const { return Backend().IsActive(*this); }
 

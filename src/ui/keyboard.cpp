@@ -19,8 +19,16 @@ bool TakesFocus(TControlKind Kind) {
         case TControlKind::CheckBox:
         case TControlKind::RadioButton:
         case TControlKind::ComboBox: return true;
-        default: return false;
+        case TControlKind::Form:
+        case TControlKind::Label:
+        case TControlKind::SpeedButton:
+        case TControlKind::GroupBox:
+        case TControlKind::Panel:
+        case TControlKind::Bevel:
+        case TControlKind::StatusBar:
+        case TControlKind::Image: break;
     }
+    return false;
 }
 
 bool Opaque(TControlKind Kind) {

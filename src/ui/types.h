@@ -60,11 +60,13 @@ enum class TControlKind {
 
 // What changed on a control; the back end reads the new value from the control itself.
 enum class TProperty {
-    Bounds,     // Left, Top, Width, Height (forms: the client size and BorderStyle; labels, check boxes: AutoSize)
+    Bounds,     // Left, Top, Width, Height (forms: the client size and BorderStyle; see TControl::AutoSized)
     Text,       // caption or text (edits: also Masked)
     Visible,
     Enabled,
-    ReadOnly,   // edits and memos (memos: also WordWrap and VerticalScrollBar)
+    ReadOnly,           // edits and memos
+    WordWrap,           // memos
+    VerticalScrollBar,  // memos
     Color,      // background
     FontColor,
     Font,

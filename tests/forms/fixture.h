@@ -124,7 +124,7 @@ protected:
         Configure(settings);
         backend = qmxtest::MakeBackend();
         application = std::make_unique<ui::TApplication>(*backend, dialogs);
-        qmxtest::AttachBackend(*backend, *application);
+        backend->Attach(*application);
         app = std::make_unique<TRequestApp>(*application, TSeams{clock, machine, end}, std::move(settings));
         forms = std::make_unique<TFormSet>(*app);
         f = forms->FormOr.get();

@@ -15,9 +15,8 @@ namespace qmxtest {
 // Sets up the platform for the tests (on Qt: a QApplication on the offscreen platform unless another is
 // asked for); it lasts as long as the object returned.
 std::shared_ptr<void> StartPlatform(int& argc, char** argv);
-// A fresh back end, attached to Application once that exists.
+// A fresh back end, to be attached to the application once that exists.
 std::unique_ptr<ui::TBackend> MakeBackend();
-void AttachBackend(ui::TBackend& Backend, ui::TApplication& Application);
 
 // A mouse click (or the space bar) on a button, check box or radio button, visible or not; a disabled
 // control takes no click.

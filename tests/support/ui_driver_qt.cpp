@@ -24,10 +24,6 @@ std::shared_ptr<void> StartPlatform(int& argc, char** argv) {
 
 std::unique_ptr<ui::TBackend> MakeBackend() { return std::make_unique<ui::qt::TQtBackend>(); }
 
-void AttachBackend(ui::TBackend& Backend, ui::TApplication& Application) {
-    static_cast<ui::qt::TQtBackend&>(Backend).Attach(Application);
-}
-
 void Click(ui::TControl& Control) {
     auto* button = qobject_cast<QAbstractButton*>(WidgetOf(Control));
     if (button && button->isVisible())

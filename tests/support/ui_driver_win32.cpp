@@ -53,10 +53,6 @@ std::shared_ptr<void> StartPlatform(int&, char**) {
 
 std::unique_ptr<ui::TBackend> MakeBackend() { return std::make_unique<ui::win32::TWin32Backend>(); }
 
-void AttachBackend(ui::TBackend& Backend, ui::TApplication& Application) {
-    static_cast<ui::win32::TWin32Backend&>(Backend).Attach(Application);
-}
-
 // What a button, check box or radio button tells its parent when the user clicks it (a disabled one
 // takes no click).
 void Click(ui::TControl& Control) {
@@ -100,14 +96,15 @@ bool Activate(ui::TForm& Form) {
 // A plain window of this program takes the focus for a moment; while it is open it counts as the Yes/No
 // question when SystemBox is set.
 void VisitOtherWindow(bool SystemBox) {
-    ui::win32::gSystemBoxOpen = SystemBox;
-    HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE | WS_CAPTION, 0, 0, 120, 60, nullptr,
-                                 nullptr, GetModuleHandleA(nullptr), nullptr);
+    // Marked before it is shown, and so before it takes the activation.
+    HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_CAPTION, 0, 0, 120, 60, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    if (SystemBox) ui::win32::MarkSystemBox(other);
+    ShowWindow(other, SW_SHOW);
     SetForegroundWindow(other);
     SetActiveWindow(other);
     Settle();
     DestroyWindow(other);
-    ui::win32::gSystemBoxOpen = false;
     Settle();
 }
 

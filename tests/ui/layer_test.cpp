@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 
@@ -403,33 +404,33 @@ TEST_F(Keyboard, EnterPressesTheFocusedPushButtonOnly) {
 }
 
 TEST_F(Keyboard, AHandlerThatDisablesTheFocusedControlGivesTheFocusBack) {
-    button.OnClick = [&] {
-        button.SetEnabled(false);
+    // The button's handler disables it, lets Meanwhile happen and enables it again.
+    const auto disabledWhile = [&](std::function<void()> Meanwhile) {
+        button.OnClick = [this, Meanwhile] {
+            button.SetEnabled(false);
+            Meanwhile();
+            button.SetEnabled(true);
+        };
+    };
+    disabledWhile([&] {
         backend.Focus = nullptr;  // as Windows leaves it
         backend.Pending = [&] { first.UserChangedText("typed meanwhile"); };
         application.ProcessMessages();  // an event inside the handler: the focus stays owed
         EXPECT_EQ(backend.Focus, nullptr);
-        button.SetEnabled(true);
-    };
+    });
     button.SetFocus();
     button.UserClicked();
     EXPECT_EQ(backend.Focus, &button);
 
     // Wherever code put the focus meanwhile; only the user's own move while it waits cancels the debt.
-    button.OnClick = [&] {
-        button.SetEnabled(false);
-        memo.SetFocus();
-        button.SetEnabled(true);
-    };
+    disabledWhile([&] { memo.SetFocus(); });
     button.SetFocus();
     button.UserClicked();
     EXPECT_EQ(backend.Focus, &button);
-    button.OnClick = [&] {
-        button.SetEnabled(false);
+    disabledWhile([&] {
         backend.Pending = [&] { form.UserPressed(TKey::BackTab); };
         application.ProcessMessages();
-        button.SetEnabled(true);
-    };
+    });
     button.UserClicked();
     EXPECT_EQ(backend.Focus, &memo);
 

@@ -13,6 +13,7 @@
 
 #include "support/error_dialogs.h"
 #include "ui/application.h"
+#include "support/placed.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/win32/win32_backend.h"
@@ -20,6 +21,7 @@
 namespace {
 
 using namespace ui;
+using qmxtest::Placed;
 
 HWND Hwnd(const TControl& Control) { return static_cast<HWND>(win32::WindowOf(Control)); }
 
@@ -84,17 +86,13 @@ protected:
 
 TEST_F(Win32BackendTest, ControlsStandAtTheirLayoutPlacesAt96Dpi) {
     ASSERT_EQ(backend.Scaled(100), 100) << "the tests run at 96 DPI";
-    auto& edit = form.Add<TEdit>("EdN1");
-    edit.SetBounds(152, 70, 161, 21);
+    auto& edit = Placed<TEdit>(form, "EdN1", {152, 70, 161, 21});
     auto& label = form.Add<TLabel>("LabEdN1");
     label.SetText("Name Surname/Company:");
     label.SetBounds(16, 76, 0, 0);
-    auto& group = form.Add<TGroupBox>("RadioGroup1");
-    group.SetBounds(16, 232, 465, 60);
-    auto& radio = group.Add<TRadioButton>("RadioB1");
-    radio.SetBounds(16, 20, 200, 17);
-    auto& button = form.Add<TButton>("Button1");
-    button.SetBounds(248, 254, 241, 25);
+    auto& group = Placed<TGroupBox>(form, "RadioGroup1", {16, 232, 465, 60});
+    auto& radio = Placed<TRadioButton>(group, "RadioB1", {16, 20, 200, 17});
+    auto& button = Placed<TButton>(form, "Button1", {248, 254, 241, 25});
     ShowAndSettle();
 
     RECT client;
@@ -121,14 +119,10 @@ TEST_F(Win32BackendTest, ControlsStandAtTheirLayoutPlacesAt96Dpi) {
 }
 
 TEST_F(Win32BackendTest, LaterControlsLieOverEarlierOnesAndTabSkipsWhatTheyCover) {
-    auto& first = form.Add<TEdit>("First");
-    first.SetBounds(10, 10, 100, 21);
-    auto& button = form.Add<TButton>("Catalog");
-    button.SetBounds(200, 39, 153, 25);
-    auto& panel = form.Add<TPanel>("Panel1");
-    panel.SetBounds(64, 28, 417, 38);
-    auto& second = form.Add<TEdit>("Second");
-    second.SetBounds(10, 80, 100, 21);
+    auto& first = Placed<TEdit>(form, "First", {10, 10, 100, 21});
+    auto& button = Placed<TButton>(form, "Catalog", {200, 39, 153, 25});
+    auto& panel = Placed<TPanel>(form, "Panel1", {64, 28, 417, 38});
+    auto& second = Placed<TEdit>(form, "Second", {10, 80, 100, 21});
     auto& hidden = form.Add<TEdit>("Hidden");
     hidden.Hide();
     ShowAndSettle();
@@ -290,10 +284,8 @@ TEST_F(Win32BackendTest, TheYesNoQuestionIgnoresEscapeAndTheCloseButton) {
 TEST_F(Win32BackendTest, ActivationRunsBackFromAProgramBoxButNotFromTheQuestion) {
     int activations = 0;
     form.OnActivate = [&] { ++activations; };
-    auto& edit = form.Add<TEdit>("EdN1");
-    edit.SetBounds(10, 10, 100, 21);
-    auto& other = form.Add<TEdit>("EdMail");
-    other.SetBounds(10, 40, 100, 21);
+    auto& edit = Placed<TEdit>(form, "EdN1", {10, 10, 100, 21});
+    auto& other = Placed<TEdit>(form, "EdMail", {10, 40, 100, 21});
     edit.SetFocus();  // hidden yet: taken when shown
     ShowAndSettle();
     EXPECT_EQ(activations, 1);
@@ -373,10 +365,8 @@ TEST(Win32BackendScreen, AFormTooTallForTheWorkAreaIsScaledDownWithItsFonts) {
     TForm form{app, "FormOr"};
     form.SetBorderStyle(TBorderStyle::Single);
     form.SetClientSize(515, 673);
-    auto& edit = form.Add<TEdit>("EdN1");
-    edit.SetBounds(152, 70, 161, 21);
-    auto& button = form.Add<TButton>("Button1");
-    button.SetBounds(248, 554, 241, 25);
+    auto& edit = Placed<TEdit>(form, "EdN1", {152, 70, 161, 21});
+    auto& button = Placed<TButton>(form, "Button1", {248, 554, 241, 25});
     button.SetFont(TFont{{}, 11, 0, true});
     form.Show();
     app.ProcessMessages();

@@ -1,20 +1,11 @@
 #include "ui/qt/qt_backend.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QCloseEvent>
-#include <QComboBox>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
-#include <QStatusBar>
 #include <QWindow>
 #include <cmath>
 
@@ -22,6 +13,7 @@
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/qt/qt_internal.h"
 #include "ui/screen_fit.h"
 
 namespace ui::qt {
@@ -39,67 +31,19 @@ TControl* ControlOf(const QObject* Widget) {
 
 QColor QtColor(TColor Color) { return QColor(RedOf(Color), GreenOf(Color), BlueOf(Color)); }
 
-// The back end in use, and the pixels per 96 layout pixels its widgets are drawn at: 96, or less where a
-// form would not fit its screen.
-TQtBackend* gBackend = nullptr;
-int gDpi = 96;
-
-int Scaled(int Length) { return int(std::lround(double(Length) * gDpi / 96)); }
-
-// A form's window: reports activation and the user's close requests.
-class TFormWindow final : public QWidget {
-public:
-    explicit TFormWindow(TForm& Form) : fForm(Form) {}
-
-protected:
-    bool event(QEvent* Event) override {
-        if (Event->type() == QEvent::WindowActivate)
-            fForm.Activated();
-        else if (Event->type() == QEvent::WindowDeactivate)
-            fForm.Deactivated();
-        return QWidget::event(Event);
-    }
-    void closeEvent(QCloseEvent* Event) override {
-        if (fForm.UserClose())
-            Event->accept();
-        else
-            Event->ignore();
-    }
-    // Qt moves the focus on by itself too (a focused widget disabled or hidden): along the layer's order.
-    bool focusNextPrevChild(bool Next) override {
-        fForm.UserPressed(Next ? TKey::Tab : TKey::BackTab);
-        return true;
-    }
-
-private:
-    TForm& fForm;
-};
-
-// The picture of a picture box: its colour with its text centred.
-void DrawPicture(QLabel& Label, const TControl& Image, const QFont& Font) {
-    QPixmap picture(std::max(1, Scaled(Image.Width())), std::max(1, Scaled(Image.Height())));
-    picture.fill(IsPlatformColor(Image.Color()) ? Label.palette().color(QPalette::Window) : QtColor(Image.Color()));
-    QPainter painter(&picture);
-    painter.setPen(IsPlatformColor(Image.FontColor()) ? QColor(Qt::black) : QtColor(Image.FontColor()));
-    painter.setFont(Font);
-    painter.drawText(picture.rect(), Qt::AlignCenter, FromAnsi(Image.Text()));
-    painter.end();
-    Label.setPixmap(picture);
-}
-
 // The font a widget inherits: its parent's, or for a window the application's, at the back end's scale.
-QFont BaseFont(const QWidget& Widget) {
+QFont BaseFont(const QWidget& Widget, const TQtCore& Core) {
     if (Widget.parentWidget()) return Widget.parentWidget()->font();
     QFont font;
-    if (Scaled(96) == 96) return font;
+    if (Core.Scaled(96) == 96) return font;
     if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * Scaled(96) / 96);
+        font.setPointSizeF(font.pointSizeF() * Core.Scaled(96) / 96);
     else
-        font.setPixelSize(std::max(1, Scaled(font.pixelSize())));
+        font.setPixelSize(std::max(1, Core.Scaled(font.pixelSize())));
     return font;
 }
 
-QFont QtFont(const TFont& Font, const QFont& Base) {
+QFont QtFont(const TFont& Font, const QFont& Base, const TQtCore& Core) {
     QFont font = Base;
     if (!Font.Names.empty()) {
         QStringList names;
@@ -107,12 +51,12 @@ QFont QtFont(const TFont& Font, const QFont& Base) {
         font.setFamilies(names);
         font.setStyleHint(QFont::SansSerif);
     }
-    if (Font.Pixels > 0) font.setPixelSize(std::max(1, Scaled(Font.Pixels)));
+    if (Font.Pixels > 0) font.setPixelSize(std::max(1, Core.Scaled(Font.Pixels)));
     if (Font.Points > 0) {
-        if (Scaled(96) == 96)
+        if (Core.Scaled(96) == 96)
             font.setPointSize(Font.Points);
         else
-            font.setPointSizeF(Font.Points * Scaled(96) / 96.0);
+            font.setPointSizeF(Font.Points * Core.Scaled(96) / 96.0);
     }
     font.setBold(Font.Bold);
     return font;
@@ -124,14 +68,13 @@ void SetPaletteColour(QWidget& Widget, QPalette::ColorRole Role, const QColor& C
     Widget.setPalette(palette);
 }
 
-void UpdateBackground(QWidget& Widget, const TControl& Control) {
-    const TControlKind kind = Control.Kind();
-    const bool field = kind == TControlKind::Edit || kind == TControlKind::Memo;
+void ShowBackground(QWidget& Widget, const TControl& Control, TPeer::TFill Fill) {
+    const bool field = Fill == TPeer::TFill::Field;
     const QPalette::ColorRole role = field ? QPalette::Base : QPalette::Window;
     const TColor colour = Control.Color();
     if (colour == clDefault) {
         SetPaletteColour(Widget, role, QApplication::palette(&Widget).color(role));
-        if (!field && kind != TControlKind::Panel) Widget.setAutoFillBackground(false);
+        if (Fill == TPeer::TFill::WhenColoured) Widget.setAutoFillBackground(false);
         return;
     }
     const QColor qcolour = colour == clBtnFace ? QApplication::palette(&Widget).color(QPalette::Window) : QtColor(colour);
@@ -139,163 +82,121 @@ void UpdateBackground(QWidget& Widget, const TControl& Control) {
     if (!field) Widget.setAutoFillBackground(true);
 }
 
-void FitToScreen(QWidget& Window, TForm& Form);
-void ShowForm(QWidget& Window, TForm& Form);
-
-void UpdateBounds(QWidget& Widget, TControl& Control) {
-    const TControlKind kind = Control.Kind();
-    if (kind == TControlKind::Form) {
-        auto& form = static_cast<TForm&>(Control);
-        FitToScreen(Widget, form);
-        const int width = Scaled(form.ClientWidth()), height = Scaled(form.ClientHeight());
-        if (form.BorderStyle() == TBorderStyle::Single) {
-            const bool shown = Widget.isVisible();
-            Widget.setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-            Widget.setFixedSize(width, height);
-            if (shown) Widget.show();
-        } else {
-            Widget.resize(width, height);
-        }
-        return;
-    }
-    bool autoSize = false;
-    if (kind == TControlKind::Label) autoSize = static_cast<TLabel&>(Control).AutoSize();
-    if (kind == TControlKind::CheckBox || kind == TControlKind::RadioButton)
-        autoSize = static_cast<TButtonControl&>(Control).AutoSize();
-    if (autoSize) {
-        Widget.move(Scaled(Control.Left()), Scaled(Control.Top()));
-        Widget.setMinimumWidth(Scaled(Control.Width()));
-        Widget.adjustSize();
-    } else {
-        Widget.setGeometry(Scaled(Control.Left()), Scaled(Control.Top()), Scaled(Control.Width()),
-                           Scaled(Control.Height()));
-    }
-}
-
-void UpdateText(QWidget& Widget, TControl& Control) {
-    const QString text = FromAnsi(Control.Text());
-    switch (Control.Kind()) {
-        case TControlKind::Form: Widget.setWindowTitle(text); break;
-        case TControlKind::Label:
-        case TControlKind::Panel: static_cast<QLabel&>(Widget).setText(text); break;
-        case TControlKind::Edit: {
-            auto& edit = static_cast<QLineEdit&>(Widget);
-            edit.setEchoMode(static_cast<TEdit&>(Control).Masked() ? QLineEdit::Password : QLineEdit::Normal);
-            // setText (unlike clear) also empties the undo history.
-            if (edit.text() != text) edit.setText(text);
-            break;
-        }
-        case TControlKind::Memo: {
-            QString plain = text;
-            static_cast<QPlainTextEdit&>(Widget).setPlainText(plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-            break;
-        }
-        case TControlKind::Button:
-        case TControlKind::BitBtn:
-        case TControlKind::SpeedButton:
-        case TControlKind::CheckBox:
-        case TControlKind::RadioButton: static_cast<QAbstractButton&>(Widget).setText(text); break;
-        case TControlKind::GroupBox: static_cast<QGroupBox&>(Widget).setTitle(text); break;
-        case TControlKind::StatusBar:
-            if (text.isEmpty())
-                static_cast<QStatusBar&>(Widget).clearMessage();
-            else
-                static_cast<QStatusBar&>(Widget).showMessage(text);
-            break;
-        case TControlKind::Image: DrawPicture(static_cast<QLabel&>(Widget), Control, Widget.font()); break;
-        case TControlKind::Bevel:
-        case TControlKind::ComboBox: break;
-    }
-    if (Control.Kind() == TControlKind::Label || Control.Kind() == TControlKind::CheckBox) UpdateBounds(Widget, Control);
-}
-
-QWidget* Make(TControl& Control, QWidget* Parent) {
-    switch (Control.Kind()) {
-        case TControlKind::Form: return new TFormWindow(static_cast<TForm&>(Control));
-        case TControlKind::Label: return new QLabel(Parent);
-        case TControlKind::Edit: {
-            auto* edit = new QLineEdit(Parent);
-            QObject::connect(edit, &QLineEdit::textChanged, edit,
-                             [&Control](const QString& Text) { Control.UserChangedText(ToAnsi(Text)); });
-            return edit;
-        }
-        case TControlKind::Memo: {
-            auto* memo = new QPlainTextEdit(Parent);
-            memo->setTabChangesFocus(true);
-            QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [&Control, memo] {
-                Control.UserChangedText(ToAnsi(memo->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"))));
-            });
-            return memo;
-        }
-        case TControlKind::Button:
-        case TControlKind::BitBtn:
-        case TControlKind::SpeedButton: {
-            auto* button = new QPushButton(Parent);
-            if (Control.Kind() == TControlKind::SpeedButton) {
-                button->setFlat(true);
-                button->setFocusPolicy(Qt::NoFocus);
-            }
-            QObject::connect(button, &QPushButton::clicked, button,
-                             [&Control] { static_cast<TButton&>(Control).UserClicked(); });
-            return button;
-        }
-        case TControlKind::CheckBox:
-        case TControlKind::RadioButton: {
-            QAbstractButton* button = nullptr;
-            if (Control.Kind() == TControlKind::CheckBox) {
-                button = new QCheckBox(Parent);
-            } else {
-                button = new QRadioButton(Parent);
-                // The layer unchecks the other radio buttons of the parent.
-                button->setAutoExclusive(false);
-            }
-            QObject::connect(button, &QAbstractButton::clicked, button,
-                             [&Control] { static_cast<TButtonControl&>(Control).UserClicked(); });
-            return button;
-        }
-        case TControlKind::GroupBox: return new QGroupBox(Parent);
-        case TControlKind::Panel: {
-            auto* panel = new QLabel(Parent);
-            panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-            panel->setAlignment(Qt::AlignCenter);
-            panel->setAutoFillBackground(true);
-            return panel;
-        }
-        case TControlKind::Bevel: {
-            auto* bevel = new QFrame(Parent);
-            bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
-            bevel->setAttribute(Qt::WA_TransparentForMouseEvents);
-            return bevel;
-        }
-        case TControlKind::ComboBox: {
-            auto* list = new QComboBox(Parent);
-            QObject::connect(list, &QComboBox::activated, list,
-                             [&Control](int Index) { static_cast<TComboBox&>(Control).UserSelected(Index); });
-            return list;
-        }
-        case TControlKind::StatusBar: {
-            auto* bar = new QStatusBar(Parent);
-            bar->setSizeGripEnabled(false);
-            return bar;
-        }
-        case TControlKind::Image: return new QLabel(Parent);
-    }
-    return nullptr;
+void ShowTextColour(QWidget& Widget, const TControl& Control, QPalette::ColorRole Role) {
+    SetPaletteColour(Widget, Role,
+                     IsPlatformColor(Control.FontColor()) ? QApplication::palette(&Widget).color(Role)
+                                                          : QtColor(Control.FontColor()));
 }
 
 }  // namespace
 
+// ---- the back end's work
+
+int TQtCore::Scaled(int Length) const { return int(std::lround(double(Length) * fDpi / 96)); }
+
+void TQtCore::Create(TControl& Control) {
+    QWidget* parent = Control.Parent() ? WidgetOf(*Control.Parent()) : nullptr;
+    std::unique_ptr<TPeer> peer = MakePeer(*this, Control);
+    peer->MakeIn(parent);
+    QWidget& widget = peer->Widget();
+    widget.setObjectName(QString::fromStdString(Control.Name()));
+    widget.setProperty(ControlProperty, QVariant::fromValue(static_cast<void*>(&Control)));
+    if (parent) widget.show();  // children follow their parent's visibility
+    Control.SetNative(&widget);
+    fPeers[&Control] = std::move(peer);
+}
+
+void TQtCore::Destroy(TControl& Control) {
+    // The control is half gone already: nothing the widget says on its way out may reach it.
+    QWidget* widget = WidgetOf(Control);
+    widget->blockSignals(true);
+    delete widget;
+    Control.SetNative(nullptr);
+    fPeers.erase(&Control);
+}
+
+void TQtCore::Update(TControl& Control, TProperty Property) {
+    TPeer& peer = PeerOf(Control);
+    QWidget& widget = peer.Widget();
+    const QSignalBlocker quiet(&widget);
+    switch (Property) {
+        case TProperty::Bounds: peer.ShowBounds(); break;
+        case TProperty::Text:
+            peer.ShowText();
+            if (Control.AutoSized()) peer.ShowBounds();
+            break;
+        case TProperty::Visible: peer.ShowVisible(); break;
+        case TProperty::Enabled: widget.setEnabled(Control.Enabled()); break;
+        case TProperty::Color:
+            ShowBackground(widget, Control, peer.Fill());
+            peer.Restyle();
+            break;
+        case TProperty::FontColor:
+            ShowTextColour(widget, Control, peer.TextRole());
+            peer.Restyle();
+            break;
+        case TProperty::Font:
+            widget.setFont(QtFont(Control.Font(), BaseFont(widget, *this), *this));
+            if (Control.AutoSized()) peer.ShowBounds();
+            peer.Restyle();
+            break;
+        case TProperty::ReadOnly:
+        case TProperty::WordWrap:
+        case TProperty::VerticalScrollBar:
+        case TProperty::Checked:
+        case TProperty::Items:
+        case TProperty::ItemIndex: peer.Show(Property); break;
+        case TProperty::Order: widget.raise(); break;
+        case TProperty::Label: {
+            // A label's buddy is announced by its text; the name is set as well for the controls that
+            // share a row's label.
+            const TLabel* label = Control.LabelledBy();
+            widget.setAccessibleName(label ? FromAnsi(Control.AccessibleName()) : QString());
+            if (label && label->Labelled().front() == &Control) static_cast<QLabel*>(WidgetOf(*label))->setBuddy(&widget);
+            break;
+        }
+    }
+}
+
+// Draws Control and what it holds at the back end's new scale: fonts, places and sizes. The widgets
+// without a font of their own follow their parent's.
+void TQtCore::Rescale(TControl& Control) {
+    if (!WidgetOf(Control)) return;
+    if (!Control.Parent() || !Control.ParentFont()) Update(Control, TProperty::Font);
+    Update(Control, TProperty::Bounds);
+    PeerOf(Control).Restyle();
+    if (const auto* container = dynamic_cast<const TWinControl*>(&Control))
+        for (const auto& child : container->Controls()) Rescale(*child);
+}
+
+// Qt places widgets in device-independent pixels and scales them for the screen itself, so the layout
+// is measured at 96.
+void TQtCore::FitToScreen(QWidget& Window, TForm& Form) {
+    const QScreen* screen = Window.screen();
+    if (!screen) return;
+    const QRect work = screen->availableGeometry();
+    const QSize frame = Window.frameGeometry().size() - Window.size();
+    const int dpi = FittingDpi(96, Form.ClientWidth(), Form.ClientHeight(), frame.width(), frame.height(),
+                               work.width(), work.height());
+    if (dpi >= fDpi) return;
+    fDpi = dpi;
+    if (TApplication* application = fBackend.Application())
+        for (TForm* form : application->Forms())
+            if (form != &Form) Rescale(*form);
+    Rescale(Form);
+}
+
 // Reports the window that took the focus; Qt signals it after the deactivation of the one that lost it.
 class TFocusWatch final : public QObject {
 public:
-    explicit TFocusWatch(TApplication*& Application) {
-        connect(qApp, &QGuiApplication::focusWindowChanged, this, [&Application](QWindow* Window) {
-            if (!Window || !Application) return;
-            for (TForm* form : Application->Forms())
+    explicit TFocusWatch(const TBackend& Backend) {
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [&Backend](QWindow* Window) {
+            TApplication* application = Backend.Application();
+            if (!Window || !application) return;
+            for (TForm* form : application->Forms())
                 if (const QWidget* widget = WidgetOf(*form); widget && widget->windowHandle() == Window)
-                    return Application->WindowFocused(TWindowKind::Form, form);
-            Application->WindowFocused(Window->property(SystemBoxProperty).toBool() ? TWindowKind::SystemBox
+                    return application->WindowFocused(TWindowKind::Form, form);
+            application->WindowFocused(Window->property(SystemBoxProperty).toBool() ? TWindowKind::SystemBox
                                                                                      : TWindowKind::ProgramBox);
         });
     }
@@ -344,159 +245,21 @@ void MarkSystemBox(QWidget& Window) {
 
 QWidget* WidgetOf(const TControl& Control) { return static_cast<QWidget*>(Control.Native()); }
 
-TQtBackend::TQtBackend() : fFocusWatch(new TFocusWatch(fApplication)), fKeyFilter(new TKeyFilter) {
-    gBackend = this;
-    gDpi = 96;
-}
+TQtBackend::TQtBackend()
+    : fCore(std::make_unique<TQtCore>(*this)), fFocusWatch(new TFocusWatch(*this)), fKeyFilter(new TKeyFilter) {}
 
 TQtBackend::~TQtBackend() {
-    if (gBackend == this) gBackend = nullptr;
     delete fKeyFilter;
     delete fFocusWatch;
 }
 
-void TQtBackend::Create(TControl& Control) {
-    QWidget* parent = Control.Parent() ? WidgetOf(*Control.Parent()) : nullptr;
-    QWidget* widget = Make(Control, parent);
-    widget->setObjectName(QString::fromStdString(Control.Name()));
-    widget->setProperty(ControlProperty, QVariant::fromValue(static_cast<void*>(&Control)));
-    if (parent) widget->show();  // children follow their parent's visibility
-    Control.SetNative(widget);
-}
+int TQtBackend::Scaled(int Length) const { return fCore->Scaled(Length); }
 
-void TQtBackend::Destroy(TControl& Control) {
-    // The control is half gone already: nothing the widget says on its way out may reach it.
-    QWidget* widget = WidgetOf(Control);
-    widget->blockSignals(true);
-    delete widget;
-    Control.SetNative(nullptr);
-}
+void TQtBackend::Create(TControl& Control) { fCore->Create(Control); }
 
-void TQtBackend::Update(TControl& Control, TProperty Property) {
-    QWidget& widget = *WidgetOf(Control);
-    const QSignalBlocker quiet(&widget);
-    switch (Property) {
-        case TProperty::Bounds: UpdateBounds(widget, Control); break;
-        case TProperty::Text: UpdateText(widget, Control); break;
-        case TProperty::Visible:
-            if (Control.Kind() == TControlKind::Form && Control.Visible() && !widget.isVisible())
-                ShowForm(widget, static_cast<TForm&>(Control));
-            else
-                widget.setVisible(Control.Visible());
-            break;
-        case TProperty::Enabled: widget.setEnabled(Control.Enabled()); break;
-        case TProperty::ReadOnly:
-            if (Control.Kind() == TControlKind::Edit) {
-                static_cast<QLineEdit&>(widget).setReadOnly(static_cast<TEdit&>(Control).ReadOnly());
-            } else if (Control.Kind() == TControlKind::Memo) {
-                auto& memo = static_cast<TMemo&>(Control);
-                auto& edit = static_cast<QPlainTextEdit&>(widget);
-                edit.setReadOnly(memo.ReadOnly());
-                edit.setLineWrapMode(memo.WordWrap() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-                edit.setVerticalScrollBarPolicy(memo.VerticalScrollBar() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
-            }
-            break;
-        case TProperty::Color:
-            UpdateBackground(widget, Control);
-            if (Control.Kind() == TControlKind::Image) UpdateText(widget, Control);
-            break;
-        case TProperty::FontColor: {
-            const bool button = Control.Kind() == TControlKind::Button || Control.Kind() == TControlKind::BitBtn ||
-                                Control.Kind() == TControlKind::SpeedButton;
-            const QPalette::ColorRole role = button ? QPalette::ButtonText : QPalette::WindowText;
-            SetPaletteColour(widget, role,
-                             IsPlatformColor(Control.FontColor()) ? QApplication::palette(&widget).color(role)
-                                                                  : QtColor(Control.FontColor()));
-            if (Control.Kind() == TControlKind::Image) UpdateText(widget, Control);
-            break;
-        }
-        case TProperty::Font:
-            widget.setFont(QtFont(Control.Font(), BaseFont(widget)));
-            if (Control.Kind() == TControlKind::Label || Control.Kind() == TControlKind::CheckBox ||
-                Control.Kind() == TControlKind::Image)
-                UpdateText(widget, Control);
-            break;
-        case TProperty::Checked:
-            static_cast<QAbstractButton&>(widget).setChecked(static_cast<TButtonControl&>(Control).Checked());
-            break;
-        case TProperty::Items: {
-            auto& list = static_cast<QComboBox&>(widget);
-            auto& combo = static_cast<TComboBox&>(Control);
-            list.clear();
-            for (int i = 0; i < combo.Count(); ++i) list.addItem(FromAnsi(combo.Item(i)));
-            list.setCurrentIndex(combo.ItemIndex());
-            break;
-        }
-        case TProperty::ItemIndex:
-            static_cast<QComboBox&>(widget).setCurrentIndex(static_cast<TComboBox&>(Control).ItemIndex());
-            break;
-        case TProperty::Order: widget.raise(); break;
-        case TProperty::Label: {
-            // A label's buddy is announced by its text; the name is set as well for the controls that
-            // share a row's label.
-            const TLabel* label = Control.LabelledBy();
-            widget.setAccessibleName(label ? FromAnsi(Control.AccessibleName()) : QString());
-            if (label && label->Labelled().front() == &Control) static_cast<QLabel*>(WidgetOf(*label))->setBuddy(&widget);
-            break;
-        }
-    }
-}
+void TQtBackend::Destroy(TControl& Control) { fCore->Destroy(Control); }
 
-int TQtBackend::Scaled(int Length) const { return qt::Scaled(Length); }
-
-namespace {
-
-bool IsContainer(TControlKind Kind) {
-    return Kind == TControlKind::Form || Kind == TControlKind::GroupBox || Kind == TControlKind::Panel;
-}
-
-// Draws Control and what it holds at the back end's new scale: fonts, places and sizes. The widgets
-// without a font of their own follow their parent's.
-void Rescale(TControl& Control) {
-    if (!WidgetOf(Control)) return;
-    if (Control.Kind() == TControlKind::Form || !Control.ParentFont()) gBackend->Update(Control, TProperty::Font);
-    gBackend->Update(Control, TProperty::Bounds);
-    if (Control.Kind() == TControlKind::Image) gBackend->Update(Control, TProperty::Text);
-    if (IsContainer(Control.Kind()))
-        for (const auto& child : static_cast<TWinControl&>(Control).Controls()) Rescale(*child);
-}
-
-// Lowers the scale of every form when Form's window at its layout size would not fit the available
-// area of its screen (the screen less panels and docks). Qt places widgets in device-independent pixels
-// and scales them for the screen itself, so the layout is measured at 96.
-void FitToScreen(QWidget& Window, TForm& Form) {
-    const QScreen* screen = Window.screen();
-    if (!gBackend || !screen) return;
-    const QRect work = screen->availableGeometry();
-    const QSize frame = Window.frameGeometry().size() - Window.size();
-    const int dpi = FittingDpi(96, Form.ClientWidth(), Form.ClientHeight(), frame.width(), frame.height(),
-                               work.width(), work.height());
-    if (dpi >= gDpi) return;
-    gDpi = dpi;
-    if (TApplication* application = gBackend->Application())
-        for (TForm* form : application->Forms())
-            if (form != &Form) Rescale(*form);
-    Rescale(Form);
-}
-
-void Centre(QWidget& Window, const TForm& Form) {
-    if (Form.Position() != TPosition::ScreenCenter) return;
-    if (const QScreen* screen = Window.screen())
-        Window.move(screen->availableGeometry().center() - Window.rect().center());
-}
-
-// Shows a form's window fitted to its screen; the window's frame is known once it is shown, so it is
-// fitted again then.
-void ShowForm(QWidget& Window, TForm& Form) {
-    FitToScreen(Window, Form);
-    Centre(Window, Form);
-    Window.setVisible(true);
-    const int dpi = gDpi;
-    FitToScreen(Window, Form);
-    if (gDpi != dpi) Centre(Window, Form);
-}
-
-}  // namespace
+void TQtBackend::Update(TControl& Control, TProperty Property) { fCore->Update(Control, Property); }
 
 void TQtBackend::SetFocus(TControl& Control) { WidgetOf(Control)->setFocus(); }
 

@@ -2,15 +2,13 @@
 // program. A QApplication must exist while these are used.
 #pragma once
 
+#include <memory>
+
 #include "ui/backend.h"
 #include "ui/seams.h"
 
 class QString;
 class QWidget;
-
-namespace ui {
-class TApplication;
-}
 
 namespace ui::qt {
 
@@ -31,16 +29,12 @@ public:
     int Run() override;
     void Quit(int ExitCode) override;
 
-    // The application whose forms take the focus reports (set once the application object exists).
-    void Attach(TApplication& Application) { fApplication = &Application; }
-    TApplication* Application() const { return fApplication; }
-
     // A length of the layout in the pixels the widgets are drawn with: the same, unless a form would not
     // fit the available area of its screen (ui/screen_fit.h), then less, for every form.
     int Scaled(int Length) const;
 
 private:
-    TApplication* fApplication = nullptr;
+    std::unique_ptr<class TQtCore> fCore;
     class TFocusWatch* fFocusWatch;
     class TKeyFilter* fKeyFilter;
 };

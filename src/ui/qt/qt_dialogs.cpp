@@ -97,22 +97,24 @@ QString FixedWidthFormat(const QString& Format) {
 // the C locale's forms.
 bool LocaleWritesAsciiDigits(const QLocale& Locale) { return Locale.zeroDigit() == QStringLiteral("0"); }
 
-QString TimeText(const QTime& Time) {
+// Value in the default locale's Format made fixed-width; empty where that locale's digits are not ASCII
+// or the format has no fixed-width form.
+template <class T>
+QString InLocale(const T& Value, QString (QLocale::*Format)(QLocale::FormatType) const, QLocale::FormatType Type) {
     const QLocale locale;
-    QString text;
-    if (LocaleWritesAsciiDigits(locale))
-        if (const QString format = FixedWidthFormat(locale.timeFormat(QLocale::LongFormat)); !format.isEmpty())
-            text = locale.toString(Time, format);
+    if (!LocaleWritesAsciiDigits(locale)) return QString();
+    const QString format = FixedWidthFormat((locale.*Format)(Type));
+    return format.isEmpty() ? QString() : locale.toString(Value, format);
+}
+
+QString TimeText(const QTime& Time) {
+    QString text = InLocale(Time, &QLocale::timeFormat, QLocale::LongFormat);
     if (text.size() < 8 || !text[6].isDigit()) text = QLocale::c().toString(Time, QStringLiteral("HH:mm:ss"));
     return text;
 }
 
 QString DateText(const QDate& Date) {
-    const QLocale locale;
-    QString text;
-    if (LocaleWritesAsciiDigits(locale))
-        if (const QString format = FixedWidthFormat(locale.dateFormat(QLocale::ShortFormat)); !format.isEmpty())
-            text = locale.toString(Date, format);
+    QString text = InLocale(Date, &QLocale::dateFormat, QLocale::ShortFormat);
     if (text.size() != 10) text = QLocale::c().toString(Date, QStringLiteral("dd/MM/yyyy"));
     return text;
 }

@@ -4,14 +4,11 @@
 // where a form would not fit its screen's work area (ui/screen_fit.h).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "ui/backend.h"
 #include "ui/seams.h"
-
-namespace ui {
-class TApplication;
-}
 
 namespace ui::win32 {
 
@@ -38,19 +35,12 @@ public:
     int Run() override;
     void Quit(int ExitCode) override;
 
-    // The application whose forms report other windows taking the focus (set once it exists).
-    void Attach(TApplication& Application) { fApplication = &Application; }
-    TApplication* Application() const { return fApplication; }
-
     // Pixels on this screen for a length of the 96-DPI layout, and back.
     int Scaled(int Length) const;
     int Unscaled(int Length) const;
 
-    struct TState;
-
 private:
-    TApplication* fApplication = nullptr;
-    TState* fState;
+    std::unique_ptr<class TWin32Core> fCore;
 };
 
 // The window drawing Control (a HWND), for tests and screenshots.

@@ -43,6 +43,8 @@ LRESULT CALLBACK FindYesNoBox(int Code, WPARAM WParam, LPARAM LParam) {
         char name[16] = {};
         GetClassNameA(box, name, sizeof name);
         if (lstrcmpA(name, "#32770") == 0) {
+            // Marked before it is active: the form it leaves learns it was left for a system box.
+            MarkSystemBox(box);
             SetWindowSubclass(box, YesNoGuard, 1, 0);
             if (HMENU menu = GetSystemMenu(box, FALSE)) EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
         }
@@ -214,11 +216,9 @@ std::string DateText(const SYSTEMTIME& Now) {
 
 bool TWin32Dialogs::AskYesNo(TForm* Parent, const std::string& Text, const std::string& Caption) {
     // Yes and No only: Windows gives such a box no Cancel, so Escape and the close button do nothing.
-    gSystemBoxOpen = true;
     HHOOK hook = SetWindowsHookExA(WH_CBT, FindYesNoBox, nullptr, GetCurrentThreadId());
     const int answer = Box(Parent, Text, Caption, MB_YESNO | MB_ICONQUESTION);
     if (hook) UnhookWindowsHookEx(hook);
-    gSystemBoxOpen = false;
     return answer == IDYES;
 }
 

@@ -17,6 +17,7 @@
 
 #include "support/offscreen_screen.h"
 #include "ui/application.h"
+#include "support/placed.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/qt/qt_backend.h"
@@ -24,6 +25,7 @@
 namespace {
 
 using namespace ui;
+using qmxtest::Placed;
 
 // Runs Step on the modal box once it is open.
 void OnModalBox(std::function<void(QMessageBox&)> Step) {
@@ -164,21 +166,16 @@ TEST(QtBackendScreen, AFormTooTallForTheScreenIsScaledDownWithItsFontsAndOneThat
         backend.Attach(app);
         TForm other{app, "FormFTP"};
         other.SetClientSize(425, 364);
-        auto& host = other.Add<TEdit>("EdHost");
-        host.SetBounds(100, 40, 200, 21);
+        auto& host = Placed<TEdit>(other, "EdHost", {100, 40, 200, 21});
         TForm form{app, "FormOr"};
         form.SetBorderStyle(TBorderStyle::Single);
         form.SetFont(TFont{{}, 0, 8, false});
         form.SetClientSize(515, c.height);
-        auto& edit = form.Add<TEdit>("EdN1");
-        edit.SetBounds(152, 70, 161, 21);
-        auto& group = form.Add<TGroupBox>("GroupBox1");
-        group.SetBounds(16, 200, 480, 120);
-        auto& radio = group.Add<TRadioButton>("RadioB");
-        radio.SetBounds(12, 30, 200, 17);
+        auto& edit = Placed<TEdit>(form, "EdN1", {152, 70, 161, 21});
+        auto& group = Placed<TGroupBox>(form, "GroupBox1", {16, 200, 480, 120});
+        auto& radio = Placed<TRadioButton>(group, "RadioB", {12, 30, 200, 17});
         radio.SetAutoSize(false);
-        auto& button = form.Add<TButton>("Button1");
-        button.SetBounds(248, c.height - 119, 241, 25);
+        auto& button = Placed<TButton>(form, "Button1", {248, c.height - 119, 241, 25});
         button.SetFont(TFont{{}, 11, 0, true});
         form.Show();
         QApplication::processEvents();

@@ -1,0 +1,93 @@
+// What the parts of the Qt back end share: the back end's state and the peer of each kind of control.
+#pragma once
+
+#include <QPalette>
+#include <map>
+#include <memory>
+
+#include "ui/backend.h"
+
+class QWidget;
+
+namespace ui {
+class TApplication;
+}
+
+namespace ui::qt {
+
+class TQtCore;
+
+// What the back end does for one kind of control: makes its widget (and connects the widget's signals
+// to the control's reports), and shows the properties whose meaning depends on the kind.
+class TPeer {
+public:
+    TPeer(TQtCore& Core, TControl& Control) : fCore(Core), fControl(Control) {}
+    virtual ~TPeer() = default;
+    TPeer(const TPeer&) = delete;
+    TPeer& operator=(const TPeer&) = delete;
+
+    // Makes the widget inside Parent (nullptr: a form's window) and keeps it.
+    void MakeIn(QWidget* Parent) { fWidget = Make(Parent); }
+    QWidget& Widget() const { return *fWidget; }
+
+    // The control's text as the kind means it: a caption, a title, the contents, a picture.
+    virtual void ShowText() = 0;
+    // Place and size; fitted to the caption where the layer says so (TControl::AutoSized).
+    virtual void ShowBounds();
+    virtual void ShowVisible();
+    // A property that only some kinds have (read-only, wrapping, checks, lists): the layer sends each
+    // only to the kinds that have it.
+    virtual void Show(TProperty) {}
+    // After a change of colour, text colour or font: a drawn picture is drawn again.
+    virtual void Restyle() {}
+
+    // How the background is painted: the widget's own field (edits, memos), always filled (panels), or
+    // filled only with a colour of its own (the rest).
+    enum class TFill { Field, Always, WhenColoured };
+    virtual TFill Fill() const { return TFill::WhenColoured; }
+    // The palette role of the text (buttons have their own).
+    virtual QPalette::ColorRole TextRole() const { return QPalette::WindowText; }
+
+protected:
+    virtual QWidget* Make(QWidget* Parent) = 0;
+    template <class W>
+    W& As() const {
+        return static_cast<W&>(*fWidget);
+    }
+
+    TQtCore& fCore;
+    TControl& fControl;
+    QWidget* fWidget = nullptr;
+};
+
+// The peer of Control's kind.
+std::unique_ptr<TPeer> MakePeer(TQtCore& Core, TControl& Control);
+
+// The back end's state and work: the application it reports to, the scale it draws at, the peers.
+class TQtCore {
+public:
+    explicit TQtCore(const TBackend& Backend) : fBackend(Backend) {}
+
+    // A length of the layout in the pixels the widgets are drawn with: the same, unless a form would not
+    // fit the available area of its screen (ui/screen_fit.h), then less, for every form.
+    int Scaled(int Length) const;
+    // Lowers the scale of every form when Form's window at its layout size would not fit the available
+    // area of its screen.
+    void FitToScreen(QWidget& Window, TForm& Form);
+
+    void Create(TControl& Control);
+    void Destroy(TControl& Control);
+    void Update(TControl& Control, TProperty Property);
+    TPeer& PeerOf(const TControl& Control) const { return *fPeers.at(&Control); }
+
+private:
+    void Rescale(TControl& Control);
+
+    const TBackend& fBackend;
+
+    // The pixels per 96 layout pixels the widgets are drawn at: 96, or less where a form would not fit.
+    int fDpi = 96;
+    std::map<const TControl*, std::unique_ptr<TPeer>> fPeers;
+};
+
+}  // namespace ui::qt
