@@ -42,47 +42,47 @@ public:
         WipeString(Text);
         return *this;
     }
-    ~Secret() { WipeString(Bytes); }
+    ~Secret() { WipeString(fBytes); }
 
-    const char* data() const { return Bytes.data(); }
-    char* data() { return Bytes.data(); }
-    const char* c_str() const { return Bytes.c_str(); }
-    uint8_t* bytes() { return reinterpret_cast<uint8_t*>(Bytes.data()); }
-    const uint8_t* bytes() const { return reinterpret_cast<const uint8_t*>(Bytes.data()); }
-    std::size_t size() const { return Bytes.size(); }
-    bool empty() const { return Bytes.empty(); }
-    char operator[](std::size_t i) const { return Bytes[i]; }
-    char& operator[](std::size_t i) { return Bytes[i]; }
-    std::string_view view() const { return Bytes; }
+    const char* data() const { return fBytes.data(); }
+    char* data() { return fBytes.data(); }
+    const char* c_str() const { return fBytes.c_str(); }
+    uint8_t* bytes() { return reinterpret_cast<uint8_t*>(fBytes.data()); }
+    const uint8_t* bytes() const { return reinterpret_cast<const uint8_t*>(fBytes.data()); }
+    std::size_t size() const { return fBytes.size(); }
+    bool empty() const { return fBytes.empty(); }
+    char operator[](std::size_t i) const { return fBytes[i]; }
+    char& operator[](std::size_t i) { return fBytes[i]; }
+    std::string_view view() const { return fBytes; }
     // For interfaces that take a string: the reference is to the one copy, not a new one.
-    const std::string& str() const { return Bytes; }
-    operator const std::string&() const { return Bytes; }
+    const std::string& str() const { return fBytes; }
+    operator const std::string&() const { return fBytes; }
 
-    void clear() { WipeString(Bytes); }
+    void clear() { WipeString(fBytes); }
     void assign(std::string_view Text) {
         clear();
         Reserve(Text.size());
-        Bytes.assign(Text);
+        fBytes.assign(Text);
     }
     void assign(std::size_t Count, char c) {
         clear();
         Reserve(Count);
-        Bytes.assign(Count, c);
+        fBytes.assign(Count, c);
     }
     void append(std::string_view Text) {
-        Reserve(Bytes.size() + Text.size());
-        Bytes.append(Text);
+        Reserve(fBytes.size() + Text.size());
+        fBytes.append(Text);
     }
     void push_back(char c) {
-        Reserve(Bytes.size() + 1);
-        Bytes.push_back(c);
+        Reserve(fBytes.size() + 1);
+        fBytes.push_back(c);
     }
     void resize(std::size_t Size) {
         Reserve(Size);
-        Bytes.resize(Size);
+        fBytes.resize(Size);
     }
     // Exchanges the bytes with a plain string, for a reader that built them there: no copy is made.
-    void swap(std::string& Other) noexcept { Bytes.swap(Other); }
+    void swap(std::string& Other) noexcept { fBytes.swap(Other); }
 
     friend bool operator==(const Secret& a, std::string_view b) { return a.view() == b; }
 
@@ -94,32 +94,32 @@ private:
     }
     // Moves to larger storage itself, so no copy is left behind in the storage given up.
     void Reserve(std::size_t Size) {
-        if (Size <= Bytes.capacity()) return;
+        if (Size <= fBytes.capacity()) return;
         std::string Larger;
-        Larger.reserve(std::max(Size, 2 * Bytes.capacity()));
-        Larger.assign(Bytes);
-        WipeString(Bytes);
-        Bytes.swap(Larger);
+        Larger.reserve(std::max(Size, 2 * fBytes.capacity()));
+        Larger.assign(fBytes);
+        WipeString(fBytes);
+        fBytes.swap(Larger);
     }
     void Take(Secret& Other) noexcept {
-        Bytes = std::move(Other.Bytes);
-        WipeString(Other.Bytes);  // a short string's bytes stay in its own storage after the move
+        fBytes = std::move(Other.fBytes);
+        WipeString(Other.fBytes);  // a short string's bytes stay in its own storage after the move
     }
 
-    std::string Bytes;
+    std::string fBytes;
 };
 
 // Burns a keyed cipher or hash when the scope ends, on every way out.
 template <class Component>
 class ScopedBurn {
 public:
-    explicit ScopedBurn(Component& C) : c(C) {}
-    ~ScopedBurn() { c.Burn(); }
+    explicit ScopedBurn(Component& C) : fComponent(C) {}
+    ~ScopedBurn() { fComponent.Burn(); }
     ScopedBurn(const ScopedBurn&) = delete;
     ScopedBurn& operator=(const ScopedBurn&) = delete;
 
 private:
-    Component& c;
+    Component& fComponent;
 };
 
 }  // namespace qmx

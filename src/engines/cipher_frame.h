@@ -67,19 +67,19 @@ public:
         if (fInitialized) Burn();
         if (Size > fMaxKeySize || Size <= 0 || Size % 8 != 0)
             throw Exception(std::string(Core::Name) + ": Invalid key size - " + std::to_string(Size));
-        core_.SetKey(static_cast<const uint8_t*>(Key), Size);
+        fCore.SetKey(static_cast<const uint8_t*>(Key), Size);
         if (IVector) {
             std::memcpy(IV, IVector, BS);
         } else {
             std::memset(IV, 0xFF, BS);
-            core_.Encrypt(IV, IV);
+            fCore.Encrypt(IV, IV);
         }
         std::memcpy(LB, IV, BS);
         fInitialized = true;
     }
 
     void Burn() override {
-        core_.Burn();
+        fCore.Burn();
         qmx::wipe(IV, BS, 0xFF);
         qmx::wipe(LB, BS, 0xFF);
         fInitialized = false;
@@ -89,11 +89,11 @@ public:
 
     void EncryptECB(const void* InBlock, void* OutBlock) override {
         CheckInitialized();
-        core_.Encrypt(static_cast<const uint8_t*>(InBlock), static_cast<uint8_t*>(OutBlock));
+        fCore.Encrypt(static_cast<const uint8_t*>(InBlock), static_cast<uint8_t*>(OutBlock));
     }
     void DecryptECB(const void* InBlock, void* OutBlock) override {
         CheckInitialized();
-        core_.Decrypt(static_cast<const uint8_t*>(InBlock), static_cast<uint8_t*>(OutBlock));
+        fCore.Decrypt(static_cast<const uint8_t*>(InBlock), static_cast<uint8_t*>(OutBlock));
     }
 
     void EncryptECBBlocks(const void* InData, void* OutData, std::size_t Count) override {
@@ -117,7 +117,7 @@ public:
             std::memcpy(T, LB, BS);
             for (std::size_t b = 0; b < Blocks; ++b) {
                 XorWords(T, in + b * BS);
-                core_.Encrypt(T, T);
+                fCore.Encrypt(T, T);
                 std::memcpy(out + b * BS, T, BS);
             }
             if (Blocks > 0) std::memcpy(LB, T, BS);
@@ -174,7 +174,7 @@ public:
     std::span<const uint8_t> GetLB() const override { return {LB, std::size_t(BS)}; }
 
     // The cipher's own state, for tests of key schedules and Burn.
-    const Core& core() const { return core_; }
+    const Core& KeyedCore() const { return fCore; }
 
 private:
     // 8-bit CFB: each byte is XORed with the first byte of E(LB), and the ciphertext byte (the output
@@ -187,7 +187,7 @@ private:
         uint8_t T[BS];
         for (int32_t i = 0; i < Size; ++i) {
             const uint8_t c = in[i];
-            core_.Encrypt(LB, T);
+            fCore.Encrypt(LB, T);
             out[i] = c ^ T[0];
             std::memmove(LB, LB + 1, BS - 1);
             LB[BS - 1] = Decrypting ? c : out[i];
@@ -203,7 +203,7 @@ private:
     // LB stays as it is.
     void PartialTail(const uint8_t* in, uint8_t* out, int32_t Len, uint8_t* T) {
         if (Len == 0) return;
-        core_.Encrypt(LB, T);
+        fCore.Encrypt(LB, T);
         for (int32_t i = 0; i < Len; ++i) out[i] = in[i] ^ T[i];
     }
 
@@ -222,14 +222,14 @@ private:
     // A core may run whole CBC blocks itself (a processor-specific path); true when it did.
     bool TryEncryptCBC(const uint8_t* in, uint8_t* out, std::size_t Blocks) {
         if constexpr (requires(Core & c) { c.TryEncryptCBC(in, out, Blocks, LB); }) {
-            return Blocks > 0 && core_.TryEncryptCBC(in, out, Blocks, LB);
+            return Blocks > 0 && fCore.TryEncryptCBC(in, out, Blocks, LB);
         } else {
             return false;
         }
     }
     bool TryDecryptCBC(const uint8_t* in, uint8_t* out, std::size_t Blocks) {
         if constexpr (requires(Core & c) { c.TryDecryptCBC(in, out, Blocks, LB); }) {
-            return Blocks > 0 && core_.TryDecryptCBC(in, out, Blocks, LB);
+            return Blocks > 0 && fCore.TryDecryptCBC(in, out, Blocks, LB);
         } else {
             return false;
         }
@@ -237,20 +237,20 @@ private:
 
     void EncryptBlocks(const uint8_t* in, uint8_t* out, std::size_t Count) {
         if constexpr (requires(Core & c) { c.EncryptBlocks(in, out, Count); }) {
-            core_.EncryptBlocks(in, out, Count);
+            fCore.EncryptBlocks(in, out, Count);
         } else {
-            for (std::size_t b = 0; b < Count; ++b) core_.Encrypt(in + b * BS, out + b * BS);
+            for (std::size_t b = 0; b < Count; ++b) fCore.Encrypt(in + b * BS, out + b * BS);
         }
     }
     void DecryptBlocks(const uint8_t* in, uint8_t* out, std::size_t Count) {
         if constexpr (requires(Core & c) { c.DecryptBlocks(in, out, Count); }) {
-            core_.DecryptBlocks(in, out, Count);
+            fCore.DecryptBlocks(in, out, Count);
         } else {
-            for (std::size_t b = 0; b < Count; ++b) core_.Decrypt(in + b * BS, out + b * BS);
+            for (std::size_t b = 0; b < Count; ++b) fCore.Decrypt(in + b * BS, out + b * BS);
         }
     }
 
     uint8_t IV[BS];
     uint8_t LB[BS];
-    Core core_;
+    Core fCore;
 };

@@ -60,52 +60,52 @@ public:
 
     void Init() override {
         Burn();
-        core_.Init();
+        fCore.Init();
         fInitialized = true;
     }
 
     void Burn() override {
-        Bits = 0;
-        Index = 0;
-        qmx::wipe_object(Buffer, 0);
-        qmx::wipe_object(core_, 0);
+        fBits = 0;
+        fIndex = 0;
+        qmx::wipe_object(fBuffer, 0);
+        qmx::wipe_object(fCore, 0);
         fInitialized = false;
     }
 
     void Update(const void* Data, int32_t Size) override {
         CheckInitialized();
         if (Size <= 0) return;
-        Bits += uint64_t(Size) * 8;
-        qmx::FeedBlocks(Buffer, Index, Data, std::size_t(Size),
-                        [this](const uint8_t* Blocks, std::size_t Count) { core_.Compress(Blocks, Count); });
+        fBits += uint64_t(Size) * 8;
+        qmx::FeedBlocks(fBuffer, fIndex, Data, std::size_t(Size),
+                        [this](const uint8_t* Blocks, std::size_t Count) { fCore.Compress(Blocks, Count); });
     }
 
     void Final(void* Digest) override {
         CheckInitialized();
         constexpr std::size_t Limit = Core::BlockBytes - Core::TrailerBytes;
-        Buffer[Index] = Core::PadByte;
-        if (std::size_t(Index) >= Limit) {
-            core_.Compress(Buffer, 1);
-            qmx::wipe_object(Buffer, 0);
+        fBuffer[fIndex] = Core::PadByte;
+        if (std::size_t(fIndex) >= Limit) {
+            fCore.Compress(fBuffer, 1);
+            qmx::wipe_object(fBuffer, 0);
         }
-        if constexpr (requires { core_.Trailer(Buffer, fHashSize); }) core_.Trailer(Buffer + Limit, fHashSize);
-        uint8_t* Length = Buffer + Core::BlockBytes - 8;
+        if constexpr (requires { fCore.Trailer(fBuffer, fHashSize); }) fCore.Trailer(fBuffer + Limit, fHashSize);
+        uint8_t* Length = fBuffer + Core::BlockBytes - 8;
         if constexpr (Core::Order == std::endian::big) {
-            qmx::store32_be(Length, uint32_t(Bits >> 32));
-            qmx::store32_be(Length + 4, uint32_t(Bits));
+            qmx::store32_be(Length, uint32_t(fBits >> 32));
+            qmx::store32_be(Length + 4, uint32_t(fBits));
         } else {
-            qmx::store32_le(Length, uint32_t(Bits));
-            qmx::store32_le(Length + 4, uint32_t(Bits >> 32));
+            qmx::store32_le(Length, uint32_t(fBits));
+            qmx::store32_le(Length + 4, uint32_t(fBits >> 32));
         }
-        core_.Compress(Buffer, 1);
-        if constexpr (requires { core_.Fold(fHashSize); }) core_.Fold(fHashSize);
+        fCore.Compress(fBuffer, 1);
+        if constexpr (requires { fCore.Fold(fHashSize); }) fCore.Fold(fHashSize);
         auto out = static_cast<uint8_t*>(Digest);
         const int32_t Words = SizeVaries ? fHashSize / 32 : Core::DigestBits / 32;
         for (int32_t i = 0; i < Words; ++i) {
             if constexpr (Core::Order == std::endian::big) {
-                qmx::store32_be(out + 4 * i, core_.H[i]);
+                qmx::store32_be(out + 4 * i, fCore.H[i]);
             } else {
-                qmx::store32_le(out + 4 * i, core_.H[i]);
+                qmx::store32_le(out + 4 * i, fCore.H[i]);
             }
         }
         Burn();
@@ -118,8 +118,8 @@ private:
         if (!fInitialized) throw Exception(std::string(Core::ErrorName) + ": Not initialized");
     }
 
-    uint64_t Bits = 0;  // bits fed since Init
-    int32_t Index = 0;  // bytes waiting in Buffer; the bytes after them are zero
-    uint8_t Buffer[Core::BlockBytes] = {};
-    Core core_;
+    uint64_t fBits = 0;  // bits fed since Init
+    int32_t fIndex = 0;  // bytes waiting in fBuffer; the bytes after them are zero
+    uint8_t fBuffer[Core::BlockBytes] = {};
+    Core fCore;
 };

@@ -3,6 +3,8 @@
 #include "forms/FormOr.h"
 #include "mail/UnVerMail.h"
 
+using namespace qmx::request;
+
 TForVerMail::TForVerMail(TRequestApp& App) : TForm(App.Ui, "ForVerMail"), fApp(App) {
     SetText("VerMail");
     xEMail = &Add<ui::TEdit>("xEMail");

@@ -57,7 +57,7 @@ private:
     bool WordProductSelected() const;
     void UpdateWordFlag();
     // The boxes as typed.
-    TRequestEntries Entries() const;
+    qmx::request::TRequestEntries Entries() const;
     bool Complete() const;
     void RefusalPath();
     void AcceptancePath();

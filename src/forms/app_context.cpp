@@ -5,6 +5,8 @@
 #include "forms/ForVerMail.h"
 #include "forms/MainFrm.h"
 
+using namespace qmx::request;
+
 TFormSet::TFormSet(TRequestApp& App) : fApp(App) {
     FormOr = std::make_unique<TFormOr>(App);
     App.FormOr = FormOr.get();

@@ -23,13 +23,13 @@ struct TSeams {
 };
 
 struct TRequestApp {
-    TRequestApp(ui::TApplication& Application, TSeams S, TRequestSettings Config)
+    TRequestApp(ui::TApplication& Application, TSeams S, qmx::request::TRequestSettings Config)
         : Ui(Application), Seams(S), Settings(std::move(Config)) {}
 
     ui::TApplication& Ui;
     TSeams Seams;
-    TRequestSettings Settings;
-    TRequestState State;
+    qmx::request::TRequestSettings Settings;
+    qmx::request::TRequestState State;
 
     TFormOr* FormOr = nullptr;
     TFormFTP* FormFTP = nullptr;

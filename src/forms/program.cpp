@@ -6,6 +6,8 @@
 #include "forms/FormOr.h"
 #include "request/settings_file.h"
 
+using namespace qmx::request;
+
 int RunRequestProgram(ui::TApplication& Application, TSeams Seams) {
     TRequestSettings settings;
     std::string path, error;

@@ -2,6 +2,8 @@
 
 #include "base/cp1252.h"
 
+namespace qmx::request {
+
 const std::array<TProduct, 9> Products{{
     {"RadioBOrvane", "ORVANE Lettore vocale della lingua italiana (con sintesi vocale TTS italiano)", 1, "700 Mb",
      "ORVANE-Lettore-vocale-della-lingua-italiana", false, true},
@@ -44,3 +46,5 @@ std::string NotSentCaption() { return std::string(23, ' ') + "QMX SOFTWARE"; }
 const char* const CloseQuestion = "Chiudere?";
 
 std::string CloseCaption() { return std::string(19, ' ') + "QMX SOFTWARE"; }
+
+}  // namespace qmx::request

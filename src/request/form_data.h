@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+namespace qmx::request {
+
 // One product button: its caption, the code written to EdProdQMX, and whether it asks whether a word
 // processor is installed.
 struct TProduct {
@@ -29,3 +31,5 @@ extern const char* const NotSentQuestion;
 std::string NotSentCaption();
 extern const char* const CloseQuestion;
 std::string CloseCaption();
+
+}  // namespace qmx::request

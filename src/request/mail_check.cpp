@@ -1,5 +1,7 @@
 #include "request/mail_check.h"
 
+namespace qmx::request {
+
 void ControlMail(const std::string& EdMail, TRequestState& State) {
     if (EdMail.empty()) return;
     State.EdMailT = EdMail;
@@ -7,3 +9,5 @@ void ControlMail(const std::string& EdMail, TRequestState& State) {
     State.Fl_UpperT = false;
     State.Fl_Chioc = State.EdMailT.find('@') != std::string::npos;
 }
+
+}  // namespace qmx::request

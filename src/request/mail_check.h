@@ -5,6 +5,10 @@
 
 #include "request/state.h"
 
+namespace qmx::request {
+
 // Sets Fl_Chioc to whether EdMail holds an "@" and clears Fl_UpperT; an empty EdMail changes nothing.
 // Nothing sets Fl_UpperT: addresses with capital letters are accepted.
 void ControlMail(const std::string& EdMail, TRequestState& State);
+
+}  // namespace qmx::request

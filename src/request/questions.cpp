@@ -5,6 +5,8 @@
 
 #include "base/exception.h"
 
+namespace qmx::request {
+
 namespace {
 
 // Questions 4 and 20 are the same sum.
@@ -46,3 +48,5 @@ int32_t DrawQuestion(uint32_t& Seed, const std::string& TimeText) {
 bool IsRightAnswer(int32_t Number, const std::string& Answer) {
     return Number >= 1 && Number <= 30 && Answer == QuestionAt(Number).Answer;
 }
+
+}  // namespace qmx::request

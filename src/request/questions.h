@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace qmx::request {
+
 struct TQuestion {
     const char* Text;    // as shown in EdOp; ":" stands for division
     const char* Answer;  // compared as text, character for character
@@ -22,3 +24,5 @@ int32_t DrawQuestion(uint32_t& Seed, const std::string& TimeText);
 
 // True when Answer is exactly the expected answer of question Number (1..30).
 bool IsRightAnswer(int32_t Number, const std::string& Answer);
+
+}  // namespace qmx::request

@@ -2,6 +2,8 @@
 
 #include "request/request_text.h"
 
+namespace qmx::request {
+
 TRequestRecord RecordFromRequestLines(const std::vector<std::string>& Lines) {
     TRequestRecord Record;
     std::size_t Count = Lines.size();
@@ -23,3 +25,5 @@ TRequestRecord RecordFromRequestLines(const std::vector<std::string>& Lines) {
     if (!Record.Ok()) Record.Fields = {};
     return Record;
 }
+
+}  // namespace qmx::request

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace qmx::request {
+
 inline constexpr std::size_t RequestLineCount = 10;
 inline constexpr std::size_t RequestFieldCount = RequestLineCount - 1;
 
@@ -34,3 +36,5 @@ struct TRequestRecord {
 // must begin with its tag (" %n& "), and there must be ten of them (empty lines after the tenth are
 // tolerated, as editors add them).
 TRequestRecord RecordFromRequestLines(const std::vector<std::string>& Lines);
+
+}  // namespace qmx::request

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace qmx::request {
+
 namespace {
 
 std::string Indented(std::size_t Blanks, const std::string& Text) { return std::string(Blanks, ' ') + Text; }
@@ -104,3 +106,5 @@ std::string InstructionsFileText(const std::string& OrderMail, const std::string
                                          Indented(28, "per il download del prodotto software richiesto"),
                                      }));
 }
+
+}  // namespace qmx::request

@@ -8,6 +8,8 @@
 
 #include "request/state.h"
 
+namespace qmx::request {
+
 // The first request line, whose known text proves the passphrase to the reader.
 inline constexpr const char* RequestHeading = " %0& ORDINE GRATUITO PER SCUOLE:";
 // The tag that begins request line N + 1: " %N& ".
@@ -34,3 +36,5 @@ std::string InstructionsFileText(const std::string& OrderMail, const std::string
 // The file names a submission writes into the working folder.
 inline constexpr const char* RequestFileName = "DatiKVZxQMX.txt";
 inline constexpr const char* InstructionsFileName = "xReadme.txt";
+
+}  // namespace qmx::request

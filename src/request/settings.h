@@ -6,6 +6,8 @@
 
 #include "base/secret.h"
 
+namespace qmx::request {
+
 struct TRequestSettings {
     qmx::Secret Passphrase;  // the request passphrase, exactly 8 bytes (Windows-1252)
     std::string OrderMail;   // the maker's order mailbox, shown in the instructions
@@ -22,3 +24,5 @@ inline constexpr std::size_t RequestPassphraseLength = 8;
 
 // The upload target when none is set: "xReadmeAcq.txt" in the server folder named after the host.
 inline std::string DefaultUploadTarget(const std::string& FtpHost) { return FtpHost + "/xReadmeAcq.txt"; }
+
+}  // namespace qmx::request

@@ -11,6 +11,8 @@
 #include "base/cp1252.h"
 #include "request/settings_search.h"
 
+namespace qmx::request {
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -294,3 +296,5 @@ bool LoadSettings(const std::string& Path, TRequestSettings& Settings, std::stri
     }
     return ReadSettings(*file, Path, Settings, Error);
 }
+
+}  // namespace qmx::request

@@ -29,6 +29,8 @@
 
 #include "request/settings.h"
 
+namespace qmx::request {
+
 // The file read once, through a buffer of its own; its bytes (secrets among them) are wiped when it goes,
 // and so is every copy made on the way.
 class TIniFile {
@@ -68,3 +70,5 @@ bool LoadSettings(const std::string& Path, TRequestSettings& Settings, std::stri
 // Warns on standard error when the file at Path holds the FTP password and others may read it (POSIX
 // permissions; nothing to say on Windows, whose files carry no such bits).
 void WarnIfPasswordExposed(const std::string& Path, const TRequestSettings& Settings);
+
+}  // namespace qmx::request

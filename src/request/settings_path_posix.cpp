@@ -7,6 +7,8 @@
 #include "request/settings_file.h"
 #include "request/settings_search.h"
 
+namespace qmx::request {
+
 namespace {
 
 std::optional<std::string> Environment(const char* Name) {
@@ -39,3 +41,5 @@ void WarnIfPasswordExposed(const std::string& Path, const TRequestSettings& Sett
     const std::string warning = ExposedPasswordWarning(Path, status.permissions(), !Settings.FtpPassword.empty());
     if (!warning.empty()) std::cerr << warning << '\n';
 }
+
+}  // namespace qmx::request

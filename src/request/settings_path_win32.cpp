@@ -6,6 +6,8 @@
 
 #include "request/settings_file.h"
 
+namespace qmx::request {
+
 namespace {
 
 // The folder of the program (QMXReg_Ord2.exe), in the ANSI code page.
@@ -31,3 +33,5 @@ std::vector<std::string> SettingsCandidates() {
 }
 
 void WarnIfPasswordExposed(const std::string&, const TRequestSettings&) {}
+
+}  // namespace qmx::request

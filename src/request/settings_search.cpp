@@ -1,5 +1,7 @@
 #include "request/settings_search.h"
 
+namespace qmx::request {
+
 namespace {
 
 const char* const Relative = "qmxreg/qmxreg.ini";
@@ -52,3 +54,5 @@ std::string ExposedPasswordWarning(const std::string& FileName, std::filesystem:
     return "Warning: the settings file " + FileName +
            " holds the FTP password and other users can read it (chmod go-r " + FileName + ").";
 }
+
+}  // namespace qmx::request

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace qmx::request {
+
 struct TSettingsEnvironment {
     std::optional<std::string> QmxregConfig;   // QMXREG_CONFIG
     std::optional<std::string> XdgConfigHome;  // XDG_CONFIG_HOME
@@ -33,3 +35,5 @@ std::string NoSettingsFileMessage(const std::vector<std::string>& Candidates);
 // or empty. Permissions as std::filesystem reports them on POSIX.
 std::string ExposedPasswordWarning(const std::string& FileName, std::filesystem::perms Permissions,
                                    bool HoldsFtpPassword);
+
+}  // namespace qmx::request

@@ -1,5 +1,7 @@
 #include "request/state.h"
 
+namespace qmx::request {
+
 void TRequestState::SetPassphrasePieces(const std::string& Passphrase) {
     ClearPassphrasePieces();
     qmx::Secret* pieces[] = {&PsF1, &PsF2, &PsF3, &PsF4, &PsF5, &PsF6, &PsF7, &PsF8};
@@ -23,3 +25,5 @@ bool RequestComplete(const TRequestState& State, const TRequestEntries& Entries)
     return !State.Fl_UpperT && State.Fl_Chioc && filled && !State.Fl_Word && Entries.CheckBoxLic &&
            Entries.CheckBoxPriv && State.Fl_Risp;
 }
+
+}  // namespace qmx::request

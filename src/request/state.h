@@ -8,6 +8,8 @@
 
 #include "base/secret.h"
 
+namespace qmx::request {
+
 struct TRequestState {
     bool Fl_Chioc = false;   // verdict on the address: holds an "@" (ControlMail) / passed the validator
     bool Fl_UpperT = false;  // the address must be rewritten in lower case; nothing sets it (see ControlMail)
@@ -49,3 +51,5 @@ struct TRequestEntries {
 // The two address boxes are not compared here: the submission empties the repeat box first when they
 // differ.
 bool RequestComplete(const TRequestState& State, const TRequestEntries& Entries);
+
+}  // namespace qmx::request

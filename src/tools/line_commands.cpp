@@ -7,6 +7,8 @@
 #include "workbench/request_reader.h"
 #include "workbench/string_crypt.h"
 
+using namespace qmx::request;
+
 using namespace qmx::workbench;
 
 namespace qmxcrypt {

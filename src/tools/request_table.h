@@ -10,7 +10,7 @@ namespace qmxcrypt {
 
 struct NamedRequest {
     std::string File;  // as given on the command line
-    TRequestRecord Record;
+    qmx::request::TRequestRecord Record;
 };
 
 // A header row ("file" and the field names), then a row per request; rows end with CRLF. A value that

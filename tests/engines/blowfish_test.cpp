@@ -13,6 +13,6 @@ TEST(Blowfish, BurnFillsTheTablesWithOnes) {
     const auto allOnes = [](const auto& Words) {
         return std::all_of(std::begin(Words), std::end(Words), [](uint32_t w) { return w == 0xFFFFFFFFu; });
     };
-    EXPECT_TRUE(allOnes(c.core().PBox));
-    for (const auto& box : c.core().SBox) EXPECT_TRUE(allOnes(box));
+    EXPECT_TRUE(allOnes(c.KeyedCore().PBox));
+    for (const auto& box : c.KeyedCore().SBox) EXPECT_TRUE(allOnes(box));
 }

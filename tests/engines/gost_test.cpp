@@ -32,7 +32,7 @@ TEST(Gost, KeyWordsAreLittleEndianAndZeroPadded) {
     TDCP_gost c;
     c.Init(key, 160, nullptr);
     const uint32_t expected[8] = {0x13121110, 0x17161514, 0x1B1A1918, 0x1F1E1D1C, 0x23222120, 0, 0, 0};
-    EXPECT_TRUE(std::equal(expected, expected + 8, c.core().KeyData));
+    EXPECT_TRUE(std::equal(expected, expected + 8, c.KeyedCore().KeyData));
 }
 
 TEST(Gost, BurnFillsTheKeyWithOnes) {
@@ -42,5 +42,5 @@ TEST(Gost, BurnFillsTheKeyWithOnes) {
     c.Burn();
     EXPECT_FALSE(c.Initialized());
     EXPECT_TRUE(
-        std::all_of(c.core().KeyData, c.core().KeyData + 8, [](uint32_t w) { return w == 0xFFFFFFFF; }));
+        std::all_of(c.KeyedCore().KeyData, c.KeyedCore().KeyData + 8, [](uint32_t w) { return w == 0xFFFFFFFF; }));
 }

@@ -51,8 +51,8 @@ TEST(Idea, DesignersSubkeys) {
     const std::string key = FromHex("00010002000300040005000600070008");
     TDCP_idea c;
     c.Init(key.data(), 128, nullptr);
-    EXPECT_EQ(Hex(c.core().EK, 24), Hex(ek.data(), 24));
-    EXPECT_EQ(Hex(c.core().DK, 12), Hex(dk.data(), 12));
+    EXPECT_EQ(Hex(c.KeyedCore().EK, 24), Hex(ek.data(), 24));
+    EXPECT_EQ(Hex(c.KeyedCore().DK, 12), Hex(dk.data(), 12));
 }
 
 TEST(Idea, MultiplicationModulo65537) {
@@ -84,6 +84,6 @@ TEST(Idea, BurnFillsTheSubkeysWithOnes) {
     c.Burn();
     EXPECT_FALSE(c.Initialized());
     auto allOnes = [](uint16_t w) { return w == 0xFFFF; };
-    EXPECT_TRUE(std::all_of(c.core().EK, c.core().EK + 52, allOnes));
-    EXPECT_TRUE(std::all_of(c.core().DK, c.core().DK + 52, allOnes));
+    EXPECT_TRUE(std::all_of(c.KeyedCore().EK, c.KeyedCore().EK + 52, allOnes));
+    EXPECT_TRUE(std::all_of(c.KeyedCore().DK, c.KeyedCore().DK + 52, allOnes));
 }

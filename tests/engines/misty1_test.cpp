@@ -55,9 +55,9 @@ TEST(Misty1, KeyScheduleAndBurn) {
                              0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
     TDCP_misty1 m;
     m.Init(key, 128, nullptr);
-    const auto& EK = m.core().KeyData;
+    const auto& EK = m.KeyedCore().KeyData;
     EXPECT_EQ(EK[0], 0x0011u);
     EXPECT_EQ(EK[7], 0xEEFFu);
     m.Burn();
-    for (uint32_t w : m.core().KeyData) ASSERT_EQ(w, 0xFFFFFFFFu);
+    for (uint32_t w : m.KeyedCore().KeyData) ASSERT_EQ(w, 0xFFFFFFFFu);
 }

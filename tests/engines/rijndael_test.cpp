@@ -28,7 +28,7 @@ TEST(Rijndael, RoundKeysInStandardOrderAndRoundCounts) {
         const std::string key = FromHex(c.Key);
         TDCP_rijndael r;
         r.Init(key.data(), int32_t(key.size() * 8), nullptr);
-        const auto& core = r.core();
+        const auto& core = r.KeyedCore();
         ASSERT_EQ(core.numrounds, c.Rounds);
         uint8_t row[16];
         for (int i = 0; i < 4; ++i) qmx::store32_le(row + 4 * i, core.rk[c.Rounds][i]);
@@ -45,7 +45,7 @@ TEST(Rijndael, RoundKeysInStandardOrderAndRoundCounts) {
     for (const auto& c : counts) {
         TDCP_rijndael r;
         r.Init(key, c.Bits, nullptr);
-        EXPECT_EQ(r.core().numrounds, c.Rounds) << c.Bits;
+        EXPECT_EQ(r.KeyedCore().numrounds, c.Rounds) << c.Bits;
     }
 }
 
@@ -54,9 +54,9 @@ TEST(Rijndael, BurnWipesRoundKeysAndRoundCount) {
     TDCP_rijndael r;
     r.Init(key, 256, nullptr);
     r.Burn();
-    EXPECT_EQ(r.core().numrounds, 0);
-    const auto* rk = reinterpret_cast<const uint8_t*>(r.core().rk);
-    const auto* drk = reinterpret_cast<const uint8_t*>(r.core().drk);
-    for (std::size_t i = 0; i < sizeof r.core().rk; ++i) ASSERT_EQ(rk[i] & drk[i], 0xFF) << i;
+    EXPECT_EQ(r.KeyedCore().numrounds, 0);
+    const auto* rk = reinterpret_cast<const uint8_t*>(r.KeyedCore().rk);
+    const auto* drk = reinterpret_cast<const uint8_t*>(r.KeyedCore().drk);
+    for (std::size_t i = 0; i < sizeof r.KeyedCore().rk; ++i) ASSERT_EQ(rk[i] & drk[i], 0xFF) << i;
     for (uint8_t b : r.GetIV()) EXPECT_EQ(b, 0xFF);
 }

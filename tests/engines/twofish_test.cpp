@@ -56,10 +56,10 @@ TEST(Twofish, PaddedKeyLengthAndBurn) {
     for (const auto& c : cases) {
         TDCP_twofish t;
         t.Init(key, c.Bits, nullptr);
-        EXPECT_EQ(t.core().KeyLen, c.KeyLen) << c.Bits;
+        EXPECT_EQ(t.KeyedCore().KeyLen, c.KeyLen) << c.Bits;
         t.Burn();
-        EXPECT_EQ(t.core().KeyLen, c.KeyLen) << "Burn keeps KeyLen";
-        const auto& core = t.core();
+        EXPECT_EQ(t.KeyedCore().KeyLen, c.KeyLen) << "Burn keeps KeyLen";
+        const auto& core = t.KeyedCore();
         for (uint32_t w : core.SubKeys) ASSERT_EQ(w, 0xFFFFFFFFu);
         for (uint32_t w : core.sboxKeys) ASSERT_EQ(w, 0xFFFFFFFFu);
         for (uint32_t w : core.sbox) ASSERT_EQ(w, 0xFFFFFFFFu);

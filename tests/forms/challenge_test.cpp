@@ -2,6 +2,8 @@
 #include "fixture.h"
 #include "request/questions.h"
 
+using namespace qmx::request;
+
 namespace {
 
 using Challenge = FormsTest;

@@ -2,4 +2,6 @@
 
 #include "request/questions.h"
 
+using namespace qmx::request;
+
 const char* FormsTest::QuestionAnswer() { return QuestionAt(state().intClc).Answer; }

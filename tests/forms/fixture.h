@@ -24,6 +24,7 @@
 using ui::IsMarked;
 using ui::Mark;
 using ui::Unmark;
+using namespace qmx::request;  // the suites read and set the request logic's types freely
 
 struct TAsked {
     std::string Text, Caption;

@@ -3,6 +3,8 @@
 #include "fixture.h"
 #include "request/mail_check.h"
 
+using namespace qmx::request;
+
 namespace {
 
 using StartUp = FormsTest;

@@ -3,6 +3,8 @@
 #include "request/mail_check.h"
 #include "request/request_text.h"
 
+using namespace qmx::request;
+
 namespace {
 
 TEST(RequestLines, TagsAndFieldsAsTypedWithEmptyOptionalBoxes) {

@@ -7,6 +7,8 @@
 #include "request/settings_file.h"
 #include "support/files.h"
 
+using namespace qmx::request;
+
 namespace {
 
 const char* const Mails = "order_mail=o@x.example\ntech_mail=t@x.example\n";

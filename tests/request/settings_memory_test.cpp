@@ -13,6 +13,8 @@
 #include "request/settings_file.h"
 #include "support/files.h"
 
+using namespace qmx::request;
+
 namespace {
 
 constexpr std::size_t Header = 16;  // the block's size, kept in front of it; keeps the alignment

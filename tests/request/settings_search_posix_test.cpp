@@ -4,6 +4,8 @@
 #include "request/settings_search.h"
 #include "support/files.h"
 
+using namespace qmx::request;
+
 namespace fs = std::filesystem;
 
 TEST(SettingsSearch, FirstPlaceHoldingAFileWins) {

@@ -10,6 +10,8 @@
 #include "workbench/lines.h"
 #include "workbench/string_crypt.h"
 
+using namespace qmx::request;
+
 using namespace qmx::workbench;
 
 using namespace qmxtest;

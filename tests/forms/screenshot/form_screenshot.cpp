@@ -11,6 +11,8 @@
 #include "support/ui_driver.h"
 #include "ui/qt/qt_backend.h"
 
+using namespace qmx::request;
+
 using namespace qmx::system;
 
 namespace {
