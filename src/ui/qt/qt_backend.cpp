@@ -1,12 +1,10 @@
 #include "ui/qt/qt_backend.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QSignalBlocker>
-#include <QWindow>
 #include <cmath>
 
 #include "base/cp1252.h"
@@ -19,15 +17,6 @@
 namespace ui::qt {
 
 namespace {
-
-constexpr const char* ControlProperty = "qmxControl";
-constexpr const char* SystemBoxProperty = "qmxSystemBox";
-
-TControl* ControlOf(const QObject* Widget) {
-    for (; Widget; Widget = Widget->parent())
-        if (const QVariant v = Widget->property(ControlProperty); v.isValid()) return static_cast<TControl*>(v.value<void*>());
-    return nullptr;
-}
 
 QColor QtColor(TColor Color) { return QColor(RedOf(Color), GreenOf(Color), BlueOf(Color)); }
 
@@ -89,6 +78,12 @@ void ShowTextColour(QWidget& Widget, const TControl& Control, QPalette::ColorRol
 }
 
 }  // namespace
+
+TControl* ControlOf(const QObject* Widget) {
+    for (; Widget; Widget = Widget->parent())
+        if (const QVariant v = Widget->property(ControlProperty); v.isValid()) return static_cast<TControl*>(v.value<void*>());
+    return nullptr;
+}
 
 // ---- the back end's work
 
@@ -186,72 +181,19 @@ void TQtCore::FitToScreen(QWidget& Window, TForm& Form) {
     Rescale(Form);
 }
 
-// Reports the window that took the focus; Qt signals it after the deactivation of the one that lost it.
-class TFocusWatch final : public QObject {
-public:
-    explicit TFocusWatch(const TBackend& Backend) {
-        connect(qApp, &QGuiApplication::focusWindowChanged, this, [&Backend](QWindow* Window) {
-            TApplication* application = Backend.Application();
-            if (!Window || !application) return;
-            for (TForm* form : application->Forms())
-                if (const QWidget* widget = WidgetOf(*form); widget && widget->windowHandle() == Window)
-                    return application->WindowFocused(TWindowKind::Form, form);
-            application->WindowFocused(Window->property(SystemBoxProperty).toBool() ? TWindowKind::SystemBox
-                                                                                     : TWindowKind::ProgramBox);
-        });
-    }
-};
-
-// Hands the keys of the layer's navigation (ui/keyboard.h), pressed in a form's window, to the layer
-// before the focused widget sees them.
-class TKeyFilter final : public QObject {
-public:
-    TKeyFilter() { qApp->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override {
-        if (Event->type() != QEvent::KeyPress || Watched != QApplication::focusWidget()) return false;
-        TControl* control = ControlOf(Watched);
-        if (!control || static_cast<QWidget*>(Watched)->window() != WidgetOf(control->Form())) return false;
-        const auto& press = static_cast<const QKeyEvent&>(*Event);
-        const Qt::KeyboardModifiers modifiers = press.modifiers() & ~Qt::KeypadModifier;
-        if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-        const bool shift = modifiers & Qt::ShiftModifier;
-        TKey key;
-        switch (press.key()) {
-            case Qt::Key_Tab: key = shift ? TKey::BackTab : TKey::Tab; break;
-            case Qt::Key_Backtab: key = TKey::BackTab; break;
-            case Qt::Key_Up: key = TKey::Up; break;
-            case Qt::Key_Down: key = TKey::Down; break;
-            case Qt::Key_Left: key = TKey::Left; break;
-            case Qt::Key_Right: key = TKey::Right; break;
-            case Qt::Key_Return:
-            case Qt::Key_Enter: key = TKey::Enter; break;
-            default: return false;
-        }
-        if (shift && key != TKey::BackTab && key != TKey::Tab) return false;
-        return control->Form().UserPressed(key);
-    }
-};
-
 QString FromAnsi(const std::string& Bytes) { return QString::fromStdU32String(UnicodeFromCp1252(Bytes)); }
 
 std::string ToAnsi(const QString& Text) { return Cp1252FromUnicode(Text.toStdU32String()); }
 
-void MarkSystemBox(QWidget& Window) {
-    Window.winId();
-    Window.windowHandle()->setProperty(SystemBoxProperty, true);
-}
-
 QWidget* WidgetOf(const TControl& Control) { return static_cast<QWidget*>(Control.Native()); }
 
 TQtBackend::TQtBackend()
-    : fCore(std::make_unique<TQtCore>(*this)), fFocusWatch(new TFocusWatch(*this)), fKeyFilter(new TKeyFilter) {}
-
-TQtBackend::~TQtBackend() {
-    delete fKeyFilter;
-    delete fFocusWatch;
+    : fCore(std::make_unique<TQtCore>(*this)) {
+    fCore->FocusWatch = WatchFocus(*this);
+    fCore->KeyFilter = FilterKeys();
 }
+
+TQtBackend::~TQtBackend() = default;
 
 int TQtBackend::Scaled(int Length) const { return fCore->Scaled(Length); }
 

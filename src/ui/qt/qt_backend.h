@@ -35,8 +35,6 @@ public:
 
 private:
     std::unique_ptr<class TQtCore> fCore;
-    class TFocusWatch* fFocusWatch;
-    class TKeyFilter* fKeyFilter;
 };
 
 // The widget drawing Control (for tests that drive the real widgets and for screenshots).

@@ -1,6 +1,7 @@
 // What the parts of the Qt back end share: the back end's state and the peer of each kind of control.
 #pragma once
 
+#include <QObject>
 #include <QPalette>
 #include <map>
 #include <memory>
@@ -16,6 +17,17 @@ class TApplication;
 namespace ui::qt {
 
 class TQtCore;
+
+// Widget properties: the control a widget draws; a window that is a system box (see MarkSystemBox).
+inline constexpr const char* ControlProperty = "qmxControl";
+inline constexpr const char* SystemBoxProperty = "qmxSystemBox";
+
+// The control the widget, or the nearest of its parents, draws; nullptr for none.
+TControl* ControlOf(const QObject* Widget);
+// Reports each window that takes the focus to Backend's application (ui/qt/qt_focus.cpp).
+std::unique_ptr<QObject> WatchFocus(const TBackend& Backend);
+// Hands the keys of the layer's navigation, pressed in a form's window, to the layer.
+std::unique_ptr<QObject> FilterKeys();
 
 // What the back end does for one kind of control: makes its widget (and connects the widget's signals
 // to the control's reports), and shows the properties whose meaning depends on the kind.
@@ -67,6 +79,9 @@ std::unique_ptr<TPeer> MakePeer(TQtCore& Core, TControl& Control);
 class TQtCore {
 public:
     explicit TQtCore(const TBackend& Backend) : fBackend(Backend) {}
+
+    std::unique_ptr<QObject> FocusWatch;
+    std::unique_ptr<QObject> KeyFilter;
 
     // A length of the layout in the pixels the widgets are drawn with: the same, unless a form would not
     // fit the available area of its screen (ui/screen_fit.h), then less, for every form.
