@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+namespace qmx {
+
 namespace {
 
 // Code points of the bytes 0x80..0x9F (the Unicode mapping of Windows-1252). The five bytes the code
@@ -126,3 +128,5 @@ Cp1252Verdict Cp1252FromUtf8Exactly(std::string_view Text, qmx::Secret& Out) {
 }
 
 void AppendUtf8(qmx::Secret& Out, char32_t CodePoint) { PutUtf8(Out, CodePoint); }
+
+}  // namespace qmx

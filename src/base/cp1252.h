@@ -8,6 +8,8 @@
 
 #include "base/secret.h"
 
+namespace qmx {
+
 std::string Cp1252FromUnicode(std::u32string_view Text);
 std::u32string UnicodeFromCp1252(std::string_view Bytes);
 
@@ -25,3 +27,5 @@ Cp1252Verdict Cp1252FromUtf8Exactly(std::string_view Text, qmx::Secret& Out);
 
 // One code point appended to Out as UTF-8 (for text that arrives as code points: wide characters).
 void AppendUtf8(qmx::Secret& Out, char32_t CodePoint);
+
+}  // namespace qmx

@@ -5,7 +5,11 @@
 #include <stdexcept>
 #include <string>
 
+namespace qmx {
+
 class Exception : public std::runtime_error {
 public:
     explicit Exception(const std::string& Msg) : std::runtime_error(Msg) {}
 };
+
+}  // namespace qmx

@@ -4,6 +4,8 @@
 
 #include "base/exception.h"
 
+using namespace qmx;
+
 namespace {
 
 constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

@@ -66,7 +66,7 @@ public:
     void Init(const void* Key, int32_t Size, const void* IVector) override {
         if (fInitialized) Burn();
         if (Size > fMaxKeySize || Size <= 0 || Size % 8 != 0)
-            throw Exception(std::string(Core::Name) + ": Invalid key size - " + std::to_string(Size));
+            throw qmx::Exception(std::string(Core::Name) + ": Invalid key size - " + std::to_string(Size));
         fCore.SetKey(static_cast<const uint8_t*>(Key), Size);
         if (IVector) {
             std::memcpy(IV, IVector, BS);
@@ -196,7 +196,7 @@ private:
     }
 
     void CheckInitialized() const {
-        if (!fInitialized) throw Exception(std::string(Core::Name) + ": Not initialized");
+        if (!fInitialized) throw qmx::Exception(std::string(Core::Name) + ": Not initialized");
     }
 
     // The final Len bytes of a CBC call, in both directions: XOR with the first bytes of E(LB);

@@ -115,7 +115,7 @@ private:
     static constexpr bool SizeVaries = requires(int32_t Value) { Core::RoundHashSize(Value); };
 
     void CheckInitialized() const {
-        if (!fInitialized) throw Exception(std::string(Core::ErrorName) + ": Not initialized");
+        if (!fInitialized) throw qmx::Exception(std::string(Core::ErrorName) + ": Not initialized");
     }
 
     uint64_t fBits = 0;  // bits fed since Init

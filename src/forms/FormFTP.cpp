@@ -12,6 +12,8 @@
 #include "ftp/error.h"
 #include "ui/file_name.h"
 
+using namespace qmx;
+
 using namespace qmx::request;
 
 using namespace ui;

@@ -15,6 +15,8 @@
 #include "request/request_text.h"
 #include "ui/file_name.h"
 
+using namespace qmx;
+
 using namespace qmx::request;
 
 using namespace qmx::system;

@@ -9,6 +9,8 @@
 #include "workbench/file_hash.h"
 #include "workbench/string_crypt.h"
 
+using namespace qmx;
+
 using namespace qmx::request;
 
 using namespace qmx::workbench;

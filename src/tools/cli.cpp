@@ -9,6 +9,8 @@
 #include "base/cp1252.h"
 #include "console.h"
 
+using namespace qmx;
+
 namespace qmxcrypt {
 
 namespace {

@@ -11,6 +11,8 @@
 #include "system/machine.h"
 #include "workbench/file_hash.h"
 
+using namespace qmx;
+
 using namespace qmx::request;
 
 using namespace qmx::system;

@@ -5,6 +5,8 @@
 
 #include "base/cp1252.h"
 
+using namespace qmx;
+
 using namespace qmx::request;
 
 namespace qmxcrypt {

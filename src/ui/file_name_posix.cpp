@@ -5,6 +5,8 @@
 
 #include "base/cp1252.h"
 
+using namespace qmx;
+
 namespace ui {
 
 // Linux file names are UTF-8.

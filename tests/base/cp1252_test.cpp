@@ -4,6 +4,8 @@
 
 #include <string>
 
+using namespace qmx;
+
 namespace {
 
 TEST(Cp1252, EveryByteSurvivesTheRoundTrip) {

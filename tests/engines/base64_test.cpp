@@ -5,6 +5,8 @@
 #include "base/exception.h"
 #include "support/vectors.h"
 
+using namespace qmx;
+
 using namespace qmxtest;
 
 TEST(Base64, Rfc4648Vectors) {

@@ -6,6 +6,8 @@
 #include "fixture.h"
 #include "request/request_text.h"
 
+using namespace qmx;
+
 using namespace qmx::request;
 
 namespace {

@@ -3,6 +3,8 @@
 #include "base/exception.h"
 #include "request/questions.h"
 
+using namespace qmx;
+
 using namespace qmx::request;
 
 namespace {

@@ -13,6 +13,8 @@
 #include "request/settings_file.h"
 #include "support/files.h"
 
+using namespace qmx;
+
 using namespace qmx::request;
 
 namespace {

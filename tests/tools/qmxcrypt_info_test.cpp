@@ -9,6 +9,8 @@
 #include "support/machine_shapes.h"
 #include "system/machine.h"
 
+using namespace qmx;
+
 using namespace qmx::request;
 
 using namespace qmx::system;

@@ -16,6 +16,8 @@
 #include "ui/keyboard.h"
 #include "ui/screen_fit.h"
 
+using namespace qmx;
+
 namespace {
 
 using namespace ui;

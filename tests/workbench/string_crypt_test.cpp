@@ -8,6 +8,8 @@
 #include "engines/base64.h"
 #include "engines/blowfish.h"
 
+using namespace qmx;
+
 using namespace qmx::workbench;
 
 using Lines = std::vector<std::string>;

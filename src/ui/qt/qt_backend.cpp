@@ -14,6 +14,8 @@
 #include "ui/qt/qt_internal.h"
 #include "ui/screen_fit.h"
 
+using namespace qmx;
+
 namespace ui::qt {
 
 namespace {
