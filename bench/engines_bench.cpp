@@ -13,6 +13,8 @@
 #include "engines/registry.h"
 #include "in_place.h"
 
+using namespace qmx;
+
 namespace {
 
 constexpr std::size_t MiB = 1 << 20;

@@ -12,6 +12,8 @@
 #include "engines/algorithms.h"
 #include "workbench/file_crypt.h"
 
+using namespace qmx;
+
 using namespace qmx::workbench;
 
 namespace {

@@ -14,7 +14,7 @@ namespace qmxbench {
 
 // A fresh object of the entry's class, without an owner.
 template <class T>
-std::unique_ptr<T> Make(const AlgorithmEntry& Entry) {
+std::unique_ptr<T> Make(const qmx::AlgorithmEntry& Entry) {
     return std::unique_ptr<T>(dynamic_cast<T*>(Entry.Create(nullptr)));
 }
 

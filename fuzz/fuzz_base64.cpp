@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
             const std::size_t Last = Text[Size - 2] == '=' ? 1 : Text[Size - 1] == '=' ? 2 : 3;
             FUZZ_CHECK(Bytes.size() == 3 * (Size / 4 - 1) + Last);
         }
-    } catch (const Exception& E) {
+    } catch (const qmx::Exception& E) {
         FUZZ_CHECK(Size % 4 != 0);
         FUZZ_CHECK(std::string(E.what()) == "Base64: Incorrect string format");
     }

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
     try {
         DecryptStrings(Cipher, Passphrase, Lines);
         for (const auto& Line : Original) FUZZ_CHECK(Line.size() % 4 == 0);
-    } catch (const Exception& E) {
+    } catch (const qmx::Exception& E) {
         FUZZ_CHECK(std::string(E.what()) == "Base64: Incorrect string format");
         // The lines from the bad one on stay as they were.
         std::size_t Bad = 0;

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
         FUZZ_CHECK(Lines.size() == Encoded.size());
         for (std::size_t i = 0; i < Lines.size(); ++i)
             FUZZ_CHECK(Lines[i].size() <= Encoded[i].size() / 4 * 3);
-    } catch (const Exception& E) {
+    } catch (const qmx::Exception& E) {
         FUZZ_CHECK(std::string(E.what()) == "Base64: Incorrect string format");
     }
     return 0;

@@ -5,6 +5,8 @@
 
 #include "engines/registry.h"
 
+namespace qmx {
+
 namespace {
 
 bool SameText(const std::string& a, const std::string& b) {
@@ -44,3 +46,5 @@ TDCP_hash* FindHash(const TComponent& Owner, const std::string& Name) {
         if (SameText(h->Algorithm(), Name)) return h;
     return nullptr;
 }
+
+}  // namespace qmx

@@ -21,6 +21,8 @@
 #include "engines/sha1.h"
 #include "engines/twofish.h"
 
+namespace qmx {
+
 enum class AlgorithmKind { Cipher, Hash };
 
 // How a key shorter than the largest is taken: its bytes repeated without end (Cyclic), or zero bytes
@@ -94,3 +96,5 @@ inline constexpr AlgorithmEntry Registry[] = {
     Hash<TDCP_sha1>("DCP_sha11", "sha1.vec", Sha1Paths),
     Hash<TDCP_haval>("DCP_haval1", "haval.vec"),
 };
+
+}  // namespace qmx

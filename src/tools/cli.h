@@ -71,7 +71,7 @@ std::string FromHex(const std::string& Hex, const std::string& Name);
 // The workbench's algorithm objects, looked up by Algorithm name in any letter case.
 class Algorithms {
 public:
-    Algorithms() { CreateAlgorithmComponents(fOwner); }
+    Algorithms() { qmx::CreateAlgorithmComponents(fOwner); }
     TDCP_blockcipher& Cipher(const std::string& Name) const;
     TDCP_hash& Hash(const std::string& Name) const;
     const TComponent& Components() const { return fOwner; }

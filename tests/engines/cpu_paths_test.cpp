@@ -18,6 +18,8 @@
 #include "registered.h"
 #include "support/vectors.h"
 
+using namespace qmx;
+
 using namespace qmxtest;
 
 namespace {

@@ -17,6 +17,8 @@
 
 namespace qmxtest {
 
+using namespace qmx;  // the registry and its components
+
 inline std::vector<const AlgorithmEntry*> Registered(AlgorithmKind Kind) {
     std::vector<const AlgorithmEntry*> found;
     for (const auto& e : Registry)

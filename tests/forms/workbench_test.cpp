@@ -3,6 +3,8 @@
 #include "engines/algorithms.h"
 #include "fixture.h"
 
+using namespace qmx;
+
 namespace {
 
 using Workbench = FormsTest;

@@ -17,9 +17,9 @@ namespace qmxtest {
 // above the 256 bits the file commands cut keys to.
 struct Algorithms {
     TComponent Owner{nullptr};
-    Algorithms() { CreateAlgorithmComponents(Owner); }
-    std::vector<TDCP_blockcipher*> Ciphers() const { return OwnedCiphers(Owner); }
-    std::vector<TDCP_hash*> Hashes() const { return OwnedHashes(Owner); }
+    Algorithms() { qmx::CreateAlgorithmComponents(Owner); }
+    std::vector<TDCP_blockcipher*> Ciphers() const { return qmx::OwnedCiphers(Owner); }
+    std::vector<TDCP_hash*> Hashes() const { return qmx::OwnedHashes(Owner); }
 };
 
 class ScratchFolder : public ::testing::Test {

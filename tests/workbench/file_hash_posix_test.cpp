@@ -7,6 +7,8 @@
 #include "file_fixture.h"
 #include "workbench/file_hash.h"
 
+using namespace qmx;
+
 using namespace qmx::workbench;
 
 using namespace qmxtest;

@@ -5,6 +5,8 @@
 #include "file_fixture.h"
 #include "support/vectors.h"
 
+using namespace qmx;
+
 using namespace qmx::workbench;
 
 using namespace qmxtest;
