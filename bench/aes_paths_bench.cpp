@@ -10,6 +10,8 @@
 #include "engines/rijndael.h"
 #include "in_place.h"
 
+using namespace qmx;
+
 namespace {
 
 using Ecb = void (*)(const RijndaelCore&, const uint8_t*, uint8_t*, std::size_t);

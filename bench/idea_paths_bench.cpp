@@ -11,6 +11,8 @@
 #include "engines/idea_lanes.h"
 #include "in_place.h"
 
+using namespace qmx;
+
 namespace {
 
 const struct {

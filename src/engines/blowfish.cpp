@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+using namespace qmx;
+
 void BlowfishCore::SetKey(const uint8_t* Key, int32_t Bits) {
     std::memcpy(SBox, blowfish::SBoxOrg, sizeof SBox);
     std::memcpy(PBox, blowfish::PBoxOrg, sizeof PBox);

@@ -15,6 +15,8 @@ extern const uint32_t SBoxOrg[4][256];
 
 }  // namespace blowfish
 
+namespace qmx {
+
 struct BlowfishCore {
     static constexpr const char* Name = "Blowfish";
     static constexpr int32_t Id = 5, BlockBits = 64, MaxKeyBits = 448;
@@ -93,7 +95,9 @@ private:
     }
 };
 
-class TDCP_blowfish final : public TDCP_cipherframe<BlowfishCore> {
+}  // namespace qmx
+
+class TDCP_blowfish final : public qmx::TDCP_cipherframe<qmx::BlowfishCore> {
 public:
     using TDCP_cipherframe::TDCP_cipherframe;
 };

@@ -2,6 +2,8 @@
 
 #include <bit>
 
+using namespace qmx;
+
 namespace {
 
 // The round function of type 1, 2 or 3 (RFC 2144 section 2.2) on the half D with subkeys Km, Kr.
@@ -156,4 +158,4 @@ void Cast128Core::DecryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Cou
 
 void Cast128Core::Burn() { qmx::wipe_object(KeyData, 0xFF); }
 
-template class TDCP_cipherframe<Cast128Core>;
+template class qmx::TDCP_cipherframe<qmx::Cast128Core>;

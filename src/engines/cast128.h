@@ -10,6 +10,8 @@
 extern const uint32_t cast_sbox1[256], cast_sbox2[256], cast_sbox3[256], cast_sbox4[256];
 extern const uint32_t cast_sbox5[256], cast_sbox6[256], cast_sbox7[256], cast_sbox8[256];
 
+namespace qmx {
+
 struct Cast128Core {
     static constexpr const char* Name = "Cast128";
     static constexpr int32_t Id = 7, BlockBits = 64, MaxKeyBits = 128;
@@ -27,9 +29,11 @@ struct Cast128Core {
     void Burn();
 };
 
-extern template class TDCP_cipherframe<Cast128Core>;
+}  // namespace qmx
 
-class TDCP_cast128 final : public TDCP_cipherframe<Cast128Core> {
+extern template class qmx::TDCP_cipherframe<qmx::Cast128Core>;
+
+class TDCP_cast128 final : public qmx::TDCP_cipherframe<qmx::Cast128Core> {
 public:
     using TDCP_cipherframe::TDCP_cipherframe;
 };

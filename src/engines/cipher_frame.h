@@ -18,6 +18,8 @@
 #include "engines/base.h"
 #include "engines/blockcipher.h"
 
+namespace qmx {
+
 template <class Core>
 concept BlockCore = std::default_initializable<Core> &&
                     requires(Core& c, const Core& k, const uint8_t* In, uint8_t* Out, int32_t Bits) {
@@ -31,8 +33,6 @@ concept BlockCore = std::default_initializable<Core> &&
                         c.Burn();            // fill the key material with 0xFF
                     } && (Core::BlockBits == 64 || Core::BlockBits == 128) && Core::MaxKeyBits % 8 == 0;
 
-namespace qmx {
-
 // The bulk functions of a core whose block code interleaves Lanes independent blocks: Count blocks of
 // BlockBytes go Lanes at a time through Run(std::integral_constant<std::size_t, Lanes>(), In, Out), the rest
 // one at a time through Run(std::integral_constant<std::size_t, 1>(), In, Out).
@@ -43,8 +43,6 @@ inline void InLanes(const uint8_t* In, uint8_t* Out, std::size_t Count, Run run)
     for (; Count > 0; --Count, In += BlockBytes, Out += BlockBytes)
         run(std::integral_constant<std::size_t, 1>(), In, Out);
 }
-
-}  // namespace qmx
 
 template <BlockCore Core>
 class TDCP_cipherframe : public TDCP_blockcipher {
@@ -254,3 +252,5 @@ private:
     uint8_t LB[BS];
     Core fCore;
 };
+
+}  // namespace qmx

@@ -1,5 +1,7 @@
 #include "engines/gost.h"
 
+using namespace qmx;
+
 namespace {
 
 inline uint32_t F(uint32_t x) {
@@ -62,4 +64,4 @@ void GostCore::DecryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count)
 
 void GostCore::Burn() { qmx::wipe_object(KeyData, 0xFF); }
 
-template class TDCP_cipherframe<GostCore>;
+template class qmx::TDCP_cipherframe<qmx::GostCore>;

@@ -7,6 +7,8 @@
 
 #include "engines/cipher_frame.h"
 
+namespace qmx {
+
 struct GostCore {
     static constexpr const char* Name = "Gost";
     static constexpr int32_t Id = 8, BlockBits = 64, MaxKeyBits = 256;
@@ -39,9 +41,11 @@ struct GostCore {
     void Burn();
 };
 
-extern template class TDCP_cipherframe<GostCore>;
+}  // namespace qmx
 
-class TDCP_gost final : public TDCP_cipherframe<GostCore> {
+extern template class qmx::TDCP_cipherframe<qmx::GostCore>;
+
+class TDCP_gost final : public qmx::TDCP_cipherframe<qmx::GostCore> {
 public:
     using TDCP_cipherframe::TDCP_cipherframe;
 };

@@ -3,6 +3,8 @@
 
 #include "engines/gost.h"
 
+using namespace qmx;
+
 namespace {
 
 // Entry t for byte x: byte t of the word holds k(2t+2)[high nibble of x] * 16 + k(2t+1)[low nibble],

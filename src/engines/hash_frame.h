@@ -21,6 +21,8 @@
 #include "engines/hash.h"
 #include "engines/hash_blocks.h"
 
+namespace qmx {
+
 template <class Core>
 concept HashCore = std::is_trivially_copyable_v<Core> && std::default_initializable<Core> &&
                    requires(Core& c, const uint8_t* Blocks, std::size_t Count) {
@@ -123,3 +125,5 @@ private:
     uint8_t fBuffer[Core::BlockBytes] = {};
     Core fCore;
 };
+
+}  // namespace qmx

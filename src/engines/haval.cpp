@@ -6,6 +6,8 @@
 
 #include "engines/base.h"
 
+using namespace qmx;
+
 namespace {
 
 // Initial chaining value and step constants: the first 8, then the next 128 32-bit words of the
@@ -89,7 +91,7 @@ template <std::size_t... I>
 
 }  // namespace
 
-template class TDCP_hashframe<HavalCore>;
+template class qmx::TDCP_hashframe<qmx::HavalCore>;
 
 int32_t HavalCore::RoundHashSize(int32_t Value) {
     for (int32_t Size : {128, 160, 192, 224})

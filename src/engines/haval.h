@@ -8,6 +8,8 @@
 
 #include "engines/hash_frame.h"
 
+namespace qmx {
+
 struct HavalCore {
     static constexpr const char* Name = "Haval";
     static constexpr const char* ErrorName = "Haval";
@@ -30,9 +32,11 @@ struct HavalCore {
     void Fold(int32_t HashSize);
 };
 
-extern template class TDCP_hashframe<HavalCore>;
+}  // namespace qmx
 
-class TDCP_haval final : public TDCP_hashframe<HavalCore> {
+extern template class qmx::TDCP_hashframe<qmx::HavalCore>;
+
+class TDCP_haval final : public qmx::TDCP_hashframe<qmx::HavalCore> {
 public:
     using TDCP_hashframe::TDCP_hashframe;
 };

@@ -3,6 +3,8 @@
 #include "engines/cpu.h"
 #include "engines/idea_lanes.h"
 
+using namespace qmx;
+
 namespace {
 
 // The eight rounds and the output transformation on N independent blocks, with the subkey list K
@@ -127,4 +129,4 @@ void IdeaCore::Burn() {
     qmx::wipe_object(DK, 0xFF);
 }
 
-template class TDCP_cipherframe<IdeaCore>;
+template class qmx::TDCP_cipherframe<qmx::IdeaCore>;

@@ -6,6 +6,8 @@
 
 #include "engines/cipher_frame.h"
 
+namespace qmx {
+
 struct IdeaCore {
     static constexpr const char* Name = "IDEA";
     static constexpr int32_t Id = 12, BlockBits = 64, MaxKeyBits = 128;
@@ -36,9 +38,11 @@ struct IdeaCore {
     void Burn();
 };
 
-extern template class TDCP_cipherframe<IdeaCore>;
+}  // namespace qmx
 
-class TDCP_idea final : public TDCP_cipherframe<IdeaCore> {
+extern template class qmx::TDCP_cipherframe<qmx::IdeaCore>;
+
+class TDCP_idea final : public qmx::TDCP_cipherframe<qmx::IdeaCore> {
 public:
     using TDCP_cipherframe::TDCP_cipherframe;
 };

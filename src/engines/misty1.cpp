@@ -1,6 +1,8 @@
 #include "engines/misty1.h"
 
-template class TDCP_cipherframe<Misty1Core>;
+using namespace qmx;
+
+template class qmx::TDCP_cipherframe<qmx::Misty1Core>;
 
 using misty1::S7TABLE;
 using misty1::S9TABLE;

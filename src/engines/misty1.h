@@ -16,6 +16,8 @@ extern const uint32_t S9TABLE[512];  // 9-bit values
 
 }  // namespace misty1
 
+namespace qmx {
+
 struct Misty1Core {
     static constexpr const char* Name = "Misty1";
     static constexpr int32_t Id = 11, BlockBits = 64, MaxKeyBits = 128;
@@ -49,10 +51,12 @@ private:
     void DecryptLanes(const uint8_t* In, uint8_t* Out) const;
 };
 
-// The frame's members are compiled once, in misty1.cpp, where the block functions inline into them.
-extern template class TDCP_cipherframe<Misty1Core>;
+}  // namespace qmx
 
-class TDCP_misty1 final : public TDCP_cipherframe<Misty1Core> {
+// The frame's members are compiled once, in misty1.cpp, where the block functions inline into them.
+extern template class qmx::TDCP_cipherframe<qmx::Misty1Core>;
+
+class TDCP_misty1 final : public qmx::TDCP_cipherframe<qmx::Misty1Core> {
 public:
     using TDCP_cipherframe::TDCP_cipherframe;
 };

@@ -2,7 +2,9 @@
 
 #include "engines/cpu.h"
 
-template class TDCP_cipherframe<RijndaelCore>;
+using namespace qmx;
+
+template class qmx::TDCP_cipherframe<qmx::RijndaelCore>;
 
 namespace rijndael {
 

@@ -45,6 +45,8 @@ inline void WithRounds(int Rounds, F f) {
 
 }  // namespace rijndael
 
+namespace qmx {
+
 struct RijndaelCore {
     static constexpr const char* Name = "Rijndael";
     static constexpr int32_t Id = 9, BlockBits = 128, MaxKeyBits = 256;
@@ -76,32 +78,34 @@ struct RijndaelCore {
     void DecryptPortable(const uint8_t* In, uint8_t* Out) const;
 };
 
+}  // namespace qmx
+
 // The same operations with the AES instructions, for processors that have them (see engines/cpu.h).
 namespace rijndael::aesni {
-void Encrypt(const RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count);
-void Decrypt(const RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count);
-void EncryptCBC(const RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count, uint8_t* Chain);
-void DecryptCBC(const RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count, uint8_t* Chain);
+void Encrypt(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count);
+void Decrypt(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count);
+void EncryptCBC(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count, uint8_t* Chain);
+void DecryptCBC(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count, uint8_t* Chain);
 }  // namespace rijndael::aesni
 
 // ECB both ways and CBC decryption with VAES on 256-bit registers (with AVX2) and on 512-bit ones (with
 // AVX-512F), for processors that have them (rijndael_vaes.cpp); a tail of fewer blocks than a register
 // holds goes to AES-NI.
 namespace rijndael::vaes256 {
-void Encrypt(const RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count);
-void Decrypt(const RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count);
-void DecryptCBC(const RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count, uint8_t* Chain);
+void Encrypt(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count);
+void Decrypt(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count);
+void DecryptCBC(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count, uint8_t* Chain);
 }  // namespace rijndael::vaes256
 namespace rijndael::vaes512 {
-void Encrypt(const RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count);
-void Decrypt(const RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count);
-void DecryptCBC(const RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count, uint8_t* Chain);
+void Encrypt(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count);
+void Decrypt(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count);
+void DecryptCBC(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count, uint8_t* Chain);
 }  // namespace rijndael::vaes512
 
 // The frame's members are compiled once, in rijndael.cpp, where the block functions inline into them.
-extern template class TDCP_cipherframe<RijndaelCore>;
+extern template class qmx::TDCP_cipherframe<qmx::RijndaelCore>;
 
-class TDCP_rijndael final : public TDCP_cipherframe<RijndaelCore> {
+class TDCP_rijndael final : public qmx::TDCP_cipherframe<qmx::RijndaelCore> {
 public:
     using TDCP_cipherframe::TDCP_cipherframe;
 };

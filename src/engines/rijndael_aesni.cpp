@@ -20,6 +20,8 @@
 
 #include <type_traits>
 
+using namespace qmx;
+
 #define QMX_AESNI __attribute__((target("aes,sse4.1")))
 
 namespace rijndael::aesni {

@@ -77,7 +77,7 @@ std::size_t DecryptChain(const Keys<R>& K, const uint8_t* In, uint8_t* Out, std:
     return Done;
 }
 
-void EcbWith(bool Decrypting, const RijndaelCore& Core, const uint8_t* In, uint8_t* Out,
+void EcbWith(bool Decrypting, const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out,
              std::size_t Count) {
     std::size_t Done = 0;
     WithRounds(Core.numrounds, [&](auto R) {
@@ -93,13 +93,13 @@ void EcbWith(bool Decrypting, const RijndaelCore& Core, const uint8_t* In, uint8
         rijndael::aesni::Encrypt(Core, In + 16 * Done, Out + 16 * Done, Count - Done);
 }
 
-void Encrypt(const RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count) {
+void Encrypt(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count) {
     EcbWith(false, Core, In, Out, Count);
 }
-void Decrypt(const RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count) {
+void Decrypt(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count) {
     EcbWith(true, Core, In, Out, Count);
 }
-void DecryptCBC(const RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count,
+void DecryptCBC(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count,
                 uint8_t* Chain) {
     std::size_t Done = 0;
     WithRounds(Core.numrounds,

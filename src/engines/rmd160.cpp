@@ -6,6 +6,8 @@
 
 #include "engines/base.h"
 
+using namespace qmx;
+
 namespace {
 
 // The constants of the designers' paper: message word selection r / r', rotation amounts s / s' and
@@ -71,7 +73,7 @@ template <std::size_t... I>
 
 }  // namespace
 
-template class TDCP_hashframe<Rmd160Core>;
+template class qmx::TDCP_hashframe<qmx::Rmd160Core>;
 
 void Rmd160Core::Init() { std::memcpy(H, qmx::Md4FamilyStart, sizeof H); }
 

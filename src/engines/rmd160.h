@@ -7,6 +7,8 @@
 
 #include "engines/hash_frame.h"
 
+namespace qmx {
+
 struct Rmd160Core {
     static constexpr const char* Name = "RipeMD-160";
     static constexpr const char* ErrorName = "RMD160";
@@ -22,9 +24,11 @@ struct Rmd160Core {
     void Compress(const uint8_t* Blocks, std::size_t Count);
 };
 
-extern template class TDCP_hashframe<Rmd160Core>;
+}  // namespace qmx
 
-class TDCP_rmd160 final : public TDCP_hashframe<Rmd160Core> {
+extern template class qmx::TDCP_hashframe<qmx::Rmd160Core>;
+
+class TDCP_rmd160 final : public qmx::TDCP_hashframe<qmx::Rmd160Core> {
 public:
     using TDCP_hashframe::TDCP_hashframe;
 };

@@ -5,7 +5,9 @@
 #include "engines/base.h"
 #include "engines/cpu.h"
 
-template class TDCP_hashframe<Sha1Core>;
+using namespace qmx;
+
+template class qmx::TDCP_hashframe<qmx::Sha1Core>;
 
 void Sha1Core::Init() { std::memcpy(H, qmx::Md4FamilyStart, sizeof H); }
 

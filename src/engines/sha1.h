@@ -16,6 +16,8 @@ void CompressShaNi(uint32_t* H, const uint8_t* Blocks, std::size_t Count);
 
 }  // namespace sha1
 
+namespace qmx {
+
 struct Sha1Core {
     static constexpr const char* Name = "SHA1";
     static constexpr const char* ErrorName = "SHA1";
@@ -30,9 +32,11 @@ struct Sha1Core {
     void Compress(const uint8_t* Blocks, std::size_t Count);
 };
 
-extern template class TDCP_hashframe<Sha1Core>;
+}  // namespace qmx
 
-class TDCP_sha1 final : public TDCP_hashframe<Sha1Core> {
+extern template class qmx::TDCP_hashframe<qmx::Sha1Core>;
+
+class TDCP_sha1 final : public qmx::TDCP_hashframe<qmx::Sha1Core> {
 public:
     using TDCP_hashframe::TDCP_hashframe;
 };

@@ -1,6 +1,8 @@
 #include "engines/twofish.h"
 
-template class TDCP_cipherframe<TwofishCore>;
+using namespace qmx;
+
+template class qmx::TDCP_cipherframe<qmx::TwofishCore>;
 
 namespace twofish {
 

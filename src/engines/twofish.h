@@ -27,6 +27,8 @@ uint32_t f32(uint32_t x, const uint32_t* L, int32_t Len);
 
 }  // namespace twofish
 
+namespace qmx {
+
 struct TwofishCore {
     static constexpr const char* Name = "Twofish";
     static constexpr int32_t Id = 6, BlockBits = 128, MaxKeyBits = 256;
@@ -53,10 +55,12 @@ private:
     void DecryptLanes(const uint8_t* In, uint8_t* Out) const;
 };
 
-// The frame's members are compiled once, in twofish.cpp, where the block functions inline into them.
-extern template class TDCP_cipherframe<TwofishCore>;
+}  // namespace qmx
 
-class TDCP_twofish final : public TDCP_cipherframe<TwofishCore> {
+// The frame's members are compiled once, in twofish.cpp, where the block functions inline into them.
+extern template class qmx::TDCP_cipherframe<qmx::TwofishCore>;
+
+class TDCP_twofish final : public qmx::TDCP_cipherframe<qmx::TwofishCore> {
 public:
     using TDCP_cipherframe::TDCP_cipherframe;
 };

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <bit>
 
+using namespace qmx;
+
 namespace {
 
 // The round function's substitution done nibble by nibble through k1..k8, then rotated by 11.

@@ -8,6 +8,8 @@
 
 #include "support/vectors.h"
 
+using namespace qmx;
+
 using namespace qmxtest;
 
 namespace {

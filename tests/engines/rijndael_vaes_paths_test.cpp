@@ -11,6 +11,8 @@
 #include "engines/cpu.h"
 #include "engines/rijndael.h"
 
+using namespace qmx;
+
 namespace {
 
 using Blocks = std::vector<uint8_t>;
