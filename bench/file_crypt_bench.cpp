@@ -13,7 +13,6 @@
 #include "workbench/file_crypt.h"
 
 using namespace qmx;
-
 using namespace qmx::workbench;
 
 namespace {

@@ -7,6 +7,7 @@
 #include "ui/application.h"
 #include "ui/qt/qt_backend.h"
 
+using namespace forms;
 using namespace qmx::system;
 
 int main(int argc, char* argv[]) {

@@ -3,6 +3,7 @@
 #include "forms/FormOr.h"
 #include "mail/UnVerMail.h"
 
+using namespace forms;
 using namespace qmx::request;
 
 TForVerMail::TForVerMail(TRequestApp& App) : TForm(App.Ui, "ForVerMail"), fApp(App) {

@@ -10,7 +10,7 @@
 
 class TForVerMail : public ui::TForm {
 public:
-    explicit TForVerMail(TRequestApp& App);
+    explicit TForVerMail(forms::TRequestApp& App);
 
     // Validates the request form's EdMail: Fl_Chioc := passed; on a failure its message goes to LabMail.
     void BitBVerMailClick();
@@ -25,5 +25,5 @@ public:
     int32_t FailPosition = 0;
 
 private:
-    TRequestApp& fApp;
+    forms::TRequestApp& fApp;
 };

@@ -13,9 +13,7 @@
 #include "ui/file_name.h"
 
 using namespace qmx;
-
 using namespace qmx::request;
-
 using namespace ui;
 using namespace forms;
 
@@ -302,7 +300,7 @@ void TFormFTP::ShowStatus(const char* Text) {
     if (Text) StatusBar1->SetText(Text);
 }
 
-std::string ReplyExcerpt(const std::string& Reply) {
+std::string forms::ReplyExcerpt(const std::string& Reply) {
     std::string out;
     std::size_t lines = 0, width = 0;
     bool cut = false;

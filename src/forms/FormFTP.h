@@ -14,15 +14,19 @@
 #include "ftp/nmftp.h"
 #include "ui/form.h"
 
+namespace forms {
+
 // A server's reply as a box shows it: at most ReplyExcerptLines lines of at most ReplyExcerptWidth
 // characters, control characters other than the line breaks turned into blanks, "..." where it was cut.
 inline constexpr std::size_t ReplyExcerptLines = 6;
 inline constexpr std::size_t ReplyExcerptWidth = 160;
 std::string ReplyExcerpt(const std::string& Reply);
 
+}  // namespace forms
+
 class TFormFTP : public ui::TForm {
 public:
-    explicit TFormFTP(TRequestApp& App);
+    explicit TFormFTP(forms::TRequestApp& App);
 
     // Button and form actions. Each runs inside the form's event boundary when its button is clicked.
     // Closing the form by any way runs FormClose; the form then stays hidden until the program ends.
@@ -75,5 +79,5 @@ private:
     // A button's handler; a server's reply it fails with reaches the error box as a short excerpt.
     std::function<void()> Action(void (TFormFTP::*Click)());
 
-    TRequestApp& fApp;
+    forms::TRequestApp& fApp;
 };

@@ -15,12 +15,10 @@
 #include "request/request_text.h"
 #include "ui/file_name.h"
 
+using forms::TRequestApp;
 using namespace qmx;
-
 using namespace qmx::request;
-
 using namespace qmx::system;
-
 using namespace ui;
 using forms::MakeEdit;
 

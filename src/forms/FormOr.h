@@ -10,7 +10,7 @@
 
 class TFormOr : public ui::TForm {
 public:
-    explicit TFormOr(TRequestApp& App);
+    explicit TFormOr(forms::TRequestApp& App);
 
     // Handlers. Each runs when its control's value really changes, by the user or from code.
     void FormCreate();
@@ -67,5 +67,5 @@ private:
     void ReadHardwareProfile();
     void ProcessMessages() { fApp.Ui.ProcessMessages(); }
 
-    TRequestApp& fApp;
+    forms::TRequestApp& fApp;
 };

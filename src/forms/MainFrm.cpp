@@ -10,11 +10,8 @@
 #include "workbench/string_crypt.h"
 
 using namespace qmx;
-
 using namespace qmx::request;
-
 using namespace qmx::workbench;
-
 using namespace ui;
 using namespace forms;
 

@@ -11,7 +11,7 @@ class TDCP_hash;
 
 class TMainFrm : public ui::TForm {
 public:
-    explicit TMainFrm(TRequestApp& App);
+    explicit TMainFrm(forms::TRequestApp& App);
     ~TMainFrm() override;
 
     void FormCreate();
@@ -44,6 +44,6 @@ private:
     TDCP_hash& SelectedHash() const;
     void BuildControls();
 
-    TRequestApp& fApp;
+    forms::TRequestApp& fApp;
     TComponent fComponents{nullptr};
 };

@@ -5,6 +5,7 @@
 #include "forms/ForVerMail.h"
 #include "forms/MainFrm.h"
 
+using namespace forms;
 using namespace qmx::request;
 
 TFormSet::TFormSet(TRequestApp& App) : fApp(App) {

@@ -16,6 +16,8 @@ class TFormFTP;
 class TForVerMail;
 class TMainFrm;
 
+namespace forms {
+
 struct TSeams {
     ui::TClock& Clock;
     qmx::system::TMachineInfo& Machine;
@@ -53,3 +55,5 @@ struct TFormSet {
 private:
     TRequestApp& fApp;
 };
+
+}  // namespace forms

@@ -6,9 +6,10 @@
 #include "forms/FormOr.h"
 #include "request/settings_file.h"
 
+using namespace forms;
 using namespace qmx::request;
 
-int RunRequestProgram(ui::TApplication& Application, TSeams Seams) {
+int forms::RunRequestProgram(ui::TApplication& Application, TSeams Seams) {
     TRequestSettings settings;
     std::string path, error;
     if (!FindSettings(SettingsCandidates(), settings, path, error)) {

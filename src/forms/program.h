@@ -6,4 +6,8 @@
 
 // Finds and loads the settings, then runs the request form until the program ends, and gives the exit
 // status. Settings that cannot be loaded are shown in an error box and end the program with 1.
+namespace forms {
+
 int RunRequestProgram(ui::TApplication& Application, TSeams Seams);
+
+}  // namespace forms

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace qmx {
+
 // A set of byte values held as 256 bits: value c is bit (c mod 8) of byte (c div 8).
 class TEmailCharSet {
 public:
@@ -24,10 +26,12 @@ public:
 
 private:
     std::array<uint8_t, 32> fBits{};
+
+}  // namespace qmx
 };
 
 // The only characters an address may hold, wherever they stand; no byte from 128 up is among them.
-inline constexpr TEmailCharSet AllowedEmailChars{
+inline constexpr qmx::TEmailCharSet AllowedEmailChars{
     "$%'+-./0123456789@ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz"};
 
 // Messages indexed by failure code 0 to 10; the texts are shown to users as they stand.

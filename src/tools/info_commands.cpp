@@ -12,11 +12,8 @@
 #include "workbench/file_hash.h"
 
 using namespace qmx;
-
 using namespace qmx::request;
-
 using namespace qmx::system;
-
 using namespace qmx::workbench;
 
 namespace qmxcrypt {

@@ -8,7 +8,6 @@
 #include "workbench/string_crypt.h"
 
 using namespace qmx::request;
-
 using namespace qmx::workbench;
 
 namespace qmxcrypt {

@@ -6,7 +6,6 @@
 #include "base/cp1252.h"
 
 using namespace qmx;
-
 using namespace qmx::request;
 
 namespace qmxcrypt {

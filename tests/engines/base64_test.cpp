@@ -6,7 +6,6 @@
 #include "support/vectors.h"
 
 using namespace qmx;
-
 using namespace qmxtest;
 
 TEST(Base64, Rfc4648Vectors) {

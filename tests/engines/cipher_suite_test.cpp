@@ -13,7 +13,6 @@
 #include "support/vectors.h"
 
 using namespace qmx;
-
 using namespace qmxtest;
 
 namespace {

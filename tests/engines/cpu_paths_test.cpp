@@ -19,7 +19,6 @@
 #include "support/vectors.h"
 
 using namespace qmx;
-
 using namespace qmxtest;
 
 namespace {

@@ -11,7 +11,6 @@
 #include "support/vectors.h"
 
 using namespace qmx;
-
 using namespace qmxtest;
 
 namespace {

@@ -9,7 +9,6 @@
 #include "support/vectors.h"
 
 using namespace qmx;
-
 using namespace qmxtest;
 
 namespace {

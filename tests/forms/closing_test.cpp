@@ -2,6 +2,8 @@
 // complete request, and the activation handler that system boxes must not run.
 #include "fixture.h"
 
+using namespace forms;
+
 namespace {
 
 using Closing = FormsTest;

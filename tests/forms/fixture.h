@@ -25,6 +25,7 @@ using ui::IsMarked;
 using ui::Mark;
 using ui::Unmark;
 using namespace qmx::request;  // the suites read and set the request logic's types freely
+using namespace forms;
 
 struct TAsked {
     std::string Text, Caption;

@@ -5,6 +5,8 @@
 
 #include "ftp_form_fixture.h"
 
+using namespace forms;
+
 namespace {
 
 using namespace std::chrono_literals;

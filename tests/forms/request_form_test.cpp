@@ -3,6 +3,7 @@
 #include "fixture.h"
 #include "request/mail_check.h"
 
+using namespace forms;
 using namespace qmx::request;
 
 namespace {

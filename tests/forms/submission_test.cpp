@@ -6,8 +6,8 @@
 #include "fixture.h"
 #include "request/request_text.h"
 
+using namespace forms;
 using namespace qmx;
-
 using namespace qmx::request;
 
 namespace {

@@ -3,6 +3,7 @@
 #include "engines/algorithms.h"
 #include "fixture.h"
 
+using namespace forms;
 using namespace qmx;
 
 namespace {

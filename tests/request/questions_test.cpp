@@ -4,7 +4,6 @@
 #include "request/questions.h"
 
 using namespace qmx;
-
 using namespace qmx::request;
 
 namespace {

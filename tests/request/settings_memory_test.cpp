@@ -14,7 +14,6 @@
 #include "support/files.h"
 
 using namespace qmx;
-
 using namespace qmx::request;
 
 namespace {

@@ -10,11 +10,8 @@
 #include "system/machine.h"
 
 using namespace qmx;
-
 using namespace qmx::request;
-
 using namespace qmx::system;
-
 using namespace qmxtest;
 
 namespace {

@@ -11,9 +11,7 @@
 #include "workbench/string_crypt.h"
 
 using namespace qmx::request;
-
 using namespace qmx::workbench;
-
 using namespace qmxtest;
 
 namespace {

@@ -10,7 +10,6 @@
 #include "workbench/file_crypt.h"
 
 using namespace qmx::workbench;
-
 using namespace qmxtest;
 
 namespace {

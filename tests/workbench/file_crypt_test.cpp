@@ -9,9 +9,7 @@
 #include "support/vectors.h"
 
 using namespace qmx;
-
 using namespace qmx::workbench;
-
 using namespace qmxtest;
 
 namespace {

@@ -12,7 +12,6 @@
 #include "workbench/file_hash.h"
 
 using namespace qmx::workbench;
-
 using namespace qmxtest;
 
 namespace {

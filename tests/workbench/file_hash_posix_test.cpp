@@ -8,9 +8,7 @@
 #include "workbench/file_hash.h"
 
 using namespace qmx;
-
 using namespace qmx::workbench;
-
 using namespace qmxtest;
 
 TEST(FileHashPosix, ReadErrorNamesTheFileAndTheCause) {

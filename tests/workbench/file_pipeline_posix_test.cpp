@@ -12,7 +12,6 @@
 #include "workbench/file_pipeline.h"
 
 using namespace qmx::workbench;
-
 using namespace qmxtest;
 
 namespace {

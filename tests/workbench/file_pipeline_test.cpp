@@ -16,7 +16,6 @@
 #include "workbench/file_pipeline.h"
 
 using namespace qmx::workbench;
-
 using namespace qmxtest;
 
 namespace {

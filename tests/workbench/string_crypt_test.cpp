@@ -9,7 +9,6 @@
 #include "engines/blowfish.h"
 
 using namespace qmx;
-
 using namespace qmx::workbench;
 
 using Lines = std::vector<std::string>;

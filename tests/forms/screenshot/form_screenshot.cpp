@@ -12,7 +12,6 @@
 #include "ui/qt/qt_backend.h"
 
 using namespace qmx::request;
-
 using namespace qmx::system;
 
 namespace {
