@@ -26,9 +26,9 @@ public:
 
 private:
     std::array<uint8_t, 32> fBits{};
+};
 
 }  // namespace qmx
-};
 
 // The only characters an address may hold, wherever they stand; no byte from 128 up is among them.
 inline constexpr qmx::TEmailCharSet AllowedEmailChars{
