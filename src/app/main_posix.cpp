@@ -7,7 +7,6 @@
 #include "ui/application.h"
 #include "ui/qt/qt_backend.h"
 
-using namespace forms;
 using namespace qmx::system;
 
 int main(int argc, char* argv[]) {
@@ -25,5 +24,5 @@ int main(int argc, char* argv[]) {
     application.SetTitle("QMXReg_Ord2");
     backend.Attach(application);
 
-    return RunRequestProgram(application, TSeams{clock, *machine, programEnd});
+    return forms::RunRequestProgram(application, forms::TSeams{clock, *machine, programEnd});
 }

@@ -21,5 +21,5 @@ int main() {
     application.SetTitle(title);
     backend.Attach(application);
 
-    return RunRequestProgram(application, TSeams{clock, *machine, programEnd});
+    return forms::RunRequestProgram(application, forms::TSeams{clock, *machine, programEnd});
 }
