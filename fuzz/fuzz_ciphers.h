@@ -9,8 +9,8 @@
 inline const std::vector<TDCP_blockcipher*>& Ciphers() {
     static TComponent Owner(nullptr);
     static const std::vector<TDCP_blockcipher*> All = [] {
-        CreateAlgorithmComponents(Owner);
-        return OwnedCiphers(Owner);
+        qmx::CreateAlgorithmComponents(Owner);
+        return qmx::OwnedCiphers(Owner);
     }();
     return All;
 }
