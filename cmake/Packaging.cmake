@@ -50,7 +50,8 @@ if(NOT WIN32)
   set(CPACK_PACKAGE_VENDOR "QMX SOFTWARE")
   set(CPACK_PACKAGE_CONTACT "QMX SOFTWARE <info@qmx.example>")
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "request form for free school copies of QMX SOFTWARE products")
-  set(CPACK_PACKAGE_DESCRIPTION
+  # One string: set() with several would join them with ";", which would start each continuation line.
+  string(CONCAT CPACK_PACKAGE_DESCRIPTION
       "qmxreg is the form with which a school asks QMX SOFTWARE for a free copy of\n"
       "a product: it checks the entries and writes the request, encrypted, for the\n"
       "school to mail to the maker. qmxcrypt offers its ciphers and hashes on the\n"
