@@ -4,7 +4,9 @@
 // `qmxcrypt list` names them. The Debian package installs both files.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -25,7 +27,11 @@ std::string Packaging(const std::string& Name) {
 }
 
 // The manual's source with roff's "\-" read as "-".
-std::string Manual() { return std::regex_replace(Packaging("qmxcrypt.1"), std::regex(R"(\\-)"), "-"); }
+std::string Manual() {
+    std::string Page = Packaging("qmxcrypt.1");
+    for (std::size_t At; (At = Page.find("\\-")) != std::string::npos;) Page.erase(At, 1);
+    return Page;
+}
 
 // The lines of the manual's section NAME, from its ".SH" line to the next.
 Words Section(const std::string& Page, const std::string& Name) {
@@ -42,31 +48,47 @@ Words Section(const std::string& Page, const std::string& Name) {
     return lines;
 }
 
-// The words of Text (runs of letters, digits and "-", a "-" not first) in order.
-Words WordsOf(const std::string& Text) {
-    Words words;
-    const std::regex Word("[A-Za-z0-9][A-Za-z0-9-]*");
-    for (std::sregex_iterator it(Text.begin(), Text.end(), Word), end; it != end; ++it)
-        words.push_back(it->str());
-    return words;
-}
-
-std::set<std::string> SetOf(const Words& W) { return {W.begin(), W.end()}; }
-
 std::string Joined(const Words& Lines) {
     std::string text;
     for (const auto& line : Lines) text += line + " ";
     return text;
 }
 
+// What stands between Open and the next Close after it in Text; nothing when either is missing.
+std::optional<std::string> Between(const std::string& Text, const std::string& Open, char Close) {
+    const std::size_t From = Text.find(Open);
+    if (From == std::string::npos) return std::nullopt;
+    const std::size_t Start = From + Open.size(), End = Text.find(Close, Start);
+    if (End == std::string::npos) return std::nullopt;
+    return Text.substr(Start, End - Start);
+}
+
+// The words of Text (runs of letters, digits and "-", not starting with "-") in order.
+Words WordsOf(const std::string& Text) {
+    Words words;
+    const auto InWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; };
+    for (std::size_t i = 0; i < Text.size();) {
+        std::size_t End = i;
+        if (Text[i] != '-')
+            while (End < Text.size() && InWord(Text[End])) ++End;
+        if (End > i) words.push_back(Text.substr(i, End - i));
+        i = std::max(End, i + 1);
+    }
+    return words;
+}
+
+std::set<std::string> SetOf(const Words& W) { return {W.begin(), W.end()}; }
+
 TEST_F(Qmxcrypt, ManualAndCompletionNameEveryCommandOfTheHelp) {
     const Result help = Run("--help");
     ASSERT_EQ(help.Status, 0) << help.Err;
+    // The usage lines: "  qmxcrypt COMMAND ...".
     std::set<std::string> commands;
-    const std::regex Usage(R"(^\s+qmxcrypt ([a-z][a-z-]*))");
     std::istringstream Lines(help.Out);
-    for (std::string line; std::getline(Lines, line);)
-        if (std::smatch m; std::regex_search(line, m, Usage)) commands.insert(m[1]);
+    for (std::string line; std::getline(Lines, line);) {
+        const Words words = WordsOf(line);
+        if (line.rfind("  qmxcrypt ", 0) == 0 && words.size() > 1) commands.insert(words[1]);
+    }
     ASSERT_TRUE(commands.count("list") && commands.count("info")) << help.Out;
 
     const std::string Page = Manual();
@@ -82,11 +104,9 @@ TEST_F(Qmxcrypt, ManualAndCompletionNameEveryCommandOfTheHelp) {
     const std::set<std::string> Synopsis = SetOf(WordsOf(Joined(Section(Page, "SYNOPSIS"))));
     for (const auto& c : commands) EXPECT_TRUE(Synopsis.count(c)) << c << " is not in the manual's synopsis";
 
-    std::smatch m;
-    const std::string Completion = Packaging("qmxcrypt.bash-completion");
-    ASSERT_TRUE(std::regex_search(Completion, m, std::regex(R"re(local commands="([^"]*)")re")))
-        << Completion;
-    EXPECT_EQ(SetOf(WordsOf(m[1])), commands) << "the completion's commands against qmxcrypt --help";
+    const auto Completion = Between(Packaging("qmxcrypt.bash-completion"), "local commands=\"", '"');
+    ASSERT_TRUE(Completion) << "no commands in the completion";
+    EXPECT_EQ(SetOf(WordsOf(*Completion)), commands) << "the completion's commands against qmxcrypt --help";
 }
 
 TEST_F(Qmxcrypt, ManualNamesTheAlgorithmsAsListDoes) {
@@ -99,11 +119,11 @@ TEST_F(Qmxcrypt, ManualNamesTheAlgorithmsAsListDoes) {
 
     // "the block ciphers (A, B, ...) and hashes (C, ...)" in the description, in the order of the list.
     const std::string Description = Joined(Section(Manual(), "DESCRIPTION"));
-    std::smatch c, h;
-    ASSERT_TRUE(std::regex_search(Description, c, std::regex(R"(block ciphers \(([^)]*)\))"))) << Description;
-    ASSERT_TRUE(std::regex_search(Description, h, std::regex(R"(hashes \(([^)]*)\))"))) << Description;
-    EXPECT_EQ(WordsOf(c[1]), ciphers) << "the manual's ciphers against qmxcrypt list";
-    EXPECT_EQ(WordsOf(h[1]), hashes) << "the manual's hashes against qmxcrypt list";
+    const auto Ciphers = Between(Description, "block ciphers (", ')');
+    const auto Hashes = Between(Description, "hashes (", ')');
+    ASSERT_TRUE(Ciphers && Hashes) << Description;
+    EXPECT_EQ(WordsOf(*Ciphers), ciphers) << "the manual's ciphers against qmxcrypt list";
+    EXPECT_EQ(WordsOf(*Hashes), hashes) << "the manual's hashes against qmxcrypt list";
 }
 
 }  // namespace
