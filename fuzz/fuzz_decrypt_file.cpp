@@ -21,16 +21,23 @@ using namespace qmx::workbench;
 
 namespace {
 
-// Scratch files of this process, in memory where the system offers it.
+// Scratch files of this process, in memory where the system offers it; the folder goes when the process
+// ends normally (a finding leaves it).
 std::string Scratch(const char* Name) {
-    static const std::filesystem::path Dir = [] {
-        const std::filesystem::path Shm = "/dev/shm";
-        auto Base = std::filesystem::is_directory(Shm) ? Shm : std::filesystem::temp_directory_path();
-        auto D = Base / ("qmx-fuzz-" + std::to_string(getpid()));
-        std::filesystem::create_directories(D);
-        return D;
-    }();
-    return (Dir / Name).string();
+    static const struct Folder {
+        std::filesystem::path Path;
+        Folder() {
+            const std::filesystem::path Shm = "/dev/shm";
+            auto Base = std::filesystem::is_directory(Shm) ? Shm : std::filesystem::temp_directory_path();
+            Path = Base / ("qmx-fuzz-" + std::to_string(getpid()));
+            std::filesystem::create_directories(Path);
+        }
+        ~Folder() {
+            std::error_code Ignored;
+            std::filesystem::remove_all(Path, Ignored);
+        }
+    } Dir;
+    return (Dir.Path / Name).string();
 }
 
 void Write(const std::string& Name, const std::string& Bytes) {

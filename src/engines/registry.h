@@ -1,7 +1,14 @@
 // The algorithms of the system, in one compile-time list: the form's components, `qmxcrypt list`, the
-// fuzz targets, the benchmarks and the tests all read it. Adding an algorithm is one line here plus its
-// core and its vectors file; the cipher and hash test suites, the path tests and the benchmarks then run
-// for it.
+// fuzz targets, the benchmarks and the tests all read it. Adding an algorithm touches:
+// - its core and class (on the frame of cipher_frame.h or hash_frame.h) and one line here;
+// - its known-answer file under tests/data/vectors; the cipher and hash test suites, the path tests and
+//   the benchmarks then run for it;
+// - its peer name in bench/peer_bench.cpp, without which qmx_bench shows an error row and exits 1 (and,
+//   to be timed beside a peer, its rows in bench/compare);
+// - the manual's lists in packaging/qmxcrypt.1, which a test holds to `qmxcrypt list`, and the table in
+//   the README's "The engines".
+// The workbench lists the ciphers sorted by name and writes the request file with the first: a cipher
+// whose name sorts before "Blowfish" would change every request file (the form tests fail).
 #pragma once
 
 #include <array>

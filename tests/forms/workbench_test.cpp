@@ -1,6 +1,10 @@
 // The crypto workbench form: its lists, the string commands the request path relies on, and the file
 // commands driven through their (covered) buttons.
+#include <algorithm>
+#include <cctype>
+
 #include "engines/algorithms.h"
+#include "engines/registry.h"
 #include "fixture.h"
 
 using namespace forms;
@@ -17,15 +21,44 @@ Strings Items(const ui::TComboBox& List) {
     return items;
 }
 
+// The registered entries of one kind, sorted by name with letter case ignored, as the lists keep them.
+std::vector<const AlgorithmEntry*> SortedEntries(AlgorithmKind Kind) {
+    std::vector<const AlgorithmEntry*> entries;
+    for (const auto& e : Registry)
+        if (e.Kind == Kind) entries.push_back(&e);
+    const auto Lower = [](const char* s) {
+        std::string l(s);
+        for (char& c : l) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return l;
+    };
+    std::stable_sort(entries.begin(), entries.end(), [&](const AlgorithmEntry* a, const AlgorithmEntry* b) {
+        return Lower(a->Algorithm) < Lower(b->Algorithm);
+    });
+    return entries;
+}
+
+Strings Names(const std::vector<const AlgorithmEntry*>& Entries) {
+    Strings names;
+    for (const auto* e : Entries) names.push_back(e->Algorithm);
+    return names;
+}
+
 TEST_F(Workbench, ListsAreSortedWithTheFirstItemSelected) {
     TMainFrm& w = *forms->MainFrm;
-    EXPECT_EQ(Items(*w.CAlgorithmCBx), (Strings{"Blowfish", "Cast128", "Gost", "IDEA", "Misty1", "Rijndael", "Twofish"}));
-    EXPECT_EQ(Items(*w.HAlgorithmCBx), (Strings{"Haval", "RipeMD-160", "SHA1"}));
-    EXPECT_EQ(w.CAlgorithmCBx->ItemIndex(), 0);
-    EXPECT_EQ(w.HAlgorithmCBx->ItemIndex(), 0);
-    // The objects attached are the form's own, scanned from its components.
-    EXPECT_EQ(OwnedCiphers(w.Components()).size(), 7u);
-    EXPECT_EQ(w.CAlgorithmCBx->Object(0), w.Components().FindComponent("DCP_blowfish1"));
+    const auto ciphers = SortedEntries(AlgorithmKind::Cipher), hashes = SortedEntries(AlgorithmKind::Hash);
+    for (const auto& [list, entries] :
+         {std::pair(w.CAlgorithmCBx, &ciphers), std::pair(w.HAlgorithmCBx, &hashes)}) {
+        EXPECT_EQ(Items(*list), Names(*entries));
+        EXPECT_EQ(list->ItemIndex(), 0);
+        // The objects attached are the form's own, scanned from its components.
+        for (int i = 0; i < list->Count(); ++i)
+            EXPECT_EQ(list->Object(i), w.Components().FindComponent((*entries)[std::size_t(i)]->Component))
+                << i;
+    }
+    EXPECT_EQ(OwnedCiphers(w.Components()).size(), ciphers.size());
+    EXPECT_EQ(OwnedHashes(w.Components()).size(), hashes.size());
+    // Item 0 is the cipher the request file is written with.
+    EXPECT_EQ(w.CAlgorithmCBx->Item(0), "Blowfish");
     // Each group is covered by its captioned panel.
     EXPECT_EQ(w.Panel1->Text(), "Panel1");
     EXPECT_EQ(w.Panel1->Bounds(), (ui::TRect{0, 0, w.CryptGrp->Width(), w.CryptGrp->Height()}));
