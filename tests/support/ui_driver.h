@@ -24,6 +24,11 @@ void Click(ui::TControl& Control);
 // Keys typed at the end of an edit's text; Backspace deletes the last character.
 void Type(ui::TControl& Edit, const std::string& Keys);
 void Backspace(ui::TControl& Edit);
+// The user pastes Utf8 at the end of an edit's text, as the platform pastes the clipboard's text.
+void Paste(ui::TControl& Edit, const std::string& Utf8);
+// The text the native control shows, as UTF-8: on Windows read through the W functions, so that it is
+// the same whatever the system's code page.
+std::string NativeText(const ui::TControl& Control);
 // The user closes the window (close button); true when it closed.
 bool UserClose(ui::TForm& Form);
 // Shows Form, brings it to the front and waits until it is the active window; false when it never was.
