@@ -1,5 +1,6 @@
 // The submission: the request file read back with the engines, the instructions file byte for byte,
 // and the refusal paths with the marks they leave.
+#include <algorithm>
 #include <functional>
 
 #include "base/cp1252.h"
@@ -292,6 +293,18 @@ TEST_F(CodePage, ALetterTheCodePageCannotHoldIsMarkedAndNotSentAndOneItHoldsIsSe
     const auto lines = ReadRequestFile(ReadBytes("DatiKVZxQMX.txt"), DemoPassphrase);
     ASSERT_EQ(lines.size(), 10u);
     EXPECT_EQ(lines[5], " %5& Citt\xE0 TO Italia");
+}
+
+// The request's date and time in the system's regional settings, or in the fixed form where those
+// settings write what the code page cannot hold (the Greek "π.μ."): never a "?".
+TEST_F(CodePage, TheClockWritesOnlyWhatTheCodePageHolds) {
+    const auto clock = qmxtest::MakeClock();
+    for (const std::string& text : {clock->DateTimeText(), clock->LongTimeText()}) {
+        EXPECT_EQ(text.find('?'), std::string::npos) << text;
+        EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            << text;
+        EXPECT_GE(text.size(), 8u) << text;
+    }
 }
 
 // A pasted line break would add a line to the request: an edit holds one line without controls.

@@ -9,6 +9,7 @@
 #include "ui/backend.h"
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/seams.h"
 
 namespace qmxtest {
 
@@ -17,6 +18,8 @@ namespace qmxtest {
 std::shared_ptr<void> StartPlatform(int& argc, char** argv);
 // A fresh back end, to be attached to the application once that exists.
 std::unique_ptr<ui::TBackend> MakeBackend();
+// The back end's real clock, which reads the system's regional settings.
+std::unique_ptr<ui::TClock> MakeClock();
 
 // A mouse click (or the space bar) on a button, check box or radio button, visible or not; a disabled
 // control takes no click.

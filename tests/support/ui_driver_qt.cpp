@@ -26,6 +26,8 @@ std::shared_ptr<void> StartPlatform(int& argc, char** argv) {
 
 std::unique_ptr<ui::TBackend> MakeBackend() { return std::make_unique<ui::qt::TQtBackend>(); }
 
+std::unique_ptr<ui::TClock> MakeClock() { return std::make_unique<ui::qt::TQtClock>(); }
+
 void Click(ui::TControl& Control) {
     auto* button = qobject_cast<QAbstractButton*>(WidgetOf(Control));
     if (button && button->isVisible())

@@ -55,6 +55,8 @@ std::shared_ptr<void> StartPlatform(int&, char**) {
 
 std::unique_ptr<ui::TBackend> MakeBackend() { return std::make_unique<ui::win32::TWin32Backend>(); }
 
+std::unique_ptr<ui::TClock> MakeClock() { return std::make_unique<ui::win32::TWin32Clock>(); }
+
 // What a button, check box or radio button tells its parent when the user clicks it (a disabled one
 // takes no click).
 void Click(ui::TControl& Control) {
