@@ -465,7 +465,7 @@ void TFormOr::ShowForeignCharacters() {
     for (const TEdit* edit : SentBoxes()) {
         if (!edit->ForeignCharacter()) continue;
         if (!first) first = edit;
-        marks.push_back(edit->LabelledBy());
+        if (TLabel* label = edit->LabelledBy()) marks.push_back(label);
     }
     for (TLabel* label : fForeignMarks)
         if (std::find(marks.begin(), marks.end(), label) == marks.end()) Unmark(*label);

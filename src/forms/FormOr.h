@@ -67,7 +67,7 @@ private:
     std::string GetHardDiskSerial(char DriveLetter);
     void ReadHardwareProfile();
     void ProcessMessages() { fApp.Ui.ProcessMessages(); }
-    // The boxes whose text the request carries.
+    // The boxes the school types the request's text into (the repeated address included).
     std::array<ui::TEdit*, 8> SentBoxes() const;
     // Marks the label of every box holding a character that Windows-1252 cannot hold and names the
     // first such character on LabMail; clears what it marked and said once the text can be sent.
