@@ -94,12 +94,37 @@ std::u32string UnicodeFromCp1252(std::string_view Bytes) {
 
 std::string Cp1252FromUtf8(std::string_view Text) {
     std::string out;
-    out.reserve(Text.size());
+    Cp1252FromUtf8Checked(Text, out);
+    return out;
+}
+
+char32_t Cp1252FromUtf8Checked(std::string_view Text, std::string& Out) {
+    Out.clear();
+    Out.reserve(Text.size());
+    char32_t first = 0;
     for (std::size_t i = 0; i < Text.size();) {
         char32_t c;
         char b = '?';
-        if (NextUtf8(Text, i, c)) ByteOf(c, b);
-        out += b;
+        if (!NextUtf8(Text, i, c)) c = 0xFFFD;
+        if (!ByteOf(c, b) && !first) first = c;
+        Out += b;
+    }
+    return first;
+}
+
+std::string Utf8FromUnicode(std::u32string_view Text) {
+    std::string out;
+    out.reserve(Text.size());
+    for (char32_t c : Text) PutUtf8(out, c);
+    return out;
+}
+
+std::u32string UnicodeFromUtf8(std::string_view Text) {
+    std::u32string out;
+    out.reserve(Text.size());
+    for (std::size_t i = 0; i < Text.size();) {
+        char32_t c;
+        out += NextUtf8(Text, i, c) ? c : char32_t(0xFFFD);
     }
     return out;
 }

@@ -1,5 +1,7 @@
 #include "forms/FormOr.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <initializer_list>
 #include <utility>
 
@@ -62,6 +64,14 @@ TMemo* MakeInfoMemo(TWinControl& Parent, const char* Name, const char* Text, int
     memo.SetVerticalScrollBar(true);
     memo.SetColor(clInfoBk);
     return &memo;
+}
+
+// What LabMail says of a character the request's code page cannot hold, as UTF-8 text.
+std::string ForeignCharacterMessage(char32_t Character) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", unsigned(Character));
+    return "Carattere non ammesso / Character not allowed: \"" + Utf8FromUnicode(std::u32string(1, Character)) +
+           "\" (" + code + ")";
 }
 
 // Writes one of the request's files, named as typed (Windows-1252), whole or not at all; a failure names
@@ -217,12 +227,29 @@ void TFormOr::BuildControls() {
              {EdOp, Label15}, {EdRis, Label13}})
         control->SetLabelledBy(label);
 
-    EdN1->OnChange = [this] { EdN1Change(); };
-    EdN2->OnChange = [this] { EdN2Change(); };
-    EdAdr->OnChange = [this] { EdAdrChange(); };
+    // What the request's code page cannot hold is marked as it is typed.
+    EdN1->OnChange = [this] {
+        EdN1Change();
+        ShowForeignCharacters();
+    };
+    EdN2->OnChange = [this] {
+        EdN2Change();
+        ShowForeignCharacters();
+    };
+    EdAdr->OnChange = [this] {
+        EdAdrChange();
+        ShowForeignCharacters();
+    };
     EdProdQMX->OnChange = [this] { EdProdQMXChange(); };
-    EdMail->OnChange = [this] { EdMailChange(); };
-    EdMail2->OnChange = [this] { EdMail2Change(); };
+    EdMail->OnChange = [this] {
+        EdMailChange();
+        ShowForeignCharacters();
+    };
+    EdMail2->OnChange = [this] {
+        EdMail2Change();
+        ShowForeignCharacters();
+    };
+    for (TEdit* edit : {EdCgn1, EdCity, EdCountry}) edit->OnChange = [this] { ShowForeignCharacters(); };
     EdRis->OnChange = [this] { EdRisChange(); };
     CheckBoxLic->OnClick = [this] { CheckBoxLicClick(); };
     CheckBoxPriv->OnClick = [this] { CheckBoxPrivClick(); };
@@ -424,7 +451,34 @@ TRequestEntries TFormOr::Entries() const {
     return entries;
 }
 
-bool TFormOr::Complete() const { return RequestComplete(fApp.State, Entries()); }
+bool TFormOr::Complete() const {
+    const auto boxes = SentBoxes();
+    const bool sendable = std::none_of(boxes.begin(), boxes.end(), [](const TEdit* e) { return e->ForeignCharacter(); });
+    return sendable && RequestComplete(fApp.State, Entries());
+}
+
+std::array<TEdit*, 8> TFormOr::SentBoxes() const { return {EdN1, EdCgn1, EdN2, EdAdr, EdCity, EdCountry, EdMail, EdMail2}; }
+
+void TFormOr::ShowForeignCharacters() {
+    const TEdit* first = nullptr;
+    std::vector<TLabel*> marks;
+    for (const TEdit* edit : SentBoxes()) {
+        if (!edit->ForeignCharacter()) continue;
+        if (!first) first = edit;
+        if (TLabel* label = edit->LabelledBy()) marks.push_back(label);
+    }
+    for (TLabel* label : fForeignMarks)
+        if (std::find(marks.begin(), marks.end(), label) == marks.end()) Unmark(*label);
+    for (TLabel* label : marks) Mark(*label);
+    fForeignMarks = marks;
+    if (first) {
+        fForeignMessage = ForeignCharacterMessage(first->ForeignCharacter());
+        LabMail->SetTextUtf8(fForeignMessage);
+    } else if (!fForeignMessage.empty()) {
+        if (LabMail->TextUtf8() == fForeignMessage) LabMail->SetText("");
+        fForeignMessage.clear();
+    }
+}
 
 void TFormOr::Button1Click() {
     LabMail->SetText("");
@@ -473,6 +527,7 @@ void TFormOr::RefusalPath() {
     if (WordProductSelected() && !RadioBsi->Checked() && !RadioBno->Checked()) Mark(*LabelWord);
     if (!CheckBoxLic->Checked()) Mark(*CheckBoxLic);
     if (!CheckBoxPriv->Checked()) Mark(*CheckBoxPriv);
+    ShowForeignCharacters();
 }
 
 void TFormOr::AcceptancePath() {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "forms/app_context.h"
 #include "request/form_data.h"
@@ -66,6 +67,13 @@ private:
     std::string GetHardDiskSerial(char DriveLetter);
     void ReadHardwareProfile();
     void ProcessMessages() { fApp.Ui.ProcessMessages(); }
+    // The boxes the school types the request's text into (the repeated address included).
+    std::array<ui::TEdit*, 8> SentBoxes() const;
+    // Marks the label of every box holding a character that Windows-1252 cannot hold and names the
+    // first such character on LabMail; clears what it marked and said once the text can be sent.
+    void ShowForeignCharacters();
 
     forms::TRequestApp& fApp;
+    std::vector<ui::TLabel*> fForeignMarks;
+    std::string fForeignMessage;
 };

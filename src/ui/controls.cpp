@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/cp1252.h"
 #include "base/secret.h"
 #include "ui/application.h"
 #include "ui/backend.h"
@@ -99,16 +100,52 @@ void TControl::SetBounds(int Left, int Top, int Width, int Height) {
 }
 
 void TControl::SetText(const std::string& Text) {
-    if (Text == fText) return;
+    if (fKind == TControlKind::Edit) {
+        std::string utf8 = qmx::Utf8FromCp1252(Text);
+        AcceptText(utf8, true);
+        if (WipesText()) Forget(utf8);
+        return;
+    }
+    if (Text == fText && !fForeign) return;
+    StoreForeign(std::string(), 0);
     StoreText(Text);
     Changed(TProperty::Text);
     TextChanged();
 }
 
-void TControl::UserChangedText(const std::string& Text) {
-    if (Text == fText) return;
-    StoreText(Text);
+std::string TControl::TextUtf8() const { return fForeign ? fTyped : qmx::Utf8FromCp1252(fText); }
+
+void TControl::SetTextUtf8(const std::string& Utf8) { AcceptText(Utf8, true); }
+
+void TControl::UserChangedText(const std::string& Utf8) { AcceptText(Utf8, false); }
+
+// The one way a text enters a control: an edit's made one line, then held in the code page with the
+// first character it cannot hold remembered. The back end shows it again when it was not what it showed.
+void TControl::AcceptText(const std::string& Utf8, bool FromCode) {
+    std::string text = fKind == TControlKind::Edit ? SingleLine(Utf8) : Utf8;
+    const bool reshow = FromCode || text != Utf8;
+    std::string shown = TextUtf8();
+    const bool same = text == shown;
+    if (WipesText()) Forget(shown);
+    if (same) {
+        if (WipesText()) Forget(text);
+        if (reshow && !FromCode) Changed(TProperty::Text);
+        return;
+    }
+    std::string bytes;
+    const char32_t foreign = qmx::Cp1252FromUtf8Checked(text, bytes);
+    StoreText(bytes);
+    if (WipesText()) Forget(bytes);
+    StoreForeign(foreign ? std::move(text) : std::string(), foreign);
+    if (WipesText()) Forget(text);
+    if (reshow) Changed(TProperty::Text);
     TextChanged();
+}
+
+void TControl::StoreForeign(std::string Utf8, char32_t Foreign) {
+    if (WipesText()) Forget(fTyped);
+    fTyped = std::move(Utf8);
+    fForeign = Foreign;
 }
 
 void TControl::SetVisible(bool Visible) {
@@ -240,6 +277,26 @@ void TLabel::TextChanged() {
 void TCustomEdit::TextChanged() { Fire(OnChange); }
 
 // ---- TEdit
+
+std::string SingleLine(const std::string& Utf8) {
+    std::string out;
+    out.reserve(Utf8.size());
+    for (std::size_t i = 0; i < Utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(Utf8[i]);
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < Utf8.size() && Utf8[i + 1] == '\n') ++i;
+            out += ' ';
+        } else if (c < 0x20 || c == 0x7F) {
+            // dropped
+        } else if (c == 0xC2 && i + 1 < Utf8.size() && static_cast<unsigned char>(Utf8[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(Utf8[i + 1]) <= 0x9F) {
+            ++i;  // U+0080..U+009F
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
 
 TEdit::~TEdit() {
     if (fSecret) Forget(fText);

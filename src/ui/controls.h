@@ -50,9 +50,17 @@ public:
     const TRect& Bounds() const { return fBounds; }
     void SetBounds(int Left, int Top, int Width, int Height);
 
-    // Caption or text, by kind.
+    // Caption or text, by kind, in Windows-1252 (the code page of the program's texts and of the request,
+    // whatever the system's).
     const std::string& Text() const { return fText; }
     void SetText(const std::string& Text);
+    // The text as UTF-8, as the user sees it: what the back ends show and what they report the user's
+    // edits in. A text with characters that Windows-1252 cannot hold (typed by the user, or a message
+    // that names one) keeps them here, while Text() holds a "?" for each.
+    std::string TextUtf8() const;
+    void SetTextUtf8(const std::string& Utf8);
+    // The first character of the text that Windows-1252 cannot hold, 0 when it holds every one.
+    char32_t ForeignCharacter() const { return fForeign; }
 
     // Visible is the control's own flag; Showing also needs every parent visible and the form shown.
     bool Visible() const { return fVisible; }
@@ -115,6 +123,8 @@ protected:
     TBackend& Backend() const;
     // Replaces the stored text; secret controls wipe the old bytes first.
     virtual void StoreText(const std::string& Text) { fText = Text; }
+    // Whether the control's text is wiped from memory when it is replaced.
+    virtual bool WipesText() const { return false; }
     std::string fText;
 
 private:
@@ -135,11 +145,16 @@ private:
     void* fNative = nullptr;
     TLabel* fLabel = nullptr;
     unsigned fCreationOrder;
+    std::string fTyped;    // the text as UTF-8 while it holds a foreign character, else empty
+    char32_t fForeign = 0;
+    void AcceptText(const std::string& Utf8, bool FromCode);
+    void StoreForeign(std::string Utf8, char32_t Foreign);
 
 public:
     // ---- reports of the back end: what the user did to the native control.
-    // The user edited the text (edits, memos).
-    void UserChangedText(const std::string& Text);
+    // The user edited the text (edits, memos), given as UTF-8. An edit holds one line: what the rule of
+    // SingleLine takes out of it is shown again without it.
+    void UserChangedText(const std::string& Utf8);
 };
 
 // A control that holds others: forms, group boxes, panels. Children are destroyed before their parent,
@@ -206,7 +221,11 @@ private:
     bool fReadOnly = false;
 };
 
-// One line of text.
+// What an edit box holds of Utf8: one line, without control characters. A line break (CR, LF or CR LF)
+// becomes one blank; every other C0 control, DEL and every C1 control is dropped.
+std::string SingleLine(const std::string& Utf8);
+
+// One line of text (see SingleLine), whatever is typed, pasted or set from code.
 class TEdit final : public TCustomEdit {
 public:
     ~TEdit() override;
@@ -222,6 +241,7 @@ public:
 
 protected:
     void StoreText(const std::string& Text) override;
+    bool WipesText() const override { return fSecret; }
 
 private:
     friend class TWinControl;

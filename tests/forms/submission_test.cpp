@@ -1,5 +1,8 @@
 // The submission: the request file read back with the engines, the instructions file byte for byte,
 // and the refusal paths with the marks they leave.
+#include <algorithm>
+#include <functional>
+
 #include "base/cp1252.h"
 #include "engines/base64.h"
 #include "engines/blowfish.h"
@@ -220,6 +223,114 @@ TEST_F(Submission, WordFlagIsDroppedWhenTheProductNoLongerAsks) {
     EXPECT_FALSE(state().Fl_Word);
     EXPECT_TRUE(Exists("DatiKVZxQMX.txt"));
     EXPECT_TRUE(end.Halts.empty());
+}
+
+// ---- text from end to end: these run again under Wine with the Polish and the Greek code page.
+
+using CodePage = FormsTest;
+
+// What the native controls show is the Unicode of the program's texts, whatever the system's code page.
+TEST_F(CodePage, TheFormsTextsReadBackAsTheirUnicode) {
+    f->Show();
+    int compared = 0;
+    std::function<void(const ui::TControl&)> compare = [&](const ui::TControl& Control) {
+        switch (Control.Kind()) {
+            case ui::TControlKind::Form:
+            case ui::TControlKind::Label:
+            case ui::TControlKind::Edit:
+            case ui::TControlKind::Button:
+            case ui::TControlKind::BitBtn:
+            case ui::TControlKind::CheckBox:
+            case ui::TControlKind::RadioButton:
+            case ui::TControlKind::GroupBox:
+                EXPECT_EQ(qmxtest::NativeText(Control), Control.TextUtf8()) << Control.Name();
+                ++compared;
+                break;
+            default: break;
+        }
+        if (const auto* container = dynamic_cast<const ui::TWinControl*>(&Control))
+            for (const auto& child : container->Controls()) compare(*child);
+    };
+    compare(*f);
+    EXPECT_GT(compared, 40);
+    EXPECT_EQ(qmxtest::NativeText(*f->Label6),
+              "Compilare questa form sul PC di destinazione, dove verr\xC3\xA0 installato il software richiesto");
+    EXPECT_NE(qmxtest::NativeText(*f->Label2).find("\xC3\xA8 indispensabile"), std::string::npos);
+    EXPECT_NE(qmxtest::NativeText(*f->Label12).find("difficolt\xC3\xA0"), std::string::npos);
+}
+
+TEST_F(CodePage, ALetterTheCodePageCannotHoldIsMarkedAndNotSentAndOneItHoldsIsSent) {
+    FillFields();
+    f->EdAdr->SetText("");
+    qmxtest::Paste(*f->EdAdr, "\xC5\x81\xC3\xB3" "d\xC5\xBA");  // Łódź
+    EXPECT_EQ(qmxtest::NativeText(*f->EdAdr), "\xC5\x81\xC3\xB3" "d\xC5\xBA") << "shown as typed";
+    EXPECT_TRUE(IsMarked(*f->LabAdr));
+    const std::string named = f->LabMail->TextUtf8();
+    EXPECT_NE(named.find("Carattere non ammesso"), std::string::npos) << named;
+    EXPECT_NE(named.find("Character not allowed: \"\xC5\x81\" (U+0141)"), std::string::npos) << named;
+    EXPECT_EQ(qmxtest::NativeText(*f->LabMail), named);
+
+    f->RadioBTavello->SetChecked(true);
+    qmxtest::Click(*f->RadioBsi);
+    Consent(f->RadioBTavello);
+    AnswerRight();
+    f->Show();
+    qmxtest::Click(*f->Button1);
+    EXPECT_FALSE(Exists("DatiKVZxQMX.txt")) << "nothing is sent";
+    EXPECT_TRUE(IsMarked(*f->LabAdr));
+    EXPECT_NE(f->LabMail->TextUtf8().find("U+0141"), std::string::npos) << f->LabMail->TextUtf8();
+    EXPECT_TRUE(dialogs.Messages.empty()) << "no instructions shown";
+
+    // Put right, the mark and the message go, and the request goes with the letter as typed.
+    f->EdAdr->SetText("");
+    EXPECT_FALSE(IsMarked(*f->LabAdr));
+    EXPECT_EQ(f->LabMail->Text(), "");
+    qmxtest::Paste(*f->EdAdr, "Citt\xC3\xA0");
+    EXPECT_FALSE(IsMarked(*f->LabAdr));
+    dialogs.Answers = {true};  // "Chiudere?"
+    qmxtest::Click(*f->Button1);
+    ASSERT_TRUE(Exists("DatiKVZxQMX.txt")) << f->LabMail->TextUtf8();
+    const auto lines = ReadRequestFile(ReadBytes("DatiKVZxQMX.txt"), DemoPassphrase);
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[5], " %5& Citt\xE0 TO Italia");
+}
+
+// The request's date and time in the system's regional settings, or in the fixed form where those
+// settings write what the code page cannot hold (the Greek "π.μ."): never a "?".
+TEST_F(CodePage, TheClockWritesOnlyWhatTheCodePageHolds) {
+    const auto clock = qmxtest::MakeClock();
+    for (const std::string& text : {clock->DateTimeText(), clock->LongTimeText()}) {
+        EXPECT_EQ(text.find('?'), std::string::npos) << text;
+        EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            << text;
+        EXPECT_GE(text.size(), 8u) << text;
+    }
+}
+
+// A pasted line break would add a line to the request: an edit holds one line without controls.
+TEST_F(CodePage, PastedLineBreaksTabsAndEscapesLeaveOneLineAndTheRequestTenLines) {
+    FillFields();
+    f->EdN1->SetText("");
+    f->EdN2->SetText("");
+    qmxtest::Paste(*f->EdN1, "Istituto\nComprensivo");
+    qmxtest::Paste(*f->EdN2, "Via Roma 1\r\nScala B\tint.\x1b[2K 3");
+    EXPECT_EQ(f->EdN1->Text(), "Istituto Comprensivo");
+    EXPECT_EQ(f->EdN2->Text(), "Via Roma 1 Scala Bint.[2K 3");
+    EXPECT_EQ(qmxtest::NativeText(*f->EdN1), "Istituto Comprensivo");
+    EXPECT_EQ(qmxtest::NativeText(*f->EdN2), "Via Roma 1 Scala Bint.[2K 3");
+
+    f->RadioBTavello->SetChecked(true);
+    qmxtest::Click(*f->RadioBsi);
+    Consent(f->RadioBTavello);
+    AnswerRight();
+    dialogs.Answers = {true};  // "Chiudere?"
+    f->Show();
+    qmxtest::Click(*f->Button1);
+    ASSERT_TRUE(Exists("DatiKVZxQMX.txt"));
+    const auto lines = ReadRequestFile(ReadBytes("DatiKVZxQMX.txt"), DemoPassphrase);
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[3], " %3& Istituto Comprensivo - Plesso Nord");
+    EXPECT_EQ(lines[4], " %4& Via Roma 1 Scala Bint.[2K 3");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "ui/backend.h"
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/seams.h"
 
 namespace qmxtest {
 
@@ -17,6 +18,8 @@ namespace qmxtest {
 std::shared_ptr<void> StartPlatform(int& argc, char** argv);
 // A fresh back end, to be attached to the application once that exists.
 std::unique_ptr<ui::TBackend> MakeBackend();
+// The back end's real clock, which reads the system's regional settings.
+std::unique_ptr<ui::TClock> MakeClock();
 
 // A mouse click (or the space bar) on a button, check box or radio button, visible or not; a disabled
 // control takes no click.
@@ -24,6 +27,11 @@ void Click(ui::TControl& Control);
 // Keys typed at the end of an edit's text; Backspace deletes the last character.
 void Type(ui::TControl& Edit, const std::string& Keys);
 void Backspace(ui::TControl& Edit);
+// The user pastes Utf8 at the end of an edit's text, as the platform pastes the clipboard's text.
+void Paste(ui::TControl& Edit, const std::string& Utf8);
+// The text the native control shows, as UTF-8: on Windows read through the W functions, so that it is
+// the same whatever the system's code page.
+std::string NativeText(const ui::TControl& Control);
 // The user closes the window (close button); true when it closed.
 bool UserClose(ui::TForm& Form);
 // Shows Form, brings it to the front and waits until it is the active window; false when it never was.

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -24,6 +26,8 @@ std::shared_ptr<void> StartPlatform(int& argc, char** argv) {
 
 std::unique_ptr<ui::TBackend> MakeBackend() { return std::make_unique<ui::qt::TQtBackend>(); }
 
+std::unique_ptr<ui::TClock> MakeClock() { return std::make_unique<ui::qt::TQtClock>(); }
+
 void Click(ui::TControl& Control) {
     auto* button = qobject_cast<QAbstractButton*>(WidgetOf(Control));
     if (button && button->isVisible())
@@ -34,6 +38,22 @@ void Click(ui::TControl& Control) {
 
 void Type(ui::TControl& Edit, const std::string& Keys) {
     QTest::keyClicks(WidgetOf(Edit), ui::qt::FromAnsi(Keys));
+}
+
+void Paste(ui::TControl& Edit, const std::string& Utf8) {
+    auto* edit = qobject_cast<QLineEdit*>(WidgetOf(Edit));
+    edit->end(false);
+    edit->insert(QString::fromStdString(Utf8));  // what QLineEdit::paste does with the clipboard's text
+}
+
+std::string NativeText(const ui::TControl& Control) {
+    QWidget* widget = WidgetOf(Control);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text().toStdString();
+    if (auto* label = qobject_cast<QLabel*>(widget)) return label->text().toStdString();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text().toStdString();
+    if (auto* box = qobject_cast<QGroupBox*>(widget)) return box->title().toStdString();
+    if (widget->isWindow()) return widget->windowTitle().toStdString();
+    return std::string();
 }
 
 void Backspace(ui::TControl& Edit) {

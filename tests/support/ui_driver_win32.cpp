@@ -1,7 +1,9 @@
 #include "support/ui_driver.h"
 
+#include <algorithm>
 #include <map>
 
+#include "base/cp1252.h"
 #include "ui/application.h"
 #include "ui/win32/win32_backend.h"
 #include "ui/win32/win32_internal.h"
@@ -17,9 +19,9 @@ void Settle(int Milliseconds = 100) {
     const DWORD end = GetTickCount() + DWORD(Milliseconds);
     do {
         MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
-            DispatchMessageA(&message);
+            DispatchMessageW(&message);
         }
         Sleep(10);
     } while (GetTickCount() < end);
@@ -53,6 +55,8 @@ std::shared_ptr<void> StartPlatform(int&, char**) {
 
 std::unique_ptr<ui::TBackend> MakeBackend() { return std::make_unique<ui::win32::TWin32Backend>(); }
 
+std::unique_ptr<ui::TClock> MakeClock() { return std::make_unique<ui::win32::TWin32Clock>(); }
+
 // What a button, check box or radio button tells its parent when the user clicks it (a disabled one
 // takes no click).
 void Click(ui::TControl& Control) {
@@ -64,11 +68,31 @@ void Click(ui::TControl& Control) {
 
 void Type(ui::TControl& Edit, const std::string& Keys) {
     HWND edit = Hwnd(Edit);
-    for (const char key : Keys) {
+    for (const wchar_t key : ui::win32::WideFromAnsi(Keys)) {
         PutCaretAtEnd(edit);
-        SendMessageA(edit, WM_CHAR, WPARAM(static_cast<unsigned char>(key)), 1);
+        SendMessageW(edit, WM_CHAR, WPARAM(key), 1);
     }
 }
+
+void Paste(ui::TControl& Edit, const std::string& Utf8) {
+    HWND edit = Hwnd(Edit);
+    const std::wstring text = ui::win32::Wide(Utf8);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    auto* copy = static_cast<wchar_t*>(GlobalLock(memory));
+    std::copy(text.c_str(), text.c_str() + text.size() + 1, copy);
+    GlobalUnlock(memory);
+    if (!OpenClipboard(edit)) {
+        GlobalFree(memory);
+        return;
+    }
+    EmptyClipboard();
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+    PutCaretAtEnd(edit);
+    SendMessageW(edit, WM_PASTE, 0, 0);
+}
+
+std::string NativeText(const ui::TControl& Control) { return ui::win32::WindowTextUtf8(Hwnd(Control)); }
 
 void Backspace(ui::TControl& Edit) {
     HWND edit = Hwnd(Edit);
@@ -134,12 +158,7 @@ void Press(ui::TForm& Form, WPARAM Key, bool Shift = false) {
     SetKeyboardState(keys);
 }
 
-std::string TextOf(HWND Window) {
-    const int length = GetWindowTextLengthA(Window);
-    std::string text(std::size_t(length) + 1, '\0');
-    text.resize(std::size_t(GetWindowTextA(Window, text.data(), length + 1)));
-    return text;
-}
+std::string TextOf(HWND Window) { return qmx::Cp1252FromUtf8(ui::win32::WindowTextUtf8(Window)); }
 
 }  // namespace
 

@@ -35,21 +35,34 @@ std::string Encrypted(std::vector<std::string> Lines, const std::string& Key = P
 
 // Parses the table with Python and compares it with the expected records, written in Windows-1252 so
 // that Python's own codec checks the conversion. Prints what differs; exits 0 when nothing does.
+// In CSV a control character is escaped, a would-be formula gets an apostrophe and a would-be number
+// or date the text formula ="...".
 const char* const TableCheck = R"PY(
-import csv, io, json, sys
+import csv, io, json, re, sys
 expected = [r.split('\x1f') for r in open(sys.argv[1], encoding='cp1252', newline='').read().split('\x1e') if r]
 names = ['file', 'date_time', 'ip_address', 'name', 'street', 'city_country', 'email', 'product',
          'volume_serial', 'hw_profile']
-data = open(sys.argv[3], 'rb').read().decode('utf-8')
+raw = open(sys.argv[3], 'rb').read()
+data = raw.decode('utf-8')
+def shown(v):
+    return ''.join('\\x%02x' % ord(c) if ord(c) < 0x20 or ord(c) == 0x7f else
+                   '\\u%04x' % ord(c) if 0x80 <= ord(c) <= 0x9f else c for c in v)
+def cell(v):
+    v = shown(v)
+    if v[:1] in ('=', '+', '-', '@'):
+        return "'" + v
+    return '="' + v + '"' if re.fullmatch(r'[0-9 .,:/+eE%-]*[0-9][0-9 .,:/+eE%-]*', v) else v
 if sys.argv[2] == 'json':
     got = [[obj[n] for n in names] for obj in json.loads(data)]
     assert all(list(obj) == names for obj in json.loads(data)), 'keys'
 else:
+    assert raw.startswith(b'\xef\xbb\xbf'), 'a byte-order mark'
+    data = data[1:]
     assert '\r\n' in data and '\n' not in data.replace('\r\n', ''), 'rows end with CRLF'
     rows = list(csv.reader(io.StringIO(data, newline=''), strict=True))
     assert rows[0] == names, rows[0]
     got = rows[1:]
-    expected = [["'" + v if v[:1] in ('=', '+', '-', '@', '\t') else v for v in r] for r in expected]
+    expected = [[cell(v) for v in r] for r in expected]
 if got != expected:
     print('got     ', got)
     print('expected', expected)
@@ -275,4 +288,103 @@ TEST_F(Qmxcrypt, TableNamesFilesInValidUtf8AndVersionAnswers) {
     const Result Version = Run("--version");
     EXPECT_EQ(Version.Status, 0);
     EXPECT_EQ(Version.Out.rfind("qmxcrypt ", 0), 0u) << Version.Out;
+}
+
+// Anyone who holds the program holds its passphrase, so a request can be crafted: what its fields hold
+// must reach the maker's terminal as text, never as cursor moves, line erasures or clipboard requests.
+TEST_F(Qmxcrypt, ReadRequestShowsControlCharactersEscapedInEveryFormat) {
+    SetEnv("QMX_PASSPHRASE", Passphrase);
+    // CSI moves and an erasure, OSC 52 (set the clipboard) ended by BEL, the C1 OSC, a tab, DEL.
+    const TRequestEntries Crafted{"Scuola\x1b[1A\x1b[1G\x1b[2K", "Via Falsa 9", "\x1b]52;c;ZXZpbA==\x07", "Roma",
+                                  "\x9d" "0;title\x1b\\", "It\talia\x7f", "s@x.it", "QMXMIR", ""};
+    Write("crafted.txt", Encrypted(RequestLines(Crafted)));
+    const struct {
+        const char* Format;
+        std::vector<std::string> Shown;
+    } Cases[] = {
+        {"", {"Scuola\\x1b[1A\\x1b[1G\\x1b[2K", "\\x1b]52;c;ZXZpbA==\\x07", "\\u009d0;title\\x1b\\", "It\\x09alia\\x7f"}},
+        {"--format csv ", {"Scuola\\x1b[1A\\x1b[1G\\x1b[2K", "\\x1b]52;c;ZXZpbA==\\x07", "\\u009d0;title\\x1b\\", "It\\x09alia\\x7f"}},
+        {"--format json ", {"Scuola\\u001b[1A\\u001b[1G\\u001b[2K", "\\u001b]52;c;ZXZpbA==\\u0007", "\\u009d0;title\\u001b\\\\",
+                            "It\\talia\\u007f"}},
+    };
+    for (const auto& c : Cases) {
+        const Result r = Run(std::string("read-request ") + c.Format + Arg("crafted.txt"));
+        EXPECT_EQ(r.Status, 0) << c.Format << r.Err;
+        for (const std::string& Shown : c.Shown) EXPECT_NE(r.Out.find(Shown), std::string::npos) << c.Format << Shown << "\n" << r.Out;
+        for (const char* Control : {"\x1b", "\x07", "\x7f", "\xc2\x9d", "\t"})
+            EXPECT_EQ(r.Out.find(Control), std::string::npos) << c.Format << " lets a control character through";
+    }
+}
+
+TEST_F(Qmxcrypt, ReadRequestWithAWrongPassphraseSaysSoAndExitsOneInEveryFormat) {
+    Write("a.txt", Encrypted(RequestLines({"Scuola", "", "Via", "Roma", "", "", "s@x.it", "QMXMIR", ""}), "Other123"));
+    Write("bad.txt", B64Encode("x") + "\r\nabc\r\n");
+    SetEnv("QMX_PASSPHRASE", Passphrase);
+    const std::string Wrong = "qmxcrypt read-request: " + Path("a.txt") +
+                              ": wrong passphrase, or not a request file (its first line is not the heading)\n";
+    const std::string NotBase64 = "qmxcrypt read-request: " + Path("bad.txt") + ": Base64: Incorrect string format\n";
+    for (const std::string Format : {"", "--format csv ", "--format json "}) {
+        for (const auto& [File, Err] : {std::pair{"a.txt", Wrong}, std::pair{"bad.txt", NotBase64}}) {
+            const Result r = Run("read-request " + Format + Arg(File));
+            EXPECT_EQ(r.Status, 1) << Format << File;
+            EXPECT_EQ(r.Err, Err) << Format;
+            if (Format.empty()) {
+                EXPECT_EQ(r.Out, "") << "no garbage on stdout";
+            }
+        }
+    }
+}
+
+// A request written by an older program on a Polish system holds Windows-1250 bytes.
+TEST_F(Qmxcrypt, ReadRequestReadsAnotherCodePageWhenToldWhich) {
+    SetEnv("QMX_PASSPHRASE", Passphrase);
+    Write("pl.txt", Encrypted(RequestLines({"Szko\xB3" "a", "\xA3\xF3" "d\x9F", "Ul. \x8Cwi\xEAtego 3", "Krak\xF3w", "",
+                                            "Polska", "s@x.pl", "QMXMIR", ""})));
+    const Result Plain = Run("read-request --codepage 1250 " + Arg("pl.txt"));
+    EXPECT_EQ(Plain.Status, 0) << Plain.Err;
+    EXPECT_NE(Plain.Out.find(" %3& Szko\xC5\x82" "a - \xC5\x81\xC3\xB3" "d\xC5\xBA\n"), std::string::npos) << Plain.Out;
+    EXPECT_NE(Plain.Out.find("Ul. \xC5\x9A" "wi\xC4\x99tego 3"), std::string::npos) << Plain.Out;
+    const Result Json = Run("read-request --format json --codepage 1250 " + Arg("pl.txt"));
+    EXPECT_NE(Json.Out.find("\"Krak\xC3\xB3w  Polska\""), std::string::npos) << Json.Out;
+    // Without it the bytes are read as Windows-1252, the program's own code page.
+    const Result Western = Run("read-request " + Arg("pl.txt"));
+    EXPECT_NE(Western.Out.find("Szko\xC2\xB3" "a"), std::string::npos) << Western.Out;
+
+    for (const char* Given : {"1254", "65001", "12x", "-1250", ""}) {
+        const Result r = Run(std::string("read-request --codepage=") + Given + " " + Arg("pl.txt"));
+        EXPECT_EQ(r.Status, 2) << Given;
+        EXPECT_EQ(r.Err, std::string("qmxcrypt read-request: --codepage ") + Given +
+                             " is not 1250, 1251, 1252 or 1253 (see qmxcrypt read-request --help)\n");
+    }
+}
+
+// What the maker's spreadsheet makes of the table, through LibreOffice itself: the accents and the
+// digit fields as written. Headless LibreOffice 7.4 skips the import dialog, which on a double-click
+// takes a file with a UTF-8 byte-order mark for UTF-8 with the dialog's defaults: the test gives the
+// converter those options.
+TEST_F(Qmxcrypt, LibreOfficeOpensTheCsvWithAccentsAndSerialsAsWritten) {
+    if (std::system("command -v soffice >/dev/null 2>&1 && /usr/bin/python3 -c 'import openpyxl' 2>/dev/null") != 0)
+        GTEST_SKIP() << "needs soffice and python3-openpyxl (scripts/install-deps)";
+    SetEnv("QMX_PASSPHRASE", Passphrase);
+    TRequestState State;
+    State.VarData = RequestDateTime("14/12/2026 09:30:15");
+    State.LocalIp = "192.0.2.7";
+    State.DtHDs = "00001E05";
+    Write("a.txt", Encrypted(ComposeRequestLines(State, {"Giosu\xE8", "Carducci", "00123", "Citt\xE0 di Castello",
+                                                         "", "Italia", "g@x.it", "QMXMIR", "-5"})));
+    const Result r = Run("read-request --format csv " + Arg("a.txt"));
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    Write("table.csv", r.Out);
+    const std::string Convert = "cd " + Quoted(Dir.string()) +
+                                " && HOME=" + Quoted(Dir.string()) +
+                                " soffice --headless --infilter=CSV:44,34,76,1,,1033,false,false,false,false,false,-1,true"
+                                " --convert-to xlsx table.csv >soffice.out 2>&1";
+    ASSERT_EQ(std::system(Convert.c_str()), 0) << Read("soffice.out");
+    const std::string Cells = "/usr/bin/python3 -c 'import openpyxl, sys\n"
+                              "rows = list(openpyxl.load_workbook(sys.argv[1], data_only=True).active.iter_rows(values_only=True))\n"
+                              "print(\"\\x1f\".join(repr(v) for v in rows[1]))' " +
+                              Arg("table.xlsx") + " >" + Arg("cells") + " 2>&1";
+    ASSERT_EQ(std::system(Cells.c_str()), 0) << Read("cells");
+    EXPECT_EQ(Read("cells"), "'" + Path("a.txt") + "'\x1f'14/12/2026-09:30:15'\x1f'192.0.2.7'\x1f'Giosu\xC3\xA8 - Carducci'"
+                             "\x1f'00123'\x1f'Citt\xC3\xA0 di Castello  Italia'\x1f'g@x.it'\x1f'QMXMIR'\x1f'00001E05'\x1f\"'-5\"\n");
 }

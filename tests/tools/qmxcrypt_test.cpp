@@ -110,9 +110,12 @@ TEST_F(Qmxcrypt, RequestFileWrittenByEncryptLinesIsReadBack) {
     const std::vector<std::string> Lines{"Nome: Scuola", "Citta: Roma", "Paese: Italia", "", "Fine"};
     EXPECT_EQ(Read("DatiKVZxQMX.txt"), JoinLines(EncryptedInProcess("Pa\xE9ss", Lines), "\r\n"));
 
+    // Lines that are no request: read-request names the file and prints none of them.
     const Result Req = Run("read-request " + Arg("DatiKVZxQMX.txt"));
-    EXPECT_EQ(Req.Status, 0) << Req.Err;
-    EXPECT_EQ(Req.Out, JoinLines(Lines, "\n"));
+    EXPECT_EQ(Req.Status, 1);
+    EXPECT_EQ(Req.Out, "");
+    EXPECT_EQ(Req.Err, "qmxcrypt read-request: " + Path("DatiKVZxQMX.txt") +
+                           ": wrong passphrase, or not a request file (its first line is not the heading)\n");
 
     const Result Dec = Run("decrypt-lines --algorithm BLOWFISH", Read("DatiKVZxQMX.txt"));
     EXPECT_EQ(Dec.Status, 0) << Dec.Err;
@@ -355,11 +358,6 @@ TEST_F(Qmxcrypt, FailuresGiveOneLineAndStatusTwo) {
          "x",
          {},
          "qmxcrypt decrypt-lines: Base64: Incorrect string format"},
-        {"read-request " + Arg("bad.txt"),
-         "",
-         "x",
-         {},
-         "qmxcrypt read-request: Base64: Incorrect string format"},
         {"hash --algorithm SHA1 --size 128 " + Arg("abc"),
          "",
          {},

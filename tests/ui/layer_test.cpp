@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <stdexcept>
 
+#include "base/cp1252.h"
 #include "base/exception.h"
 #include "support/error_dialogs.h"
 #include "ui/application.h"
@@ -91,6 +92,67 @@ TEST_F(Layer, ChangeEventsRunOnlyOnRealChanges) {
     edit.SetText("yz");
     form.Add<TLabel>("Label1");
     EXPECT_EQ(backend.Updates, updates);
+}
+
+// Whatever reaches an edit, typed, pasted or set from code, it holds one line without controls; the back
+// end is told to show the cleaned text again when it showed another.
+TEST_F(Layer, AnEditHoldsOneLineWithoutControlCharacters) {
+    const struct {
+        std::string Given, Held;
+    } Cases[] = {
+        {"Via Roma 1\r\nScala B", "Via Roma 1 Scala B"},
+        {"Istituto\nComprensivo\rStatale", "Istituto Comprensivo Statale"},
+        {"a\r\n\r\nb", "a  b"},  // each line break one blank
+        {"\tTab\x1b[2KEsc\x7f\x01", "Tab[2KEsc"},
+        {"C1\xC2\x9B" "1A\xC2\x85|\xC2\xA0|\xC2\xBF", "C11A|\xC2\xA0|\xC2\xBF"},  // CSI and NEL go, NBSP and ¿ stay
+        {"Citt\xC3\xA0", "Citt\xC3\xA0"},
+    };
+    TEdit& edit = form.Add<TEdit>("EdAdr");
+    TMemo& memo = form.Add<TMemo>("MemoLic");
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.Given);
+        EXPECT_EQ(SingleLine(c.Given), c.Held);
+        const int updates = backend.Updates;
+        edit.UserChangedText(c.Given);
+        EXPECT_EQ(edit.TextUtf8(), c.Held);
+        EXPECT_EQ(backend.Updates, updates + (c.Given != c.Held)) << "shown again only when cleaned";
+        edit.SetText("");
+        const std::string bytes = qmx::Cp1252FromUtf8(c.Given);
+        edit.SetText(bytes);
+        if (qmx::Utf8FromCp1252(bytes) == c.Given) {
+            EXPECT_EQ(edit.TextUtf8(), c.Held) << "set from code";
+        }
+        edit.SetText("");
+    }
+    memo.UserChangedText("two\r\nlines");
+    EXPECT_EQ(memo.Lines().size(), 2u) << "a memo keeps its lines";
+}
+
+// A character the code page cannot hold is kept as typed, for the user to see, and named to the form;
+// Text() holds the code page's bytes with a "?" for it, never another letter.
+TEST_F(Layer, WhatTheCodePageCannotHoldIsKeptAsTypedAndNamed) {
+    TEdit& edit = form.Add<TEdit>("EdN1");
+    int changes = 0;
+    edit.OnChange = [&] { ++changes; };
+    edit.UserChangedText("Szko\xC5\x82" "a \xC5\x81\xC3\xB3" "d\xC5\xBA");  // Szkoła Łódź
+    EXPECT_EQ(edit.ForeignCharacter(), char32_t(0x142));
+    EXPECT_EQ(edit.TextUtf8(), "Szko\xC5\x82" "a \xC5\x81\xC3\xB3" "d\xC5\xBA");
+    EXPECT_EQ(edit.Text(), "Szko?a ?\xF3" "d?");
+    edit.UserChangedText("Szko\xC5\x82" "a \xC5\x83\xC3\xB3" "d\xC5\xBA");  // another foreign letter: a change
+    EXPECT_EQ(changes, 2);
+    edit.UserChangedText("Szkola Citt\xC3\xA0 \xE2\x82\xAC");
+    EXPECT_EQ(edit.ForeignCharacter(), 0u);
+    EXPECT_EQ(edit.Text(), "Szkola Citt\xE0 \x80");
+    EXPECT_EQ(changes, 3);
+    edit.UserChangedText("\xCE\x91");  // Α
+    edit.SetText("?");
+    EXPECT_EQ(edit.ForeignCharacter(), 0u) << "a text from code replaces the typed one";
+    EXPECT_EQ(edit.TextUtf8(), "?");
+    EXPECT_EQ(changes, 5);
+
+    TLabel& label = form.Add<TLabel>("LabMail");
+    label.SetTextUtf8("\"\xC5\x81\"");
+    EXPECT_EQ(label.TextUtf8(), "\"\xC5\x81\"") << "a message may name the letter";
 }
 
 TEST_F(Layer, RadioButtonsOfOneParentExcludeEachOtherAndClickOnlyWhenChecked) {

@@ -73,10 +73,17 @@ void ShowBackground(QWidget& Widget, const TControl& Control, TPeer::TFill Fill)
     if (!field) Widget.setAutoFillBackground(true);
 }
 
+// The control's own text colour while it can be used; a disabled control is drawn in the platform's
+// disabled colour whatever its own, as Windows greys it.
 void ShowTextColour(QWidget& Widget, const TControl& Control, QPalette::ColorRole Role) {
-    SetPaletteColour(Widget, Role,
-                     IsPlatformColor(Control.FontColor()) ? QApplication::palette(&Widget).color(Role)
-                                                          : QtColor(Control.FontColor()));
+    const QPalette platform = QApplication::palette(&Widget);
+    const QColor colour =
+        IsPlatformColor(Control.FontColor()) ? platform.color(QPalette::Active, Role) : QtColor(Control.FontColor());
+    QPalette palette = Widget.palette();
+    palette.setColor(QPalette::Active, Role, colour);
+    palette.setColor(QPalette::Inactive, Role, colour);
+    palette.setColor(QPalette::Disabled, Role, platform.color(QPalette::Disabled, Role));
+    Widget.setPalette(palette);
 }
 
 }  // namespace
@@ -186,6 +193,8 @@ void TQtCore::FitToScreen(QWidget& Window, TForm& Form) {
 QString FromAnsi(const std::string& Bytes) { return QString::fromStdU32String(UnicodeFromCp1252(Bytes)); }
 
 std::string ToAnsi(const QString& Text) { return Cp1252FromUnicode(Text.toStdU32String()); }
+
+QString Shown(const TControl& Control) { return QString::fromStdString(Control.TextUtf8()); }
 
 QWidget* WidgetOf(const TControl& Control) { return static_cast<QWidget*>(Control.Native()); }
 

@@ -42,6 +42,8 @@ QWidget* WidgetOf(const TControl& Control);
 
 // Windows-1252 bytes and Qt's text.
 QString FromAnsi(const std::string& Bytes);
+// A control's text as the user sees it (see TControl::TextUtf8).
+QString Shown(const TControl& Control);
 std::string ToAnsi(const QString& Text);
 
 // Marks a window as a system box: the form it returns to does not count it as a window of the program.

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QThread>
 
+#include "base/cp1252.h"
 #include "ui/form.h"
 #include "ui/qt/qt_backend.h"
 
@@ -107,15 +108,21 @@ QString InLocale(const T& Value, QString (QLocale::*Format)(QLocale::FormatType)
     return format.isEmpty() ? QString() : locale.toString(Value, format);
 }
 
+// Whether the request's code page holds every character of Text ("π.μ." it does not).
+bool InCodePage(const QString& Text) {
+    std::string bytes;
+    return qmx::Cp1252FromUtf8Checked(Text.toStdString(), bytes) == 0;
+}
+
 QString TimeText(const QTime& Time) {
     QString text = InLocale(Time, &QLocale::timeFormat, QLocale::LongFormat);
-    if (text.size() < 8 || !text[6].isDigit()) text = QLocale::c().toString(Time, QStringLiteral("HH:mm:ss"));
+    if (text.size() < 8 || !text[6].isDigit() || !InCodePage(text)) text = QLocale::c().toString(Time, QStringLiteral("HH:mm:ss"));
     return text;
 }
 
 QString DateText(const QDate& Date) {
     QString text = InLocale(Date, &QLocale::dateFormat, QLocale::ShortFormat);
-    if (text.size() != 10) text = QLocale::c().toString(Date, QStringLiteral("dd/MM/yyyy"));
+    if (text.size() != 10 || !InCodePage(text)) text = QLocale::c().toString(Date, QStringLiteral("dd/MM/yyyy"));
     return text;
 }
 

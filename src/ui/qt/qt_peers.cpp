@@ -119,7 +119,7 @@ public:
     using For = TLabel;
     using TPeer::TPeer;
     QWidget* Make(QWidget* Parent) override { return new QLabel(Parent); }
-    void ShowText() override { As<QLabel>().setText(FromAnsi(fControl.Text())); }
+    void ShowText() override { As<QLabel>().setText(Shown(fControl)); }
 };
 
 class TEditPeer final : public TPeer {
@@ -129,12 +129,12 @@ public:
     QWidget* Make(QWidget* Parent) override {
         auto* edit = new QLineEdit(Parent);
         QObject::connect(edit, &QLineEdit::textChanged, edit,
-                         [this](const QString& Text) { fEdit.UserChangedText(ToAnsi(Text)); });
+                         [this](const QString& Text) { fEdit.UserChangedText(Text.toStdString()); });
         return edit;
     }
     void ShowText() override {
         auto& edit = As<QLineEdit>();
-        const QString text = FromAnsi(fEdit.Text());
+        const QString text = Shown(fEdit);
         edit.setEchoMode(fEdit.Masked() ? QLineEdit::Password : QLineEdit::Normal);
         // setText (unlike clear) also empties the undo history.
         if (edit.text() != text) edit.setText(text);
@@ -156,12 +156,12 @@ public:
         auto* memo = new QPlainTextEdit(Parent);
         memo->setTabChangesFocus(true);
         QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [this, memo] {
-            fMemo.UserChangedText(ToAnsi(memo->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"))));
+            fMemo.UserChangedText(memo->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString());
         });
         return memo;
     }
     void ShowText() override {
-        As<QPlainTextEdit>().setPlainText(FromAnsi(fMemo.Text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        As<QPlainTextEdit>().setPlainText(Shown(fMemo).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
     void Show(TProperty Property) override {
         auto& edit = As<QPlainTextEdit>();

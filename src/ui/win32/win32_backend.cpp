@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include "base/cp1252.h"
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -48,6 +49,30 @@ void Unlink(HWND Window) { RemovePropA(Window, ControlProp); }
 void MarkSystemBox(HWND Window) { SetPropA(Window, SystemBoxProp, reinterpret_cast<HANDLE>(1)); }
 
 bool IsSystemBox(HWND Window) { return GetPropA(Window, SystemBoxProp) != nullptr; }
+
+std::wstring Wide(const std::string& Utf8) {
+    if (Utf8.empty()) return std::wstring();
+    const int length = MultiByteToWideChar(CP_UTF8, 0, Utf8.data(), int(Utf8.size()), nullptr, 0);
+    std::wstring wide(std::size_t(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, Utf8.data(), int(Utf8.size()), wide.data(), length);
+    return wide;
+}
+
+std::string Utf8Of(const wchar_t* Text, int Length) {
+    if (Length <= 0) return std::string();
+    const int size = WideCharToMultiByte(CP_UTF8, 0, Text, Length, nullptr, 0, nullptr, nullptr);
+    std::string utf8(std::size_t(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, Text, Length, utf8.data(), size, nullptr, nullptr);
+    return utf8;
+}
+
+std::string WindowTextUtf8(HWND Window) {
+    std::wstring text(std::size_t(GetWindowTextLengthW(Window)) + 1, L'\0');
+    const int length = GetWindowTextW(Window, text.data(), int(text.size()));
+    return Utf8Of(text.data(), length);
+}
+
+std::wstring WideFromAnsi(const std::string& Cp1252) { return Wide(qmx::Utf8FromCp1252(Cp1252)); }
 
 // ---- the core
 

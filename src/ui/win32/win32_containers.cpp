@@ -61,7 +61,7 @@ bool ContainerMessage(TWin32Core& Core, UINT Message, WPARAM WParam, LPARAM LPar
 
 LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
     TWin32Core* core = CoreOf(Window, Message, LParam);
-    if (!core) return DefWindowProcA(Window, Message, WParam, LParam);
+    if (!core) return DefWindowProcW(Window, Message, WParam, LParam);
     LRESULT result = 0;
     if (ContainerMessage(*core, Message, WParam, LParam, result)) return result;
     auto* form = static_cast<TForm*>(ControlOf(Window));
@@ -84,13 +84,13 @@ LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LPara
             return 0;
         default: break;
     }
-    return DefWindowProcA(Window, Message, WParam, LParam);
+    return DefWindowProcW(Window, Message, WParam, LParam);
 }
 
 // Panels, frames and pictures: painted by their peers.
 LRESULT CALLBACK PanelProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
     TWin32Core* core = CoreOf(Window, Message, LParam);
-    if (!core) return DefWindowProcA(Window, Message, WParam, LParam);
+    if (!core) return DefWindowProcW(Window, Message, WParam, LParam);
     LRESULT result = 0;
     if (ContainerMessage(*core, Message, WParam, LParam, result)) return result;
     const TControl* control = ControlOf(Window);
@@ -113,7 +113,7 @@ LRESULT CALLBACK PanelProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LPar
             break;
         default: break;
     }
-    return DefWindowProcA(Window, Message, WParam, LParam);
+    return DefWindowProcW(Window, Message, WParam, LParam);
 }
 
 // A group box leaves its inside unpainted: it gets the parent's background here.
@@ -131,27 +131,29 @@ LRESULT CALLBACK ForwardProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LP
 }  // namespace
 
 void RegisterClasses() {
-    WNDCLASSEXA form{};
+    // Unicode windows: their captions and the keys typed into them are UTF-16, whatever the system's
+    // ANSI code page.
+    WNDCLASSEXW form{};
     form.cbSize = sizeof form;
     form.style = CS_DBLCLKS;
     form.lpfnWndProc = FormProc;
     form.hInstance = GetModuleHandleA(nullptr);
-    form.hIcon = LoadIconA(form.hInstance, MAKEINTRESOURCEA(1));
+    form.hIcon = LoadIconW(form.hInstance, MAKEINTRESOURCEW(1));
     if (!form.hIcon) form.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
     form.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     form.lpszClassName = FormClass;
-    RegisterClassExA(&form);
+    RegisterClassExW(&form);
 
-    WNDCLASSEXA panel = form;
+    WNDCLASSEXW panel = form;
     panel.style = CS_HREDRAW | CS_VREDRAW;
     panel.lpfnWndProc = PanelProc;
     panel.hIcon = nullptr;
     panel.lpszClassName = PanelClass;
-    RegisterClassExA(&panel);
+    RegisterClassExW(&panel);
     panel.lpszClassName = ImageClass;
-    RegisterClassExA(&panel);
+    RegisterClassExW(&panel);
     panel.lpszClassName = BevelClass;
-    RegisterClassExA(&panel);
+    RegisterClassExW(&panel);
 }
 
 void ForwardChildren(TWin32Core& Core, HWND GroupBox) {

@@ -8,10 +8,10 @@ namespace ui::win32 {
 
 class TWin32Core;
 
-inline constexpr const char* FormClass = "QmxForm";
-inline constexpr const char* PanelClass = "QmxPanel";
-inline constexpr const char* ImageClass = "QmxImage";
-inline constexpr const char* BevelClass = "QmxBevel";
+inline constexpr const wchar_t* FormClass = L"QmxForm";
+inline constexpr const wchar_t* PanelClass = L"QmxPanel";
+inline constexpr const wchar_t* ImageClass = L"QmxImage";
+inline constexpr const wchar_t* BevelClass = L"QmxBevel";
 
 // Windows of these classes are made with the back end's TWin32Core as their creation parameter: their
 // procedures keep it in the window's user data and reach the back end through it.

@@ -4,8 +4,11 @@
 #include <commdlg.h>
 
 #include <cstdio>
+#include <cwchar>
+#include <iterator>
 #include <vector>
 
+#include "base/cp1252.h"
 #include "ui/form.h"
 #include "ui/win32/win32_backend.h"
 
@@ -21,7 +24,7 @@ HWND Owner(TForm* Parent) {
 }
 
 int Box(TForm* Parent, const std::string& Text, const std::string& Caption, UINT Style) {
-    return MessageBoxA(Owner(Parent), Text.c_str(), Caption.c_str(), Style | MB_SETFOREGROUND);
+    return MessageBoxW(Owner(Parent), WideFromAnsi(Text).c_str(), WideFromAnsi(Caption).c_str(), Style | MB_SETFOREGROUND);
 }
 
 // ---- the Yes/No question
@@ -62,10 +65,8 @@ public:
         Word(HIWORD(Value));
     }
     void Text(const std::string& Ansi) {
-        const int length = MultiByteToWideChar(CP_ACP, 0, Ansi.c_str(), int(Ansi.size()), nullptr, 0);
-        std::vector<wchar_t> wide(std::size_t(length) + 1, L'\0');
-        MultiByteToWideChar(CP_ACP, 0, Ansi.c_str(), int(Ansi.size()), wide.data(), length);
-        for (wchar_t c : wide) Word(WORD(c));
+        for (wchar_t c : WideFromAnsi(Ansi)) Word(WORD(c));
+        Word(0);
     }
     void Align() {
         if (fWords.size() % 2) Word(0);
@@ -100,18 +101,14 @@ INT_PTR CALLBACK InputProc(HWND Dialog, UINT Message, WPARAM WParam, LPARAM LPar
         case WM_INITDIALOG:
             SetWindowLongPtrA(Dialog, DWLP_USER, LParam);
             input = reinterpret_cast<TInput*>(LParam);
-            SetDlgItemTextA(Dialog, PromptId, input->Prompt.c_str());
-            SetDlgItemTextA(Dialog, EditId, input->Text.c_str());
-            SendDlgItemMessageA(Dialog, EditId, EM_SETSEL, 0, -1);
+            SetDlgItemTextW(Dialog, PromptId, WideFromAnsi(input->Prompt).c_str());
+            SetDlgItemTextW(Dialog, EditId, WideFromAnsi(input->Text).c_str());
+            SendDlgItemMessageW(Dialog, EditId, EM_SETSEL, 0, -1);
             SetFocus(GetDlgItem(Dialog, EditId));
             return FALSE;
         case WM_COMMAND:
             if (LOWORD(WParam) == IDOK) {
-                HWND edit = GetDlgItem(Dialog, EditId);
-                const int length = GetWindowTextLengthA(edit);
-                std::string text(std::size_t(length) + 1, '\0');
-                text.resize(std::size_t(GetWindowTextA(edit, text.data(), length + 1)));
-                input->Text = text;
+                input->Text = qmx::Cp1252FromUtf8(WindowTextUtf8(GetDlgItem(Dialog, EditId)));
                 EndDialog(Dialog, IDOK);
                 return TRUE;
             }
@@ -177,9 +174,16 @@ std::string FixedWidthFormat(const std::string& Format) {
 }
 
 std::string LocaleFormat(LCTYPE Item) {
-    char format[128] = {};
-    if (!GetLocaleInfoA(LOCALE_USER_DEFAULT, Item, format, sizeof format)) return {};
-    return FixedWidthFormat(format);
+    wchar_t format[128] = {};
+    if (!GetLocaleInfoW(LOCALE_USER_DEFAULT, Item, format, int(std::size(format)))) return {};
+    return FixedWidthFormat(Utf8Of(format, int(wcslen(format))));
+}
+
+// A text of the regional settings in the request's code page; empty when it holds a character that the
+// code page cannot hold (the Greek "π.μ.").
+std::string InCodePage(const wchar_t* Text) {
+    std::string out;
+    return qmx::Cp1252FromUtf8Checked(Utf8Of(Text, int(wcslen(Text))), out) ? std::string() : out;
 }
 
 bool AsciiDigitsAt(const std::string& Text, std::size_t At) {
@@ -187,10 +191,12 @@ bool AsciiDigitsAt(const std::string& Text, std::size_t At) {
 }
 
 std::string TimeText(const SYSTEMTIME& Now) {
+    wchar_t wide[64] = {};
     char text[64] = {};
     const std::string format = LocaleFormat(LOCALE_STIMEFORMAT);
     std::string out;
-    if (!format.empty() && GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &Now, format.c_str(), text, sizeof text)) out = text;
+    if (!format.empty() && GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &Now, Wide(format).c_str(), wide, int(std::size(wide))))
+        out = InCodePage(wide);
     if (out.size() < 8 || !AsciiDigitsAt(out, 6)) {
         std::snprintf(text, sizeof text, "%02u:%02u:%02u", Now.wHour, Now.wMinute, Now.wSecond);
         out = text;
@@ -199,10 +205,12 @@ std::string TimeText(const SYSTEMTIME& Now) {
 }
 
 std::string DateText(const SYSTEMTIME& Now) {
+    wchar_t wide[64] = {};
     char text[64] = {};
     const std::string format = LocaleFormat(LOCALE_SSHORTDATE);
     std::string out;
-    if (!format.empty() && GetDateFormatA(LOCALE_USER_DEFAULT, 0, &Now, format.c_str(), text, sizeof text)) out = text;
+    if (!format.empty() && GetDateFormatW(LOCALE_USER_DEFAULT, 0, &Now, Wide(format).c_str(), wide, int(std::size(wide))))
+        out = InCodePage(wide);
     bool digits = out.size() == 10;
     for (char c : out) digits = digits && static_cast<unsigned char>(c) < 0x80;
     if (!digits) {
@@ -247,7 +255,7 @@ std::optional<std::string> TWin32Dialogs::InputQuery(TForm* Parent, const std::s
     dialog.Item(WS_TABSTOP | BS_DEFPUSHBUTTON, 109, 41, 50, 14, IDOK, 0x80, "OK");
     dialog.Item(WS_TABSTOP | BS_PUSHBUTTON, 163, 41, 50, 14, IDCANCEL, 0x80, "Cancel");
     TInput input{Prompt, Default};
-    const INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), dialog.Get(), Owner(Parent), InputProc,
+    const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.Get(), Owner(Parent), InputProc,
                                                    reinterpret_cast<LPARAM>(&input));
     if (result != IDOK) return std::nullopt;
     return input.Text;

@@ -31,6 +31,16 @@ void Link(HWND Window, TControl& Control);
 void Unlink(HWND Window);
 inline HWND Hwnd(const TControl& Control) { return static_cast<HWND>(Control.Native()); }
 
+// Text crosses to and from Windows as UTF-16 (the W functions), to and from the layer as UTF-8: the
+// system's ANSI code page plays no part.
+std::wstring Wide(const std::string& Utf8);
+std::string Utf8Of(const wchar_t* Text, int Length);
+// A window's text as UTF-8.
+std::string WindowTextUtf8(HWND Window);
+// A control's text as the user sees it, and a Windows-1252 text of the program, as UTF-16.
+inline std::wstring WideText(const TControl& Control) { return Wide(Control.TextUtf8()); }
+std::wstring WideFromAnsi(const std::string& Cp1252);
+
 // Marks a window of the program as a system box (the Yes/No question): a form left for it is not left
 // for a window of the program.
 void MarkSystemBox(HWND Window);

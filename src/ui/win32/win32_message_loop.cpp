@@ -35,15 +35,15 @@ void TMessageLoop::Dispatch(MSG& Message) {
         bool used = false;
         if (NavigationKey(Message, key)) fCore.Report([&] { used = form->UserPressed(key); });
         if (used) return;
-        if (IsDialogMessageA(top, &Message)) return;
+        if (IsDialogMessageW(top, &Message)) return;
     }
     TranslateMessage(&Message);
-    DispatchMessageA(&Message);
+    DispatchMessageW(&Message);
 }
 
 void TMessageLoop::ProcessMessages() {
     MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
             // Left for the event loop that runs around this handler.
             PostQuitMessage(int(message.wParam));
@@ -58,7 +58,7 @@ int TMessageLoop::Run() {
     MSG message;
     int exitCode = 0;
     for (;;) {
-        const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
         if (got == 0) {
             exitCode = int(message.wParam);
             break;

@@ -90,12 +90,13 @@ COLORREF TextColour(const TWin32Core& Core, const TControl& Control) {
     return GetSysColor(Core.PeerOf(Control).Backdrop() == TBackdrop::Field ? COLOR_WINDOWTEXT : COLOR_BTNTEXT);
 }
 
-SIZE TextExtent(HWND Window, const std::string& Text) {
+SIZE TextExtent(HWND Window, const TControl& Control) {
     HDC dc = GetDC(Window);
     HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(Window, WM_GETFONT, 0, 0)));
     RECT r{0, 0, 0, 0};
-    const std::string measured = Text.empty() ? std::string(" ") : Text;
-    DrawTextA(dc, measured.c_str(), int(measured.size()), &r, DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
+    std::wstring measured = WideText(Control);
+    if (measured.empty()) measured = L" ";
+    DrawTextW(dc, measured.c_str(), int(measured.size()), &r, DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
     SelectObject(dc, old);
     ReleaseDC(Window, dc);
     return {r.right - r.left, r.bottom - r.top};
@@ -129,8 +130,8 @@ void DrawCentredText(const TWin32Core& Core, HWND Window, HDC Dc, RECT R, const 
     SetBkMode(Dc, TRANSPARENT);
     SetTextColor(Dc, TextColour(Core, Control));
     HGDIOBJ old = SelectObject(Dc, reinterpret_cast<HFONT>(SendMessageA(Window, WM_GETFONT, 0, 0)));
-    DrawTextA(Dc, Control.Text().c_str(), int(Control.Text().size()), &R,
-              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    const std::wstring text = WideText(Control);
+    DrawTextW(Dc, text.c_str(), int(text.size()), &R, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(Dc, old);
 }
 

@@ -48,8 +48,8 @@ COLORREF Rgb(TColor Color);
 // What a control's background is painted with, and its text.
 COLORREF Background(const TWin32Core& Core, const TControl& Control);
 COLORREF TextColour(const TWin32Core& Core, const TControl& Control);
-// The size of Text in the window's font (a blank when empty).
-SIZE TextExtent(HWND Window, const std::string& Text);
+// The size of the control's text in the window's font (a blank when empty).
+SIZE TextExtent(HWND Window, const TControl& Control);
 // Fills the window's client area with its control's background (the face colour for other windows).
 void FillBackground(TWin32Core& Core, HWND Window, HDC Dc);
 // A push button with a text colour of its own: drawn by us, as the platform draws button text in one

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <type_traits>
 
-#include "base/secret.h"
+#include "base/wipe.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/peer_table.h"
@@ -13,11 +13,11 @@
 
 namespace ui::win32 {
 
-HWND TPeer::Child(HWND Parent, const char* Class, DWORD Style, DWORD ExStyle, bool Own) const {
+HWND TPeer::Child(HWND Parent, const wchar_t* Class, DWORD Style, DWORD ExStyle, bool Own) const {
     // A control made later lies over the ones made before it (Windows would put it under them), and
-    // siblings do not paint over each other.
-    HWND window = CreateWindowExA(ExStyle, Class, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | Style, 0, 0, 0, 0,
-                                  Parent, nullptr, GetModuleHandleA(nullptr), Own ? &fCore : nullptr);
+    // siblings do not paint over each other. Unicode windows, as the forms are.
+    HWND window = CreateWindowExW(ExStyle, Class, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | Style, 0, 0, 0, 0,
+                                  Parent, nullptr, GetModuleHandleW(nullptr), Own ? &fCore : nullptr);
     SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return window;
 }
@@ -35,7 +35,7 @@ class TCaptionPeer : public TPeer {
 public:
     TCaptionPeer(TWin32Core& Core, TControl& Control, bool Drawn) : TPeer(Core, Control), fDrawn(Drawn) {}
     void ShowText() override {
-        SetWindowTextA(Window(), fControl.Text().c_str());
+        SetWindowTextW(Window(), WideText(fControl).c_str());
         if (fDrawn) InvalidateRect(Window(), nullptr, TRUE);
     }
 
@@ -61,8 +61,8 @@ public:
     using For = TForm;
     TFormPeer(TWin32Core& Core, TForm& Form) : TCaptionPeer(Core, Form, false), fForm(Form) {}
     HWND Make(HWND) override {
-        return CreateWindowExA(WS_EX_CONTROLPARENT, FormClass, "", FormStyle(fForm) | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                               CW_USEDEFAULT, 0, 0, nullptr, nullptr, GetModuleHandleA(nullptr), &fCore);
+        return CreateWindowExW(WS_EX_CONTROLPARENT, FormClass, L"", FormStyle(fForm) | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                               CW_USEDEFAULT, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), &fCore);
     }
     void ShowBounds() override { fCore.Placement.PlaceForm(fForm); }
     void ShowVisible() override {
@@ -88,46 +88,87 @@ class TLabelPeer final : public TCaptionPeer {
 public:
     using For = TLabel;
     TLabelPeer(TWin32Core& Core, TLabel& Label) : TCaptionPeer(Core, Label, true) {}
-    HWND Make(HWND Parent) override { return Child(Parent, WC_STATICA, SS_LEFT | SS_NOPREFIX); }
+    HWND Make(HWND Parent) override { return Child(Parent, WC_STATICW, SS_LEFT | SS_NOPREFIX); }
     void FitText(SIZE Text, int& Width, int& Height) const override {
         Width = std::max(Width, int(Text.cx));
         Height = Text.cy;
     }
 };
 
-// Edits and memos: their text is the window's, with no undo of a text set from code.
+// Wipes a buffer that may have held a secret edit's text.
+template <class Text>
+void Wipe(Text& Buffer) {
+    qmx::wipe(Buffer.data(), Buffer.size() * sizeof Buffer[0], 0);
+}
+
+// Edits and memos: their text is the window's, with no undo of a text set from code. The buffers the
+// text passes through are wiped (a secret edit's text, maybe).
 class TFieldPeer : public TPeer {
 public:
     using TPeer::TPeer;
     void ShowText() override {
         HWND window = Window();
-        const int length = GetWindowTextLengthA(window);
-        qmx::Secret shown(std::size_t(length) + 1);  // a secret edit's text, maybe
-        shown.resize(std::size_t(GetWindowTextA(window, shown.data(), length + 1)));
-        if (shown != fControl.Text()) SetWindowTextA(window, fControl.Text().c_str());
+        std::string utf8 = fControl.TextUtf8();
+        std::wstring wanted = Wide(utf8);
+        std::wstring shown = Shown();
+        if (shown != wanted) SetWindowTextW(window, wanted.c_str());
+        for (std::wstring* buffer : {&wanted, &shown}) Wipe(*buffer);
+        Wipe(utf8);
         // No undo of a text set from code (a secret's old text included).
-        SendMessageA(window, EM_EMPTYUNDOBUFFER, 0, 0);
+        SendMessageW(window, EM_EMPTYUNDOBUFFER, 0, 0);
     }
     void Command(WORD Code) override {
         if (Code != EN_CHANGE) return;
-        HWND window = Window();
-        const int length = GetWindowTextLengthA(window);
-        std::string text(std::size_t(length) + 1, '\0');
-        text.resize(std::size_t(GetWindowTextA(window, text.data(), length + 1)));
-        fControl.UserChangedText(text);
+        std::wstring shown = Shown();
+        std::string utf8 = Utf8Of(shown.data(), int(shown.size()));
+        Wipe(shown);
+        fControl.UserChangedText(utf8);
+        Wipe(utf8);
     }
     TBackdrop Backdrop() const override { return TBackdrop::Field; }
+
+private:
+    std::wstring Shown() const {
+        HWND window = Window();
+        std::wstring text(std::size_t(GetWindowTextLengthW(window)) + 1, L'\0');
+        text.resize(std::size_t(GetWindowTextW(window, text.data(), int(text.size()))));
+        return text;
+    }
 };
+
+// A paste into a one-line edit: the platform would cut the text at its first line break. The text on
+// the clipboard goes in whole, made one line by the layer's rule.
+LRESULT CALLBACK PasteOneLine(HWND Edit, UINT Message, WPARAM WParam, LPARAM LParam, UINT_PTR, DWORD_PTR) {
+    if (Message == WM_PASTE && !(GetWindowLongPtrW(Edit, GWL_STYLE) & ES_READONLY)) {
+        std::wstring pasted;
+        if (IsClipboardFormatAvailable(CF_UNICODETEXT) && OpenClipboard(Edit)) {
+            if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+                if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
+                    pasted = text;
+                    GlobalUnlock(data);
+                }
+            }
+            CloseClipboard();
+        }
+        const std::wstring line = Wide(SingleLine(Utf8Of(pasted.data(), int(pasted.size()))));
+        SendMessageW(Edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(line.c_str()));
+        return 0;
+    }
+    if (Message == WM_NCDESTROY) RemoveWindowSubclass(Edit, PasteOneLine, 1);
+    return DefSubclassProc(Edit, Message, WParam, LParam);
+}
 
 class TEditPeer final : public TFieldPeer {
 public:
     using For = TEdit;
     TEditPeer(TWin32Core& Core, TEdit& Edit) : TFieldPeer(Core, Edit), fEdit(Edit) {}
     HWND Make(HWND Parent) override {
-        return Child(Parent, WC_EDITA, WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE);
+        HWND edit = Child(Parent, WC_EDITW, WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE);
+        SetWindowSubclass(edit, PasteOneLine, 1, 0);
+        return edit;
     }
     void ShowText() override {
-        SendMessageA(Window(), EM_SETPASSWORDCHAR, fEdit.Masked() ? WPARAM(0x95) : 0, 0);  // 0x95: a bullet
+        SendMessageW(Window(), EM_SETPASSWORDCHAR, fEdit.Masked() ? WPARAM(0x2022) : 0, 0);  // a bullet
         InvalidateRect(Window(), nullptr, TRUE);
         TFieldPeer::ShowText();
     }
@@ -144,7 +185,7 @@ public:
     using For = TMemo;
     TMemoPeer(TWin32Core& Core, TMemo& Memo) : TFieldPeer(Core, Memo), fMemo(Memo) {}
     HWND Make(HWND Parent) override {
-        return Child(Parent, WC_EDITA, WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
+        return Child(Parent, WC_EDITW, WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
                      WS_EX_CLIENTEDGE);
     }
     void Show(TProperty Property) override {
@@ -173,8 +214,8 @@ private:
         HWND parent = GetParent(old);
         DWORD style = DWORD(GetWindowLongPtrA(old, GWL_STYLE));
         style = fMemo.WordWrap() ? style & ~DWORD(WS_HSCROLL | ES_AUTOHSCROLL) : style | WS_HSCROLL | ES_AUTOHSCROLL;
-        HWND memo = CreateWindowExA(WS_EX_CLIENTEDGE, WC_EDITA, "", style, 0, 0, 0, 0, parent, nullptr,
-                                    GetModuleHandleA(nullptr), nullptr);
+        HWND memo = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"", style, 0, 0, 0, 0, parent, nullptr,
+                                    GetModuleHandleW(nullptr), nullptr);
         SetWindowPos(memo, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         Unlink(old);
         DestroyWindow(old);
@@ -194,7 +235,7 @@ public:
     using For = TButtonClass;
     TButtonPeer(TWin32Core& Core, TButtonClass& Button) : TCaptionPeer(Core, Button, false), fButton(Button) {}
     HWND Make(HWND Parent) override {
-        return Flat ? Child(Parent, WC_BUTTONA, BS_PUSHBUTTON | BS_FLAT) : Child(Parent, WC_BUTTONA, WS_TABSTOP | BS_PUSHBUTTON);
+        return Flat ? Child(Parent, WC_BUTTONW, BS_PUSHBUTTON | BS_FLAT) : Child(Parent, WC_BUTTONW, WS_TABSTOP | BS_PUSHBUTTON);
     }
     void Restyle() override {
         if (OwnTextColour() && !Flat) {
@@ -218,7 +259,7 @@ class TCheckPeer final : public TCaptionPeer {
 public:
     using For = TBoxClass;
     TCheckPeer(TWin32Core& Core, TBoxClass& Button) : TCaptionPeer(Core, Button, false), fButton(Button) {}
-    HWND Make(HWND Parent) override { return Child(Parent, WC_BUTTONA, WS_TABSTOP | Style); }
+    HWND Make(HWND Parent) override { return Child(Parent, WC_BUTTONW, WS_TABSTOP | Style); }
     void Show(TProperty Property) override {
         if (Property == TProperty::Checked)
             SendMessageA(Window(), BM_SETCHECK, fButton.Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -246,7 +287,7 @@ public:
     using For = TGroupBox;
     TGroupBoxPeer(TWin32Core& Core, TGroupBox& Box) : TCaptionPeer(Core, Box, false) {}
     HWND Make(HWND Parent) override {
-        HWND box = Child(Parent, WC_BUTTONA, BS_GROUPBOX, WS_EX_CONTROLPARENT);
+        HWND box = Child(Parent, WC_BUTTONW, BS_GROUPBOX, WS_EX_CONTROLPARENT);
         ForwardChildren(fCore, box);
         return box;
     }
@@ -289,7 +330,7 @@ class TComboBoxPeer final : public TPeer {
 public:
     using For = TComboBox;
     TComboBoxPeer(TWin32Core& Core, TComboBox& Combo) : TPeer(Core, Combo), fCombo(Combo) {}
-    HWND Make(HWND Parent) override { return Child(Parent, WC_COMBOBOXA, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST); }
+    HWND Make(HWND Parent) override { return Child(Parent, WC_COMBOBOXW, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST); }
     void ShowText() override {}  // the selected item is its text
     // The height includes the dropped-down list.
     void ShowBounds() override { fCore.Placement.PlaceControl(fCombo, fCore.Placement.Scaled(160)); }
@@ -297,9 +338,9 @@ public:
     void Show(TProperty Property) override {
         HWND window = Window();
         if (Property == TProperty::Items) {
-            SendMessageA(window, CB_RESETCONTENT, 0, 0);
+            SendMessageW(window, CB_RESETCONTENT, 0, 0);
             for (int i = 0; i < fCombo.Count(); ++i)
-                SendMessageA(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(fCombo.Item(i).c_str()));
+                SendMessageW(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromAnsi(fCombo.Item(i)).c_str()));
         }
         if (Property == TProperty::Items || Property == TProperty::ItemIndex)
             SendMessageA(window, CB_SETCURSEL, WPARAM(fCombo.ItemIndex()), 0);
@@ -317,13 +358,13 @@ public:
     using For = TStatusBar;
     using TPeer::TPeer;
     HWND Make(HWND Parent) override {
-        HWND bar = Child(Parent, STATUSCLASSNAMEA, CCS_BOTTOM);
+        HWND bar = Child(Parent, STATUSCLASSNAMEW, CCS_BOTTOM);
         SendMessageA(bar, SB_SIMPLE, TRUE, 0);
         return bar;
     }
     void ShowText() override {
         SendMessageA(Window(), SB_SIMPLE, TRUE, 0);
-        SendMessageA(Window(), SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(fControl.Text().c_str()));
+        SendMessageW(Window(), SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(WideText(fControl).c_str()));
     }
     // A status bar places itself at its parent's foot.
     void ShowBounds() override { SendMessageA(Window(), WM_SIZE, 0, 0); }

@@ -47,7 +47,7 @@ public:
 protected:
     // A child window of Class in Parent, over the ones made before it. Own: one of the back end's own
     // classes (ui/win32/win32_containers.h), which is handed the back end.
-    HWND Child(HWND Parent, const char* Class, DWORD Style, DWORD ExStyle = 0, bool Own = false) const;
+    HWND Child(HWND Parent, const wchar_t* Class, DWORD Style, DWORD ExStyle = 0, bool Own = false) const;
     HWND Window() const { return Hwnd(fControl); }
 
     TWin32Core& fCore;

@@ -78,7 +78,7 @@ void TPlacement::PlaceControl(TControl& Control, int Extra) {
     HWND window = Hwnd(Control);
     int width = Scaled(Control.Width());
     int height = Scaled(Control.Height());
-    if (Control.AutoSized()) fCore.PeerOf(Control).FitText(TextExtent(window, Control.Text()), width, height);
+    if (Control.AutoSized()) fCore.PeerOf(Control).FitText(TextExtent(window, Control), width, height);
     SetWindowPos(window, nullptr, Scaled(Control.Left()), Scaled(Control.Top()), width, height + Extra,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     ClipLabel(Control.LabelledBy() ? *Control.LabelledBy() : Control);

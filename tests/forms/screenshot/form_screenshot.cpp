@@ -13,6 +13,7 @@
 
 using namespace qmx::request;
 using namespace qmx::system;
+using namespace forms;
 
 namespace {
 

@@ -149,6 +149,66 @@ TEST_F(QtBackend, UserActionsComeBackThroughTheLayer) {
     EXPECT_EQ(native->palette().color(QPalette::Window), QApplication::palette(native).color(QPalette::Window));
 }
 
+// The five products that cannot be chosen: blue while usable, the platform's grey once disabled.
+TEST_F(QtBackend, ADisabledControlIsDrawnInTheDisabledColourWhateverItsOwn) {
+    TRadioButton& product = form.Add<TRadioButton>("RadioBNumariaEsp");
+    product.SetText("NUMARIA ESP");
+    product.SetBounds(0, 0, 200, 20);
+    product.SetFontColor(clBlue);
+    form.SetBounds(0, 0, 220, 40);
+    form.Show();
+    auto* button = qt::WidgetOf(product);
+    const auto BluePixels = [&] {
+        const QImage picture = button->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                count += c.blue() > 150 && c.red() < 100 && c.green() < 100;
+            }
+        return count;
+    };
+    EXPECT_GT(BluePixels(), 10) << "the caption is drawn in blue while it can be chosen";
+    product.SetEnabled(false);
+    EXPECT_EQ(BluePixels(), 0) << "a disabled product is drawn grey";
+    EXPECT_EQ(button->palette().color(QPalette::Disabled, QPalette::WindowText),
+              QApplication::palette(button).color(QPalette::Disabled, QPalette::WindowText));
+    product.SetEnabled(true);
+    EXPECT_GT(BluePixels(), 10);
+}
+
+// The widget holds Unicode; the layer keeps Windows-1252 and what it cannot hold, shown as typed.
+TEST_F(QtBackend, AnEditShowsWhatWasTypedAndTheLayerKnowsWhatTheCodePageCannotHold) {
+    TEdit& box = form.Add<TEdit>("EdN1");
+    auto* edit = qobject_cast<QLineEdit*>(qt::WidgetOf(box));
+    edit->insert(QStringLiteral("Citt\u00E0 \u20AC"));
+    EXPECT_EQ(box.Text(), "Citt\xE0 \x80");
+    EXPECT_EQ(box.ForeignCharacter(), 0u);
+    edit->insert(QStringLiteral(" \u0141\u00F3d\u017A"));
+    EXPECT_EQ(box.ForeignCharacter(), char32_t(0x141));
+    EXPECT_EQ(box.TextUtf8(), "Citt\xC3\xA0 \xE2\x82\xAC \xC5\x81\xC3\xB3" "d\xC5\xBA");
+    EXPECT_EQ(edit->text(), QStringLiteral("Citt\u00E0 \u20AC \u0141\u00F3d\u017A")) << "shown as typed";
+    box.SetText("Roma");
+    EXPECT_EQ(box.ForeignCharacter(), 0u);
+    EXPECT_EQ(edit->text(), QStringLiteral("Roma"));
+}
+
+// "Π.Μ." is no Windows-1252 text: the request's time falls back to its fixed form.
+TEST(QtClock, TextsTheCodePageCannotHoldFallBackToTheFixedForm) {
+    qt::TQtClock clock;
+    QLocale::setDefault(QLocale(QLocale::Greek, QLocale::Greece));
+    const std::string time = clock.LongTimeText();
+    const std::string stamp = clock.DateTimeText();
+    QLocale::setDefault(QLocale::system());
+    EXPECT_EQ(time.find('?'), std::string::npos) << time;
+    EXPECT_EQ(stamp.find('?'), std::string::npos) << stamp;
+    EXPECT_TRUE(Ascii(stamp)) << stamp;
+    EXPECT_EQ(time.size(), 8u) << time;
+    // The test means something only where the locale's time has such letters.
+    EXPECT_NE(QLocale(QLocale::Greek, QLocale::Greece).toString(QTime(6, 0), QLocale::LongFormat).toStdString().find("\xCE\xA0"),
+              std::string::npos);
+}
+
 // A form taller than the available area of its screen is drawn smaller, in proportion: every place and
 // size, its fonts, and those of the program's other forms, and its window fits; a form that fits is
 // drawn at the layout's pixels.
