@@ -385,6 +385,9 @@ TEST_F(Qmxcrypt, LibreOfficeOpensTheCsvWithAccentsAndSerialsAsWritten) {
                               "print(\"\\x1f\".join(repr(v) for v in rows[1]))' " +
                               Arg("table.xlsx") + " >" + Arg("cells") + " 2>&1";
     ASSERT_EQ(std::system(Cells.c_str()), 0) << Read("cells");
-    EXPECT_EQ(Read("cells"), "'" + Path("a.txt") + "'\x1f'14/12/2026-09:30:15'\x1f'192.0.2.7'\x1f'Giosu\xC3\xA8 - Carducci'"
+    // Appended, not "'" + Path(...): GCC 12 warns wrongly (-Wrestrict) on a literal plus a temporary.
+    std::string Expected(1, '\'');
+    Expected += Path("a.txt");
+    EXPECT_EQ(Read("cells"), Expected + "'\x1f'14/12/2026-09:30:15'\x1f'192.0.2.7'\x1f'Giosu\xC3\xA8 - Carducci'"
                              "\x1f'00123'\x1f'Citt\xC3\xA0 di Castello  Italia'\x1f'g@x.it'\x1f'QMXMIR'\x1f'00001E05'\x1f\"'-5\"\n");
 }
