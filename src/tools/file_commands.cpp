@@ -29,7 +29,7 @@ int RunFileCommand(const Args& A, FileCommand Operation, const char* Verb, bool 
     }
     switch (Result.Status) {
         case FileStatus::Done:
-            std::printf("%s\n", Result.Message.c_str());
+            WriteOutput(std::nullopt, Result.Message + "\n");  // a verdict nobody can read is no success
             return 0;
         case FileStatus::WrongPassphrase:
             std::fprintf(stderr, "%s\n", Result.Message.c_str());

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,34 @@ TEST_F(QmxcryptFaults, AFileCommandFailingPartWayLeavesAnEarlierOutAsItWas) {
                   "Cannot read file \"" + Path("short.bin") + "\": an encrypted file begins with a 32-byte check block");
     EXPECT_EQ(Read("out.txt"), "an earlier result");
     EXPECT_EQ(Files(), (std::vector<std::string>{"big.bin", "encrypted.txt", "out.txt", "request.txt", "short.bin"}));
+}
+
+// A verdict or result that cannot be printed (stdout closed) is a failure of every command, as it is of
+// hash: status 2 and the cause on stderr, never a silent success.
+TEST_F(QmxcryptFaults, OutputThatCannotBePrintedIsAFailure) {
+    Write("plain.bin", "plain");
+    ASSERT_EQ(Run("encrypt-file " + Arg("plain.bin") + " " + Arg("plain.enc")).Status, 0);
+    SetEnv("QMX_KEY_HEX", "00112233");
+    const std::string Closed = ": cannot write stdout: " + std::string(std::strerror(EBADF)) + "\n";
+    const struct {
+        std::string Args, Err;
+    } Cases[] = {
+        {"encrypt-file " + Arg("plain.bin") + " " + Arg("new.enc"), "qmxcrypt encrypt-file" + Closed},
+        {"decrypt-file " + Arg("plain.enc") + " " + Arg("new.bin"), "qmxcrypt decrypt-file" + Closed},
+        {"hash " + Arg("plain.bin"), "qmxcrypt hash" + Closed},
+        {"encrypt-lines " + Arg("request.txt"), "qmxcrypt encrypt-lines" + Closed},
+        {"raw --mode cfb8 --encrypt <" + Arg("plain.bin"), "qmxcrypt raw" + Closed},
+        {"list", "qmxcrypt list" + Closed},
+        {"--version", "qmxcrypt" + Closed},
+        {"--help", "qmxcrypt" + Closed},
+        {"hash --help", "qmxcrypt" + Closed},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Args);
+        const Result R = RunShell("QMXCRYPT " + C.Args + " >&-");
+        EXPECT_EQ(R.Status, 2);
+        EXPECT_EQ(R.Err, C.Err);
+    }
 }
 
 TEST_F(QmxcryptFaults, DecryptedOutputIsPrivateEncryptedFollowsTheUmaskReplacedKeepsItsMode) {
