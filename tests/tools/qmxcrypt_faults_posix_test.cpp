@@ -260,6 +260,34 @@ TEST_F(QmxcryptFaults, InputsTooLargeForMemoryAreRefusedWithAMessage) {
     EXPECT_FALSE(fs::exists(Path("new.txt")));
 }
 
+// A passphrase file is read up to its first line end, and no further than a bound far above any
+// passphrase: a file without line ends is refused at once, whatever its size.
+TEST_F(QmxcryptFaults, APassphraseFileIsReadUpToABound) {
+    Write("plain.bin", "plain");
+    Write("longest", std::string(4096, 'k') + "\n" + std::string(10000, 'x'));
+    Write("too-long", std::string(4097, 'k') + "\n");
+    const std::string TooLong = " is longer than 4096 bytes";
+    const struct {
+        std::string File, Err;
+    } Cases[] = {
+        {Path("longest"), ""},
+        {Path("too-long"), "the first line of the passphrase file " + Path("too-long") + TooLong},
+        {"/dev/zero", "the first line of the passphrase file /dev/zero" + TooLong},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.File);
+        const Result R = Run("encrypt-file --passphrase-file " + Quoted(C.File) + " " + Arg("plain.bin") + " " +
+                             Arg("new.bin"));
+        if (C.Err.empty()) {
+            EXPECT_EQ(R.Status, 0) << R.Err;
+        } else {
+            ExpectFailure(R, "encrypt-file", C.Err);
+        }
+        EXPECT_EQ(fs::exists(Path("new.bin")), C.Err.empty());
+        fs::remove(Path("new.bin"));
+    }
+}
+
 // A run that crashes, or is made to dump core, while it holds the passphrase leaves no core file.
 TEST_F(QmxcryptFaults, NoCoreDumpCarriesThePassphrase) {
     Write("pass.txt", "core-sesame\n");
