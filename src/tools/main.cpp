@@ -9,6 +9,7 @@
 
 #include "commands.h"
 #include "console.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ bool AsksForHelp(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    console::GuardProcess();
+    qmx::GuardProcess();
     console::UseBinaryStdio();
     if (argc < 2) {
         PrintUsage(stderr);
