@@ -254,6 +254,7 @@ struct OutputFile::State {
     std::string Leaf;       // OUT's last part in it
     int Fd = -1;
     bool InPlace = false;
+    bool CutAtEnd = false;  // a regular file written in place: cut to what was written, then flushed
     bool Unnamed = false;   // an O_TMPFILE, linked in at the end
     std::string TempName;   // the named temporary file in Folder, removed unless committed
     mode_t FinalMode = 0;   // given to the file just before it takes the name
@@ -296,7 +297,8 @@ OutputFile::OpenResult OutputFile::Open(const std::string& Name, OutputAccess Ac
         if (::fstat(Entry.Get(), &Target) != 0) throw Walk.Refuse(errno);
         if (!S_ISLNK(Target.st_mode)) break;
         if (OnProc(Dir.Get())) {
-            // /proc/self/fd/N and its kin name an open file, not a path: only the kernel follows them.
+            // /proc/self/fd/N and its kin (/dev/stdout, /dev/fd/N lead there) name an open file, not a
+            // path: only the kernel follows them, and what they name is written in place, never replaced.
             if (PlantedByAnother(Dir.Get(), Target)) throw Walk.Refuse(ForeignLinkCause);
             Magic = true;
             if (::fstatat(Dir.Get(), Part.c_str(), &Target, 0) != 0) throw Walk.Refuse(errno);
@@ -312,9 +314,10 @@ OutputFile::OpenResult OutputFile::Open(const std::string& Name, OutputAccess Ac
     if (Exists && S_ISDIR(Target.st_mode)) throw Walk.Refuse(EISDIR);
     if (Exists && !Magic && PlantedByAnother(Dir.Get(), Target)) throw Walk.Refuse(ForeignFileCause);
 
-    if (Exists && !S_ISREG(Target.st_mode)) {
+    if (Exists && (Magic || !S_ISREG(Target.st_mode))) {
         // Not ours to replace: written in place. Non-blocking, so a FIFO without a reader is refused
-        // rather than waited on for ever; the file opened must be the one judged.
+        // rather than waited on for ever; the file opened must be the one judged. A regular file behind
+        // an open file's link is written from its start and cut to what was written.
         const int Fd = ::openat(Dir.Get(), Part.c_str(),
                                 O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | (Magic ? 0 : O_NOFOLLOW));
         if (Fd < 0) {
@@ -329,6 +332,7 @@ OutputFile::OpenResult OutputFile::Open(const std::string& Name, OutputAccess Ac
         ::fcntl(Fd, F_SETFL, ::fcntl(Fd, F_GETFL) & ~O_NONBLOCK);
         S->Fd = Fd;
         S->InPlace = true;
+        S->CutAtEnd = S_ISREG(Opened.st_mode);
         S->Folder.Reset();
         fState = std::move(S);
         return OpenResult::Opened;
@@ -390,6 +394,10 @@ void OutputFile::Settle() {
 
 void OutputFile::Close() {
     const int Fd = fState->Fd;
+    if (fState->CutAtEnd) {
+        const off_t Written = ::lseek(Fd, 0, SEEK_CUR);
+        if (Written < 0 || ::ftruncate(Fd, Written) != 0 || ::fsync(Fd) != 0) WriteFailed(fName, errno);
+    }
     fState->Fd = -1;
     if (::close(Fd) != 0 && errno != EINTR) WriteFailed(fName, errno);
 }

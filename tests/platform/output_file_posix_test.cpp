@@ -161,6 +161,46 @@ TEST_F(OutputFileTest, EveryKindOfTargetTakesTheBytesAndKeepsItsKind) {
     EXPECT_EQ(ReadFile(Path("old-target")), "the link's target");  // the link was replaced, not followed
 }
 
+// A name that stands for an open file (/proc/self/fd/N, /dev/fd/N, /dev/stdout and links to them) is
+// written in place, into the regular file behind the descriptor, from its start and cut to what was
+// written; the name itself is never replaced, by root or by anyone. Each run is a child that opens the
+// file itself (as nobody, a file of nobody's) and may make it its stdout.
+TEST_F(OutputFileTest, ANameOfAnOpenFileIsWrittenInPlace) {
+    fs::create_symlink("/proc/self/fd/1", Path("stdout"));  // as /dev/stdout is
+    const struct {
+        const char* What;
+        std::function<std::string(int)> Name;  // from the descriptor
+        bool AsStdout;                          // the descriptor becomes stdout first
+        bool RootToo;                           // /dev/stdout itself only as nobody: a fault must not replace it
+    } Cases[] = {
+        {"/proc/self/fd/N", [](int Fd) { return "/proc/self/fd/" + std::to_string(Fd); }, false, true},
+        {"/dev/fd/N", [](int Fd) { return "/dev/fd/" + std::to_string(Fd); }, false, true},
+        {"a link to /proc/self/fd/1", [this](int) { return Path("stdout"); }, true, true},
+        {"/dev/stdout", [](int) { return std::string("/dev/stdout"); }, true, false},
+    };
+    for (const auto& C : Cases) {
+        for (const bool AsNobody : {false, true}) {
+            if (!AsNobody && !C.RootToo) continue;
+            SCOPED_TRACE(std::string(C.What) + (AsNobody ? " as nobody" : ""));
+            const auto Before = Names(Dir.string());
+            const std::string Got = InChild({.Unprivileged = AsNobody}, [&] {
+                const std::string File = Path(AsNobody ? "nobody's" : "own");
+                WriteFile(File, "an earlier, longer content");
+                int Fd = open(File.c_str(), O_RDWR | O_APPEND);
+                if (C.AsStdout && dup2(Fd, 1) == 1) Fd = 1;
+                const std::string Name = C.Name(Fd);
+                std::string Seen = Outcome([&] { qmx::WriteWholeFile(Name, "new bytes", OutputAccess::Private); });
+                Seen += ", " + ReadFile(File) + ", " + KindOf(Name);
+                fs::remove(File);
+                return Seen;
+            });
+            EXPECT_EQ(Got, "written, new bytes, link");
+            EXPECT_EQ(Names(Dir.string()), Before);
+        }
+    }
+    EXPECT_EQ(KindOf("/dev/stdout"), "link");
+}
+
 TEST_F(OutputFileTest, AFailedWriteLeavesEveryTargetAsItWas) {
     const std::string Big(100000, 'x');
     const ChildConditions SmallDisk{.MaxFileBytes = 30000};

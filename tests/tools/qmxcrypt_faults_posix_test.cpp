@@ -174,6 +174,24 @@ TEST_F(QmxcryptFaults, EveryKindOfOutKeepsItsKind) {
     EXPECT_EQ(Files(), Expected);  // no temporary file left behind
 }
 
+// OUT that names an open file by its descriptor goes into that file, which the shell opened; the name
+// (a link the kernel keeps, or one to it as /dev/stdout is) stays what it was.
+TEST_F(QmxcryptFaults, AnOutNamingAnOpenFileWritesIntoIt) {
+    ASSERT_EQ(Run("encrypt-lines " + Arg("request.txt") + " " + Arg("reference")).Status, 0);
+    fs::create_symlink("/proc/self/fd/1", Path("stdout-link"));
+    const std::string Cd = "cd " + Quoted(Dir.string()) + " && ";
+    // Appended to, the earlier bytes stay for the program to cut; /dev/stdout itself is left to a test
+    // of the writer that runs as nobody, whom a fault could not let replace it.
+    for (const std::string Out : {"/proc/self/fd/5 5>named.out", "/dev/fd/6 6>named.out", "stdout-link >>named.out"}) {
+        SCOPED_TRACE(Out);
+        Write("named.out", std::string(20000, 'x'));
+        const Result R = RunShell(Cd + "QMXCRYPT encrypt-lines request.txt " + Out);
+        EXPECT_EQ(R.Status, 0) << R.Err;
+        EXPECT_EQ(Read("named.out"), Read("reference"));
+        EXPECT_TRUE(fs::is_symlink(Path("stdout-link")));
+    }
+}
+
 TEST_F(QmxcryptFaults, AFileCommandFailingPartWayLeavesAnEarlierOutAsItWas) {
     Write("big.bin", std::string(1 << 20, 'b'));
     // The file-size limit reached part way: reported, and an earlier OUT, or none at all.
