@@ -124,9 +124,9 @@ public:
 
 private:
     // The platform's steps of Commit; each throws FileError (Write), and Commit then discards the output.
-    void Settle();  // a temporary file: owner and mode given, bytes on disk, a name of its own
+    void Settle();  // a temporary file: owner and mode given, bytes on disk
     void Close();
-    void Rename();  // the temporary file put over the name, and the name on disk
+    void Rename();  // the temporary file put over the name (an unnamed one linked in), the name on disk
 
     struct State;  // the platform's handles and names
     std::unique_ptr<State> fState;

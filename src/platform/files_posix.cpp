@@ -67,6 +67,17 @@ bool WriteAllTo(int Fd, const void* Buffer, std::size_t Size) {
     return true;
 }
 
+// Gives the unnamed file open as Fd the name Name in the folder Home; false with errno set otherwise.
+// Through /proc, as any user may; else by the descriptor itself, which needs privilege.
+bool LinkUnnamed(int Fd, int Home, const std::string& Name) {
+    const std::string Self = "/proc/self/fd/" + std::to_string(Fd);
+    if (::linkat(AT_FDCWD, Self.c_str(), Home, Name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    const int Errno = errno;
+    if (::linkat(Fd, "", Home, Name.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (Errno == EEXIST) errno = EEXIST;
+    return false;
+}
+
 }  // namespace
 
 bool IdentityOf(const std::string& Name, FileIdentity& Identity) {
@@ -256,6 +267,7 @@ struct OutputFile::State {
     bool InPlace = false;
     bool CutAtEnd = false;  // a regular file written in place: cut to what was written, then flushed
     bool Unnamed = false;   // an O_TMPFILE, linked in at the end
+    bool New = false;       // OUT did not exist when opened: an unnamed file is linked in as OUT itself
     std::string TempName;   // the named temporary file in Folder, removed unless committed
     mode_t FinalMode = 0;   // given to the file just before it takes the name
     bool KeepOwner = false;  // a replaced file's owner and group, where we may give them
@@ -347,6 +359,7 @@ OutputFile::OpenResult OutputFile::Open(const std::string& Name, OutputAccess Ac
         S->Group = Target.st_gid;
     } else {
         S->FinalMode = Access == OutputAccess::Private ? 0600 : 0666 & ~CurrentUmask();
+        S->New = true;
     }
 
     const int Home = S->Folder.Get();
@@ -377,22 +390,11 @@ void OutputFile::Settle() {
     if (S.KeepOwner && ::fchown(S.Fd, S.Owner, S.Group) != 0) (void)::fchown(S.Fd, uid_t(-1), S.Group);
     if (::fchmod(S.Fd, S.FinalMode) != 0) WriteFailed(fName, errno);
     if (::fsync(S.Fd) != 0) WriteFailed(fName, errno);
-    if (S.Unnamed) {
-        // An unnamed file gets a name of its own first; rename then puts it over the target at once.
-        const std::string Self = "/proc/self/fd/" + std::to_string(S.Fd);
-        const int Home = S.Folder.Get();
-        for (int Attempt = 0; S.TempName.empty(); ++Attempt) {
-            std::string Fresh = FreshName();
-            if (::linkat(AT_FDCWD, Self.c_str(), Home, Fresh.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-                ::linkat(S.Fd, "", Home, Fresh.c_str(), AT_EMPTY_PATH) == 0)
-                S.TempName = std::move(Fresh);
-            else if (errno != EEXIST || Attempt >= 100)
-                WriteFailed(fName, errno);
-        }
-    }
 }
 
 void OutputFile::Close() {
+    // An unnamed file stays open until Rename links it in: its descriptor is all that names it.
+    if (fState->Unnamed) return;
     const int Fd = fState->Fd;
     if (fState->CutAtEnd) {
         const off_t Written = ::lseek(Fd, 0, SEEK_CUR);
@@ -405,8 +407,29 @@ void OutputFile::Close() {
 void OutputFile::Rename() {
     State& S = *fState;
     const int Home = S.Folder.Get();
-    if (::renameat(Home, S.TempName.c_str(), Home, S.Leaf.c_str()) != 0) WriteFailed(fName, errno);
+    // An unnamed file takes a new OUT's name at once: until then nothing of it can be seen, after it the
+    // file is whole. OUT that exists cannot be replaced by a link; the file gets a fresh name of its own
+    // just before the rename, and only a run killed between the two leaves it there.
+    bool Linked = false;
+    if (S.Unnamed && S.New) {
+        Linked = LinkUnnamed(S.Fd, Home, S.Leaf);
+        // OUT made meanwhile, or a link to a missing file: replaced as any OUT is.
+        if (!Linked && errno != EEXIST) WriteFailed(fName, errno);
+    }
+    for (int Attempt = 0; S.Unnamed && !Linked && S.TempName.empty(); ++Attempt) {
+        std::string Fresh = FreshName();
+        if (LinkUnnamed(S.Fd, Home, Fresh))
+            S.TempName = std::move(Fresh);
+        else if (errno != EEXIST || Attempt >= 100)
+            WriteFailed(fName, errno);
+    }
+    if (!Linked && ::renameat(Home, S.TempName.c_str(), Home, S.Leaf.c_str()) != 0) WriteFailed(fName, errno);
     S.TempName.clear();
+    if (S.Unnamed) {
+        // Its bytes went to disk with fsync before it took a name: a late error of close loses none.
+        (void)::close(S.Fd);
+        S.Fd = -1;
+    }
     // The new name is on disk once its folder is.
     const int FolderFd = ::openat(Home, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (FolderFd >= 0) {
