@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "forms/program.h"
+#include "platform/process.h"
 #include "system/machine.h"
 #include "ui/application.h"
 #include "ui/qt/qt_backend.h"
@@ -10,6 +11,8 @@
 using namespace qmx::system;
 
 int main(int argc, char* argv[]) {
+    // Before anything holds a secret: no core dump, and a file-size limit is a write error in its box.
+    qmx::GuardProcess();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QMXReg_Ord2"));
     // The request form is the main window: the program ends when it closes, whatever else is open.

@@ -5,7 +5,9 @@
 // target's folder, private while it is written, that is flushed to disk and then renamed over the name as
 // given; only then is the write a success, and after any failure the target is as it was. A symbolic link
 // given as the name is replaced by the new file, its target left alone. A target that exists and is not
-// a regular file (a FIFO, a terminal, a device) is written in place, never replaced.
+// a regular file (a FIFO, a terminal, a device) is written in place, never replaced; so is the open file
+// a name like /proc/self/fd/N, /dev/fd/N or /dev/stdout stands for, whatever it is (a regular file is
+// written from its start and cut to what was written).
 //
 // Every failure is a FileError whose text names the file and the cause, built here from the platform's
 // cause text, so every caller shows the same words.
@@ -116,15 +118,15 @@ public:
     void Commit();
     // Drops the output: the temporary file goes, the target stays as it was.
     void Discard();
-    // True when the target is written in place (a FIFO, a terminal, a device).
+    // True when the target is written in place (a FIFO, a terminal, a device, an open file's link).
     bool InPlace() const;
     const std::string& Name() const { return fName; }
 
 private:
     // The platform's steps of Commit; each throws FileError (Write), and Commit then discards the output.
-    void Settle();  // a temporary file: owner and mode given, bytes on disk, a name of its own
+    void Settle();  // a temporary file: owner and mode given, bytes on disk
     void Close();
-    void Rename();  // the temporary file put over the name, and the name on disk
+    void Rename();  // the temporary file put over the name (an unnamed one linked in), the name on disk
 
     struct State;  // the platform's handles and names
     std::unique_ptr<State> fState;

@@ -67,6 +67,17 @@ bool WriteAllTo(int Fd, const void* Buffer, std::size_t Size) {
     return true;
 }
 
+// Gives the unnamed file open as Fd the name Name in the folder Home; false with errno set otherwise.
+// Through /proc, as any user may; else by the descriptor itself, which needs privilege.
+bool LinkUnnamed(int Fd, int Home, const std::string& Name) {
+    const std::string Self = "/proc/self/fd/" + std::to_string(Fd);
+    if (::linkat(AT_FDCWD, Self.c_str(), Home, Name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    const int Errno = errno;
+    if (::linkat(Fd, "", Home, Name.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (Errno == EEXIST) errno = EEXIST;
+    return false;
+}
+
 }  // namespace
 
 bool IdentityOf(const std::string& Name, FileIdentity& Identity) {
@@ -254,7 +265,9 @@ struct OutputFile::State {
     std::string Leaf;       // OUT's last part in it
     int Fd = -1;
     bool InPlace = false;
+    bool CutAtEnd = false;  // a regular file written in place: cut to what was written, then flushed
     bool Unnamed = false;   // an O_TMPFILE, linked in at the end
+    bool New = false;       // OUT did not exist when opened: an unnamed file is linked in as OUT itself
     std::string TempName;   // the named temporary file in Folder, removed unless committed
     mode_t FinalMode = 0;   // given to the file just before it takes the name
     bool KeepOwner = false;  // a replaced file's owner and group, where we may give them
@@ -296,7 +309,8 @@ OutputFile::OpenResult OutputFile::Open(const std::string& Name, OutputAccess Ac
         if (::fstat(Entry.Get(), &Target) != 0) throw Walk.Refuse(errno);
         if (!S_ISLNK(Target.st_mode)) break;
         if (OnProc(Dir.Get())) {
-            // /proc/self/fd/N and its kin name an open file, not a path: only the kernel follows them.
+            // /proc/self/fd/N and its kin (/dev/stdout, /dev/fd/N lead there) name an open file, not a
+            // path: only the kernel follows them, and what they name is written in place, never replaced.
             if (PlantedByAnother(Dir.Get(), Target)) throw Walk.Refuse(ForeignLinkCause);
             Magic = true;
             if (::fstatat(Dir.Get(), Part.c_str(), &Target, 0) != 0) throw Walk.Refuse(errno);
@@ -312,9 +326,10 @@ OutputFile::OpenResult OutputFile::Open(const std::string& Name, OutputAccess Ac
     if (Exists && S_ISDIR(Target.st_mode)) throw Walk.Refuse(EISDIR);
     if (Exists && !Magic && PlantedByAnother(Dir.Get(), Target)) throw Walk.Refuse(ForeignFileCause);
 
-    if (Exists && !S_ISREG(Target.st_mode)) {
+    if (Exists && (Magic || !S_ISREG(Target.st_mode))) {
         // Not ours to replace: written in place. Non-blocking, so a FIFO without a reader is refused
-        // rather than waited on for ever; the file opened must be the one judged.
+        // rather than waited on for ever; the file opened must be the one judged. A regular file behind
+        // an open file's link is written from its start and cut to what was written.
         const int Fd = ::openat(Dir.Get(), Part.c_str(),
                                 O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | (Magic ? 0 : O_NOFOLLOW));
         if (Fd < 0) {
@@ -329,6 +344,7 @@ OutputFile::OpenResult OutputFile::Open(const std::string& Name, OutputAccess Ac
         ::fcntl(Fd, F_SETFL, ::fcntl(Fd, F_GETFL) & ~O_NONBLOCK);
         S->Fd = Fd;
         S->InPlace = true;
+        S->CutAtEnd = S_ISREG(Opened.st_mode);
         S->Folder.Reset();
         fState = std::move(S);
         return OpenResult::Opened;
@@ -343,6 +359,7 @@ OutputFile::OpenResult OutputFile::Open(const std::string& Name, OutputAccess Ac
         S->Group = Target.st_gid;
     } else {
         S->FinalMode = Access == OutputAccess::Private ? 0600 : 0666 & ~CurrentUmask();
+        S->New = true;
     }
 
     const int Home = S->Folder.Get();
@@ -373,23 +390,16 @@ void OutputFile::Settle() {
     if (S.KeepOwner && ::fchown(S.Fd, S.Owner, S.Group) != 0) (void)::fchown(S.Fd, uid_t(-1), S.Group);
     if (::fchmod(S.Fd, S.FinalMode) != 0) WriteFailed(fName, errno);
     if (::fsync(S.Fd) != 0) WriteFailed(fName, errno);
-    if (S.Unnamed) {
-        // An unnamed file gets a name of its own first; rename then puts it over the target at once.
-        const std::string Self = "/proc/self/fd/" + std::to_string(S.Fd);
-        const int Home = S.Folder.Get();
-        for (int Attempt = 0; S.TempName.empty(); ++Attempt) {
-            std::string Fresh = FreshName();
-            if (::linkat(AT_FDCWD, Self.c_str(), Home, Fresh.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-                ::linkat(S.Fd, "", Home, Fresh.c_str(), AT_EMPTY_PATH) == 0)
-                S.TempName = std::move(Fresh);
-            else if (errno != EEXIST || Attempt >= 100)
-                WriteFailed(fName, errno);
-        }
-    }
 }
 
 void OutputFile::Close() {
+    // An unnamed file stays open until Rename links it in: its descriptor is all that names it.
+    if (fState->Unnamed) return;
     const int Fd = fState->Fd;
+    if (fState->CutAtEnd) {
+        const off_t Written = ::lseek(Fd, 0, SEEK_CUR);
+        if (Written < 0 || ::ftruncate(Fd, Written) != 0 || ::fsync(Fd) != 0) WriteFailed(fName, errno);
+    }
     fState->Fd = -1;
     if (::close(Fd) != 0 && errno != EINTR) WriteFailed(fName, errno);
 }
@@ -397,8 +407,29 @@ void OutputFile::Close() {
 void OutputFile::Rename() {
     State& S = *fState;
     const int Home = S.Folder.Get();
-    if (::renameat(Home, S.TempName.c_str(), Home, S.Leaf.c_str()) != 0) WriteFailed(fName, errno);
+    // An unnamed file takes a new OUT's name at once: until then nothing of it can be seen, after it the
+    // file is whole. OUT that exists cannot be replaced by a link; the file gets a fresh name of its own
+    // just before the rename, and only a run killed between the two leaves it there.
+    bool Linked = false;
+    if (S.Unnamed && S.New) {
+        Linked = LinkUnnamed(S.Fd, Home, S.Leaf);
+        // OUT made meanwhile, or a link to a missing file: replaced as any OUT is.
+        if (!Linked && errno != EEXIST) WriteFailed(fName, errno);
+    }
+    for (int Attempt = 0; S.Unnamed && !Linked && S.TempName.empty(); ++Attempt) {
+        std::string Fresh = FreshName();
+        if (LinkUnnamed(S.Fd, Home, Fresh))
+            S.TempName = std::move(Fresh);
+        else if (errno != EEXIST || Attempt >= 100)
+            WriteFailed(fName, errno);
+    }
+    if (!Linked && ::renameat(Home, S.TempName.c_str(), Home, S.Leaf.c_str()) != 0) WriteFailed(fName, errno);
     S.TempName.clear();
+    if (S.Unnamed) {
+        // Its bytes went to disk with fsync before it took a name: a late error of close loses none.
+        (void)::close(S.Fd);
+        S.Fd = -1;
+    }
     // The new name is on disk once its folder is.
     const int FolderFd = ::openat(Home, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (FolderFd >= 0) {

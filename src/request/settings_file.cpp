@@ -27,14 +27,34 @@ std::string_view Trimmed(std::string_view Text) {
 
 // The name of a "[section]" line, which a comment may follow; nothing for any other line. Carriage
 // returns at its end (a file saved again in text mode) are passed over there.
-std::optional<std::string_view> SectionName(std::string_view Line) {
+std::optional<std::string_view> SectionName(std::string_view Line, const char** Malformed = nullptr) {
     while (!Line.empty() && Line.back() == '\r') Line.remove_suffix(1);
     const std::string_view text = Trimmed(Line);
+    if (text.empty() || text.front() != '[') return std::nullopt;
     const std::size_t close = text.find(']');
-    if (text.empty() || text.front() != '[' || close == std::string_view::npos) return std::nullopt;
-    const std::string_view rest = Trimmed(text.substr(close + 1));
-    if (!rest.empty() && rest.front() != ';' && rest.front() != '#') return std::nullopt;
+    const std::string_view rest = close == std::string_view::npos ? "" : Trimmed(text.substr(close + 1));
+    const char* why = close == std::string_view::npos ? "a section header without its closing \"]\""
+                      : !rest.empty() && rest.front() != ';' && rest.front() != '#'
+                          ? "text after a section header that is not a comment"
+                          : nullptr;
+    if (Malformed) *Malformed = why;
+    if (why) return std::nullopt;
     return Trimmed(text.substr(1, close - 1));
+}
+
+// Calls Visit(line, number) for every line of Bytes, without its line break (LF, or CR LF), numbered
+// from 1.
+template <class Visitor>
+void ForEachLine(std::string_view Bytes, Visitor&& Visit) {
+    std::size_t number = 0;
+    for (std::size_t start = 0; start < Bytes.size();) {
+        std::size_t end = Bytes.find('\n', start);
+        if (end == std::string::npos) end = Bytes.size();
+        std::size_t stop = end;
+        if (stop > start && Bytes[stop - 1] == '\r') --stop;
+        Visit(Bytes.substr(start, stop - start), ++number);
+        start = end + 1;
+    }
 }
 
 bool SameName(std::string_view A, std::string_view B) {
@@ -84,6 +104,9 @@ public:
     }
     std::string Broken(const char* Name, const char* Rule) const {
         return std::string("The setting \"") + Name + "\" in the settings file " + fFileName + " " + Rule + ".";
+    }
+    std::string Malformed(std::size_t Line, const char* Why) const {
+        return "Line " + std::to_string(Line) + " of the settings file " + fFileName + " is malformed: " + Why + ".";
     }
 
 private:
@@ -198,25 +221,39 @@ std::optional<TIniFile> TIniFile::Open(const std::string& FileName) {
 
 std::vector<qmx::Secret> TIniFile::SectionLines(const std::string& Section) const {
     std::vector<qmx::Secret> lines;
-    const std::string_view bytes = fBytes.view();
     bool inside = false;
-    for (std::size_t start = 0; start < bytes.size();) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) end = bytes.size();
-        std::size_t stop = end;
-        if (stop > start && bytes[stop - 1] == '\r') --stop;
-        const std::string_view line = bytes.substr(start, stop - start);
-        if (const auto name = SectionName(line))
+    ForEachLine(fBytes.view(), [&](std::string_view Line, std::size_t) {
+        if (const auto name = SectionName(Line))
             inside = SameName(*name, Section);
         else if (inside)
-            lines.emplace_back(line);
-        start = end + 1;
-    }
+            lines.emplace_back(Line);
+    });
     return lines;
+}
+
+std::size_t TIniFile::MalformedLine(bool Nul, const char*& Why) const {
+    std::size_t found = 0;
+    ForEachLine(fBytes.view(), [&](std::string_view Line, std::size_t Number) {
+        if (found) return;
+        const char* why = nullptr;
+        SectionName(Line, &why);
+        if (!why && Nul && Line.find('\0') != std::string_view::npos) why = "it holds a NUL byte, which no text holds";
+        if (why) {
+            found = Number;
+            Why = why;
+        }
+    });
+    return found;
 }
 
 bool ReadSettings(const TIniFile& File, const std::string& FileName, TRequestSettings& Settings, std::string& Error) {
     TReader reader(File, FileName);
+    const char* why = nullptr;
+    // A header cut short would move the keys after it into the section before.
+    if (const std::size_t line = File.MalformedLine(false, why)) {
+        Error = reader.Malformed(line, why);
+        return false;
+    }
 
     TValue passphrase;
     reader.Read("request", "passphrase", true, passphrase);
@@ -233,6 +270,18 @@ bool ReadSettings(const TIniFile& File, const std::string& FileName, TRequestSet
         return false;
     }
 
+    TValue password;
+    reader.Read("ftp", "password", true, password);
+    if (password.Broken) {
+        Error = reader.Broken("ftp/password", password.Broken);
+        return false;
+    }
+    // The secrets have their own rule for NUL (a control character); any other value would be cut at it.
+    if (const std::size_t line = File.MalformedLine(true, why)) {
+        Error = reader.Malformed(line, why);
+        return false;
+    }
+
     TValue orderMail, techMail;
     reader.Read("request", "order_mail", false, orderMail);
     reader.Read("request", "tech_mail", false, techMail);
@@ -241,13 +290,6 @@ bool ReadSettings(const TIniFile& File, const std::string& FileName, TRequestSet
             Error = reader.Missing(name);
             return false;
         }
-
-    TValue password;
-    reader.Read("ftp", "password", true, password);
-    if (password.Broken) {
-        Error = reader.Broken("ftp/password", password.Broken);
-        return false;
-    }
 
     TRequestSettings ftp;
     if (!ReadFtpOptions(reader, ftp, Error)) return false;

@@ -6,7 +6,8 @@
 //              port (21), passive (false), connect_timeout, reply_timeout, data_timeout (seconds, 30 each)
 //
 // - "[section]" starts a section (a comment may follow it on its line); "key=value" sets a key; lines
-//   starting with ";" or "#" are comments.
+//   starting with ";" or "#" are comments. A line starting with "[" that is no such header, and a NUL
+//   byte in any line, make the file refused, naming the line.
 //   Section and key names ignore letter case.
 // - A value is the text after the first "=" up to the line end, blanks at either end removed; written
 //   in double quotes, it is the text between them exactly. Nothing else is syntax: commas, "@",
@@ -41,6 +42,11 @@ public:
     // The lines of Section as written in the file (key lines, comments, blank lines), without their
     // line breaks; empty when the file has no such section.
     std::vector<qmx::Secret> SectionLines(const std::string& Section) const;
+
+    // The number (from 1) of the first line that is malformed, with Why set; 0 when none is. Malformed
+    // is a "[" line that is no section header (its "]" missing, or text after it that is no comment)
+    // and, when Nul, a line holding a NUL byte.
+    std::size_t MalformedLine(bool Nul, const char*& Why) const;
 
 private:
     TIniFile() = default;

@@ -52,10 +52,17 @@ void ReadPassphraseFile(const std::string& Path, qmx::Secret& Passphrase) {
     if (!f) throw ToolError("cannot open the passphrase file " + Path + ": " + SystemError());
     std::setvbuf(f, nullptr, _IONBF, 0);  // no stdio buffer holding a copy
     int c;
-    while ((c = std::fgetc(f)) != EOF && c != '\n' && c != '\r') Passphrase.push_back(char(c));
+    bool TooLong = false;
+    while (!TooLong && (c = std::fgetc(f)) != EOF && c != '\n' && c != '\r') {
+        TooLong = Passphrase.size() == MaxPassphraseBytes;  // /dev/zero, or a file that is no passphrase
+        if (!TooLong) Passphrase.push_back(char(c));
+    }
     const bool Failed = std::ferror(f);
     std::fclose(f);
     if (Failed) throw ToolError("cannot read the passphrase file " + Path);
+    if (TooLong)
+        throw ToolError("the first line of the passphrase file " + Path + " is longer than " +
+                        std::to_string(MaxPassphraseBytes) + " bytes");
     if (Passphrase.view().starts_with("\xEF\xBB\xBF")) Passphrase = qmx::Secret(Passphrase.view().substr(3));
 }
 

@@ -62,6 +62,10 @@ private:
 // refused, naming the rule.
 void ReadPassphrase(const Args& A, qmx::Secret& Passphrase, bool Confirm = false);
 
+// The longest first line of a passphrase file, far above any passphrase; a longer one is refused
+// unread, so that a file that never ends (/dev/zero) costs neither memory nor time.
+inline constexpr std::size_t MaxPassphraseBytes = 4096;
+
 // The key bytes from the hexadecimal text in QMX_KEY_HEX.
 void ReadKeyHex(qmx::Secret& Key);
 

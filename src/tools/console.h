@@ -9,11 +9,6 @@
 
 namespace qmxcrypt::console {
 
-// Called once at the start. A file-size limit makes a write fail with its error, reported as any other,
-// instead of ending the program (SIGXFSZ ignored); and the process leaves no core dump, which would
-// carry the passphrase or key it holds (core size 0 and not dumpable, on Linux).
-void GuardProcess();
-
 // Whether stdin / stderr is an interactive terminal (a console window on Windows).
 bool StdinIsTerminal();
 bool StderrIsTerminal();

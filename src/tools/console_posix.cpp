@@ -1,5 +1,3 @@
-#include <sys/prctl.h>
-#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -29,13 +27,6 @@ void RestoreTerminalAndRaise(int Signal) {
 }
 
 }  // namespace
-
-void GuardProcess() {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit NoCore{0, 0};
-    (void)setrlimit(RLIMIT_CORE, &NoCore);
-    (void)prctl(PR_SET_DUMPABLE, 0);  // also where a core handler would ignore the limit
-}
 
 bool StdinIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 bool StderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }

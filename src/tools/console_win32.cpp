@@ -72,8 +72,6 @@ private:
 
 }  // namespace
 
-void GuardProcess() {}  // Windows has neither file-size signals nor core files
-
 bool StdinIsTerminal() { return IsConsole(STD_INPUT_HANDLE); }
 bool StderrIsTerminal() { return IsConsole(STD_ERROR_HANDLE); }
 

@@ -29,7 +29,7 @@ int RunFileCommand(const Args& A, FileCommand Operation, const char* Verb, bool 
     }
     switch (Result.Status) {
         case FileStatus::Done:
-            std::printf("%s\n", Result.Message.c_str());
+            WriteOutput(std::nullopt, Result.Message + "\n");  // a verdict nobody can read is no success
             return 0;
         case FileStatus::WrongPassphrase:
             std::fprintf(stderr, "%s\n", Result.Message.c_str());
@@ -47,9 +47,10 @@ int RunDecryptFile(const Args& A) { return RunFileCommand(A, DecryptFile, "decry
 #define QMX_FILE_HELP                                                                                     \
     "  --algorithm   a cipher of qmxcrypt list, in any letter case (default Blowfish)\n"                  \
     "  IN, OUT       file names; OUT must not be IN under any name. OUT takes its new contents whole\n"   \
-    "                or not at all: after any error an earlier OUT is as it was. A FIFO or a device as\n"  \
-    "                OUT is written in place; a FIFO nothing reads from is refused.\n"                     \
-    "  passphrase    from --passphrase-file FILE (its first line), else the environment variable\n"       \
+    "                or not at all: after any error an earlier OUT is as it was. A FIFO, a device or an\n" \
+    "                open file's name (/dev/stdout, /dev/fd/N) as OUT is written in place; a FIFO\n"      \
+    "                nothing reads from is refused.\n"                                                     \
+    "  passphrase    from --passphrase-file FILE (its first line, up to 4096 bytes), else the variable\n" \
     "                QMX_PASSPHRASE, else asked for without echo when stdin is a terminal (twice when\n"  \
     "                encrypting); UTF-8 text, keyed as Windows-1252 on every system; an empty\n"          \
     "                one, or one with a character outside Windows-1252, is refused\n"                     \

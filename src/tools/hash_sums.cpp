@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "cli.h"
-#include "workbench/file_hash.h"
 
 using namespace qmx::workbench;
 
@@ -137,6 +136,13 @@ std::string SumLine(const std::string& HashText, const std::string& Name) {
     return Line += "\n";
 }
 
+FileResult HashFileOrStdin(TDCP_hash& Hash, const std::string& Name, const FileProgress& Progress) {
+    if (Name != "-") return HashFile(Hash, Name, Progress);
+    qmx::InFile In;
+    In.OpenStandardInput();
+    return HashFile(Hash, In, Progress);
+}
+
 namespace {
 
 // The state of one check: the verdicts go out line by line as the list is read.
@@ -156,7 +162,7 @@ public:
             return;
         }
         ++fChecked;
-        const FileResult Result = HashFile(fHash, Entry->Name);
+        const FileResult Result = HashFileOrStdin(fHash, Entry->Name);
         const char* Verdict = "OK";
         if (!Result.Ok()) {
             std::fprintf(stderr, "qmxcrypt hash: %s\n", Result.Explanation().c_str());
@@ -204,14 +210,19 @@ int CheckSumList(TDCP_hash& Hash, const std::string& ListFile) {
     SumListCheck Check(Hash, FromStdin);
     // Lines end at a line feed only; a carriage return before it is dropped by the check.
     std::string Pending;
+    std::size_t LineNumber = 1;  // of the first line in Pending
     char Chunk[65536];
     try {
         while (const std::size_t n = List.ReadFull(Chunk, sizeof Chunk)) {
             Pending.append(Chunk, n);
             std::size_t Start = 0;
-            for (std::size_t End; (End = Pending.find('\n', Start)) != std::string::npos; Start = End + 1)
+            for (std::size_t End; (End = Pending.find('\n', Start)) != std::string::npos; Start = End + 1, ++LineNumber)
                 Check.Line(std::string_view(Pending).substr(Start, End - Start));
             Pending.erase(0, Start);
+            if (Pending.size() > MaxSumLineBytes)
+                throw qmx::FileError(qmx::FileError::Step::Read, List.Name(),
+                                     "line " + std::to_string(LineNumber) + " is longer than " +
+                                         std::to_string(MaxSumLineBytes) + " bytes");
         }
     } catch (const qmx::FileError& e) {
         std::fprintf(stderr, "qmxcrypt hash: %s\n", e.what());

@@ -75,7 +75,7 @@ int RunHash(const Args& A) {
         FileResult Result;
         {
             ProgressLine Progress("hashing " + Path);
-            Result = HashFile(Hash, Path, Progress.Callback());
+            Result = HashFileOrStdin(Hash, Path, Progress.Callback());
         }
         if (Sum && !Result.Ok()) {  // as the sum tools do: the file named, the others still hashed
             std::fprintf(stderr, "qmxcrypt hash: %s\n", Result.Explanation().c_str());
@@ -109,14 +109,15 @@ const Command ListCommand{
 
 const Command HashCommand{
     "hash", "[--algorithm NAME] [--size BITS] [--sum] FILE... | --check LIST",
-    "Prints one line per FILE: \"$\" and the digest in upper-case hexadecimal.\n"
+    "Prints one line per FILE (\"-\" for stdin): \"$\" and the digest in upper-case hexadecimal.\n"
     "  --algorithm NAME  a hash of qmxcrypt list, in any letter case (default Haval)\n"
     "  --size BITS       the digest size, for a hash that has more than one\n"
     "  --sum             lines as the coreutils sum tools print them: the digest in lower-case\n"
     "                    hexadecimal, two blanks, the name; an unreadable FILE is named on stderr,\n"
     "                    the others still hashed, and the exit status is 1\n"
     "  --check LIST      verifies a list of such lines (\"-\" for stdin) as sha1sum -c does, with the\n"
-    "                    same output and exit status\n",
+    "                    same output and exit status; a listed \"-\" is stdin; a list line longer\n"
+    "                    than 64 KiB ends the check with status 1\n",
     "--algorithm= --size= --sum --check=", RunHash};
 
 const Command InfoCommand{

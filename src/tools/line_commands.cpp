@@ -85,7 +85,7 @@ int RunReadRequest(const Args& A) {
 
 #define QMX_LINES_OPTIONS "--algorithm= --passphrase-file="
 #define QMX_PASSPHRASE_HELP                                                                          \
-    "  passphrase    from --passphrase-file FILE (its first line), else the environment variable\n"  \
+    "  passphrase    from --passphrase-file FILE (its first line, up to 4096 bytes), else the variable\n" \
     "                QMX_PASSPHRASE, else asked for without echo when stdin is a terminal (twice when\n" \
     "                encrypting); UTF-8 text, keyed as Windows-1252 on every system; an empty\n"      \
     "                one, or one with a character outside Windows-1252, is refused\n"                 \

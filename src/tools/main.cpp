@@ -1,5 +1,6 @@
 // qmxcrypt: finds the command, answers --help, and turns every failure into one line on stderr and
 // exit status 2.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -8,6 +9,7 @@
 
 #include "commands.h"
 #include "console.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -31,6 +33,14 @@ void PrintUsage(std::FILE* To) {
     std::fputs("qmxcrypt COMMAND --help tells more about a command.\n", To);
 }
 
+// What --version and --help printed, checked as every command's output is: status 2 when stdout took
+// none of it (closed, a full disk).
+int Printed() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    std::fprintf(stderr, "qmxcrypt: cannot write stdout: %s\n", std::strerror(errno));
+    return 2;
+}
+
 bool AsksForHelp(int argc, char** argv) {
     for (int i = 0; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
         if (std::strcmp(argv[i], "--help") == 0) return true;
@@ -40,7 +50,7 @@ bool AsksForHelp(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    console::GuardProcess();
+    qmx::GuardProcess();
     console::UseBinaryStdio();
     if (argc < 2) {
         PrintUsage(stderr);
@@ -49,11 +59,11 @@ int main(int argc, char** argv) {
     const std::string Name = argv[1];
     if (Name == "--version") {
         std::printf("qmxcrypt %s\n", QMX_VERSION);
-        return 0;
+        return Printed();
     }
     if (Name == "--help" || Name == "help") {
         PrintUsage(stdout);
-        return 0;
+        return Printed();
     }
     const Command* Cmd = nullptr;
     for (const Command* c : Table)
@@ -64,7 +74,7 @@ int main(int argc, char** argv) {
     }
     if (AsksForHelp(argc - 2, argv + 2)) {
         std::printf("usage: %s\n%s", UsageLine(*Cmd).c_str(), Cmd->Help);
-        return 0;
+        return Printed();
     }
     try {
         return Cmd->Run(Args(*Cmd, argc - 2, argv + 2));

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "base/secret.h"
-#include "platform/files.h"
 #include "workbench/file_pipeline.h"
 
 namespace qmx::workbench {
@@ -12,7 +11,10 @@ FileResult HashFile(TDCP_hash& Hash, const std::string& InName, const FileProgre
     if (InName.empty()) return {FileStatus::NoInName, "Please enter a in filename", FileFocus::InFile, {}};
     qmx::InFile In;
     if (!In.Open(InName)) return {FileStatus::CannotOpenIn, "Unable to open file", FileFocus::None, {}, In.Error()};
+    return HashFile(Hash, In, Progress);
+}
 
+FileResult HashFile(TDCP_hash& Hash, qmx::InFile& In, const FileProgress& Progress) {
     uint8_t Digest[32];  // room for the longest digest
     qmx::ScopedBurn Burn{Hash};
     Hash.Init();

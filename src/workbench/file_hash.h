@@ -7,11 +7,14 @@
 #include <string>
 
 #include "engines/hash.h"
+#include "platform/files.h"
 #include "workbench/file_result.h"
 
 namespace qmx::workbench {
 
 // On success the result's Text holds the hash text and its Message is empty.
 FileResult HashFile(TDCP_hash& Hash, const std::string& InName, const FileProgress& Progress = {});
+// The same over a file already open (standard input, for one).
+FileResult HashFile(TDCP_hash& Hash, qmx::InFile& In, const FileProgress& Progress = {});
 
 }  // namespace qmx::workbench

@@ -96,6 +96,15 @@ class Linux:
         type_text(ANSWERS[number - 1] if right else "999")
         return number
 
+    def guard_failures(self):
+        """What the running program lacks of its start's guard: SIGXFSZ ignored, no core dump."""
+        with open(f"/proc/{self.program.pid}/status") as f:
+            ignored = int(next(line for line in f if line.startswith("SigIgn:")).split()[1], 16)
+        with open(f"/proc/{self.program.pid}/limits") as f:
+            core = next(line for line in f if line.startswith("Max core file size")).split()[4:6]
+        failures = [] if ignored & (1 << (25 - 1)) else ["SIGXFSZ is not ignored"]  # SIGXFSZ is 25
+        return failures + ([] if core == ["0", "0"] else [f"core files allowed: {core}"])
+
     def running(self):
         return self.program is not None and self.program.poll() is None
 
@@ -162,6 +171,9 @@ class Wine:
         # No bringing the form to the front here: a box of the program may be the one to answer.
         return bool(self.wine.tool("wintool.exe", "origin", TITLE))
 
+    def guard_failures(self):
+        return []  # Windows has neither file-size signals nor core files
+
     def focus_newest_window(self):
         pass  # the Wine desktop keeps the X focus and hands the keys to the active window
 
@@ -185,6 +197,7 @@ def search(name):
 
 def run(platform, folder):
     platform.start(folder)
+    guard_failures = platform.guard_failures()
     # The focus starts in the name box; every field is reached with Tab.
     for text in ["Istituto Comprensivo", "Plesso Nord", "Via Roma 1", "Torino", "TO", "Italia",
                  "scuola@istituto.example", "scuola@istituto.example"]:
@@ -213,7 +226,7 @@ def run(platform, folder):
         keys("Return")
     else:
         sys.exit("FAIL: the program did not end after the request was sent")
-    failures = [platform.failure()] if platform.failure() else []
+    failures = guard_failures + ([platform.failure()] if platform.failure() else [])
     failures += e2e.request_failures(platform.request_lines(folder), EXPECTED)
     e2e.conclude(failures, "sent with the keyboard alone, after a refusal; the request file reads back")
 

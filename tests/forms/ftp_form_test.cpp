@@ -314,7 +314,12 @@ TEST_F(FtpFormSilentServer, ButtonsStayUsableWhileAnOperationWaits) {
         ++pressed;
         disconnect();
     };
-    qmxtest::ClickLater(*ftp->Button7, 100ms);
+    // Clicked once the server has answered the log-on, whatever the time that takes: the click waits in
+    // the event queue and comes while the folder change that follows waits for its answer.
+    ftp->NMFTP1.OnConnect = [this, changeDir = ftp->NMFTP1.OnConnect] {
+        qmxtest::ClickLater(*ftp->Button7, 0ms);
+        changeDir();
+    };
     qmxtest::Click(*ftp->Button1);
     EXPECT_EQ(pressed, 1);
     EXPECT_FALSE(ftp->NMFTP1.Connected());

@@ -3,12 +3,17 @@
 // link. Faults run in a child process: a full disk, an unprivileged user, a run killed part way; another
 // user plants files and links in a sticky folder, or swaps them while the writer opens them.
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cerrno>
 #include <cstdio>
 #include <csignal>
@@ -161,6 +166,46 @@ TEST_F(OutputFileTest, EveryKindOfTargetTakesTheBytesAndKeepsItsKind) {
     EXPECT_EQ(ReadFile(Path("old-target")), "the link's target");  // the link was replaced, not followed
 }
 
+// A name that stands for an open file (/proc/self/fd/N, /dev/fd/N, /dev/stdout and links to them) is
+// written in place, into the regular file behind the descriptor, from its start and cut to what was
+// written; the name itself is never replaced, by root or by anyone. Each run is a child that opens the
+// file itself (as nobody, a file of nobody's) and may make it its stdout.
+TEST_F(OutputFileTest, ANameOfAnOpenFileIsWrittenInPlace) {
+    fs::create_symlink("/proc/self/fd/1", Path("stdout"));  // as /dev/stdout is
+    const struct {
+        const char* What;
+        std::function<std::string(int)> Name;  // from the descriptor
+        bool AsStdout;                          // the descriptor becomes stdout first
+        bool RootToo;                           // /dev/stdout itself only as nobody: a fault must not replace it
+    } Cases[] = {
+        {"/proc/self/fd/N", [](int Fd) { return "/proc/self/fd/" + std::to_string(Fd); }, false, true},
+        {"/dev/fd/N", [](int Fd) { return "/dev/fd/" + std::to_string(Fd); }, false, true},
+        {"a link to /proc/self/fd/1", [this](int) { return Path("stdout"); }, true, true},
+        {"/dev/stdout", [](int) { return std::string("/dev/stdout"); }, true, false},
+    };
+    for (const auto& C : Cases) {
+        for (const bool AsNobody : {false, true}) {
+            if (!AsNobody && !C.RootToo) continue;
+            SCOPED_TRACE(std::string(C.What) + (AsNobody ? " as nobody" : ""));
+            const auto Before = Names(Dir.string());
+            const std::string Got = InChild({.Unprivileged = AsNobody}, [&] {
+                const std::string File = Path(AsNobody ? "nobody's" : "own");
+                WriteFile(File, "an earlier, longer content");
+                int Fd = open(File.c_str(), O_RDWR | O_APPEND);
+                if (C.AsStdout && dup2(Fd, 1) == 1) Fd = 1;
+                const std::string Name = C.Name(Fd);
+                std::string Seen = Outcome([&] { qmx::WriteWholeFile(Name, "new bytes", OutputAccess::Private); });
+                Seen += ", " + ReadFile(File) + ", " + KindOf(Name);
+                fs::remove(File);
+                return Seen;
+            });
+            EXPECT_EQ(Got, "written, new bytes, link");
+            EXPECT_EQ(Names(Dir.string()), Before);
+        }
+    }
+    EXPECT_EQ(KindOf("/dev/stdout"), "link");
+}
+
 TEST_F(OutputFileTest, AFailedWriteLeavesEveryTargetAsItWas) {
     const std::string Big(100000, 'x');
     const ChildConditions SmallDisk{.MaxFileBytes = 30000};
@@ -199,6 +244,80 @@ TEST_F(OutputFileTest, ARunKilledPartWayLeavesNothingBehind) {
         });
         EXPECT_EQ(Names(Dir.string()), std::vector<std::string>{"out"});
         EXPECT_EQ(ReadFile(Path("out")), "an earlier result");
+    }
+}
+
+// Ends the calling process at its first system call of any of Calls (SECCOMP_RET_KILL_PROCESS): a run
+// killed at that step of its work, and at no other.
+bool KillAtSystemCall(const std::vector<long>& Calls) {
+    std::vector<sock_filter> Program{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+    for (const long Call : Calls) {
+        Program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(Call), 0, 1));
+        Program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
+    }
+    Program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog Filter{static_cast<unsigned short>(Program.size()), Program.data()};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &Filter) == 0;
+}
+
+const std::vector<long> LinkCalls{SYS_linkat,
+#ifdef SYS_link
+                                  SYS_link
+#endif
+};
+const std::vector<long> RenameCalls{SYS_renameat2,
+#ifdef SYS_rename
+                                    SYS_rename, SYS_renameat
+#endif
+};
+
+// Killed as it puts a complete output in place. Where the folder has unnamed files a new OUT is linked
+// in under its own name at once, so it is either absent or whole; OUT that exists is left as it was,
+// and only a run killed between the two steps of replacing it (a fresh name, then the rename) leaves the
+// complete file under that fresh name beside it.
+TEST_F(OutputFileTest, ARunKilledAtTheLastStepLeavesOutWholeOrAsItWas) {
+    const int Probe = open(Dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (Probe < 0) GTEST_SKIP() << "the scratch folder's file system has no unnamed files";
+    close(Probe);
+    const std::string Bytes(50000, 'p');
+    const struct {
+        const char* Out;
+        const std::vector<long>& KilledAt;
+        std::string Outcome;                  // of the child
+        std::vector<std::string> NamesAfter;  // ".qmx-" stands for the fresh name
+        std::string OutAfter;                 // of OUT, where it exists
+    } Cases[] = {
+        {"new", LinkCalls, "killed", {"out"}, ""},
+        {"new", RenameCalls, "committed", {"new", "out"}, Bytes},  // no rename was needed
+        {"out", LinkCalls, "killed", {"out"}, "an earlier result"},
+        {"out", RenameCalls, "killed", {".qmx-", "out"}, "an earlier result"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(std::string(C.Out) + (&C.KilledAt == &LinkCalls ? " killed at the link" : " killed at the rename"));
+        WriteFile(Path("out"), "an earlier result");
+        const std::string Got = InChild({}, [&] {
+            OutputFile Out;
+            Out.Open(Path(C.Out), OutputAccess::Shared);
+            Out.Write(Bytes.data(), Bytes.size());
+            if (!KillAtSystemCall(C.KilledAt)) return std::string("(no system call filter)");
+            Out.Commit();
+            return std::string("committed");
+        });
+        EXPECT_EQ(Got.find("child ended abnormally") != std::string::npos ? "killed" : Got, C.Outcome) << Got;
+        std::vector<std::string> After;
+        for (const std::string& Name : Names(Dir.string())) {
+            After.push_back(Name.starts_with(".qmx-") ? ".qmx-" : Name);
+            if (Name.starts_with(".qmx-")) {
+                EXPECT_TRUE(ReadFile(Path(Name)) == Bytes) << "a cut file";  // complete, never a cut one
+                fs::remove(Path(Name));
+            }
+        }
+        EXPECT_EQ(After, C.NamesAfter);
+        if (!C.OutAfter.empty()) {
+            const std::string Now = ReadFile(Path(C.Out));
+            EXPECT_TRUE(Now == C.OutAfter) << Now.size() << " bytes: " << Now.substr(0, 40);
+        }
+        fs::remove(Path("new"));
     }
 }
 

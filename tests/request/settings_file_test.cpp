@@ -82,6 +82,34 @@ TEST_F(Settings, MissingOrInvalidValuesNameTheSettingTheFileAndTheRule) {
     EXPECT_NE(error.find("absent.ini"), std::string::npos);
 }
 
+// A line the reader would misread is refused, naming the line: a header cut short would move the keys
+// after it into the section before, and a value holding NUL would be cut there.
+TEST_F(Settings, MalformedLinesAreRefusedNamingTheLine) {
+    const std::string request = std::string("[request]\npassphrase=Secret-8\n") + Mails;  // lines 1 to 4
+    const std::string nul(1, '\0');
+    const struct {
+        std::string body;
+        int line;
+        const char* why;
+    } cases[] = {
+        {request + "[ftp\nhost=ftp.evil.example\n", 5, "a section header without its closing \"]\""},
+        {"[request\npassphrase=Secret-8\n" + std::string(Mails), 1, "a section header without its closing \"]\""},
+        {request + " [ftp] server\nhost=ftp.evil.example\n", 5, "text after a section header that is not a comment"},
+        {request + "[ftp]\nhost=h" + nul + ".evil.example\n", 6, "it holds a NUL byte, which no text holds"},
+        {"[request]\npassphrase=Secret-8\norder_mail=o" + nul + "@evil.example\ntech_mail=t@x.example\n", 3,
+         "it holds a NUL byte, which no text holds"},
+        {request + "; a comment" + nul + "evil\r\n", 5, "it holds a NUL byte, which no text holds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        TRequestSettings settings;
+        std::string error;
+        EXPECT_FALSE(Load(c.body, settings, error));
+        EXPECT_EQ(error, "Line " + std::to_string(c.line) + " of the settings file " + path + " is malformed: " + c.why +
+                             ".");
+    }
+}
+
 TEST_F(Settings, SecretsAreReadExactlyAsWritten) {
     const struct {
         const char* written;

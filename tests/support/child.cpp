@@ -19,7 +19,7 @@ constexpr uid_t Nobody = 65534;
 
 std::string RunHere(const ChildConditions& Conditions, const std::function<std::string()>& Body) {
     if (Conditions.MaxFileBytes >= 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
+        if (!Conditions.KeepFileSizeSignal) std::signal(SIGXFSZ, SIG_IGN);
         const rlimit Limit{rlim_t(Conditions.MaxFileBytes), rlim_t(Conditions.MaxFileBytes)};
         if (setrlimit(RLIMIT_FSIZE, &Limit) != 0) return "(cannot set the file-size limit)";
     }

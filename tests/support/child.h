@@ -14,6 +14,9 @@ struct ChildConditions {
     // When not negative: RLIMIT_FSIZE in bytes, with SIGXFSZ ignored, so a write beyond the cap fails
     // with EFBIG as on a full disk instead of ending the process.
     long long MaxFileBytes = -1;
+    // With MaxFileBytes: SIGXFSZ left as the process has it (by default it ends the process), for a test
+    // of a program's own guard against the limit.
+    bool KeepFileSizeSignal = false;
     // Root is stopped by no file permission: run as nobody then.
     bool Unprivileged = false;
     // When not 0 and the test runs as root: this user, with Groups as its groups (the first its own).

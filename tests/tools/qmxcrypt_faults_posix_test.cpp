@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,24 @@ TEST_F(QmxcryptFaults, EveryKindOfOutKeepsItsKind) {
     EXPECT_EQ(Files(), Expected);  // no temporary file left behind
 }
 
+// OUT that names an open file by its descriptor goes into that file, which the shell opened; the name
+// (a link the kernel keeps, or one to it as /dev/stdout is) stays what it was.
+TEST_F(QmxcryptFaults, AnOutNamingAnOpenFileWritesIntoIt) {
+    ASSERT_EQ(Run("encrypt-lines " + Arg("request.txt") + " " + Arg("reference")).Status, 0);
+    fs::create_symlink("/proc/self/fd/1", Path("stdout-link"));
+    const std::string Cd = "cd " + Quoted(Dir.string()) + " && ";
+    // Appended to, the earlier bytes stay for the program to cut; /dev/stdout itself is left to a test
+    // of the writer that runs as nobody, whom a fault could not let replace it.
+    for (const std::string Out : {"/proc/self/fd/5 5>named.out", "/dev/fd/6 6>named.out", "stdout-link >>named.out"}) {
+        SCOPED_TRACE(Out);
+        Write("named.out", std::string(20000, 'x'));
+        const Result R = RunShell(Cd + "QMXCRYPT encrypt-lines request.txt " + Out);
+        EXPECT_EQ(R.Status, 0) << R.Err;
+        EXPECT_EQ(Read("named.out"), Read("reference"));
+        EXPECT_TRUE(fs::is_symlink(Path("stdout-link")));
+    }
+}
+
 TEST_F(QmxcryptFaults, AFileCommandFailingPartWayLeavesAnEarlierOutAsItWas) {
     Write("big.bin", std::string(1 << 20, 'b'));
     // The file-size limit reached part way: reported, and an earlier OUT, or none at all.
@@ -190,6 +209,34 @@ TEST_F(QmxcryptFaults, AFileCommandFailingPartWayLeavesAnEarlierOutAsItWas) {
                   "Cannot read file \"" + Path("short.bin") + "\": an encrypted file begins with a 32-byte check block");
     EXPECT_EQ(Read("out.txt"), "an earlier result");
     EXPECT_EQ(Files(), (std::vector<std::string>{"big.bin", "encrypted.txt", "out.txt", "request.txt", "short.bin"}));
+}
+
+// A verdict or result that cannot be printed (stdout closed) is a failure of every command, as it is of
+// hash: status 2 and the cause on stderr, never a silent success.
+TEST_F(QmxcryptFaults, OutputThatCannotBePrintedIsAFailure) {
+    Write("plain.bin", "plain");
+    ASSERT_EQ(Run("encrypt-file " + Arg("plain.bin") + " " + Arg("plain.enc")).Status, 0);
+    SetEnv("QMX_KEY_HEX", "00112233");
+    const std::string Closed = ": cannot write stdout: " + std::string(std::strerror(EBADF)) + "\n";
+    const struct {
+        std::string Args, Err;
+    } Cases[] = {
+        {"encrypt-file " + Arg("plain.bin") + " " + Arg("new.enc"), "qmxcrypt encrypt-file" + Closed},
+        {"decrypt-file " + Arg("plain.enc") + " " + Arg("new.bin"), "qmxcrypt decrypt-file" + Closed},
+        {"hash " + Arg("plain.bin"), "qmxcrypt hash" + Closed},
+        {"encrypt-lines " + Arg("request.txt"), "qmxcrypt encrypt-lines" + Closed},
+        {"raw --mode cfb8 --encrypt <" + Arg("plain.bin"), "qmxcrypt raw" + Closed},
+        {"list", "qmxcrypt list" + Closed},
+        {"--version", "qmxcrypt" + Closed},
+        {"--help", "qmxcrypt" + Closed},
+        {"hash --help", "qmxcrypt" + Closed},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Args);
+        const Result R = RunShell("QMXCRYPT " + C.Args + " >&-");
+        EXPECT_EQ(R.Status, 2);
+        EXPECT_EQ(R.Err, C.Err);
+    }
 }
 
 TEST_F(QmxcryptFaults, DecryptedOutputIsPrivateEncryptedFollowsTheUmaskReplacedKeepsItsMode) {
@@ -229,6 +276,34 @@ TEST_F(QmxcryptFaults, InputsTooLargeForMemoryAreRefusedWithAMessage) {
     EXPECT_EQ(R.Err, "qmxcrypt raw: Cannot read file \"stdin" + TooLarge);
     EXPECT_TRUE(R.Out.empty()) << R.Out.size() << " bytes on stdout";
     EXPECT_FALSE(fs::exists(Path("new.txt")));
+}
+
+// A passphrase file is read up to its first line end, and no further than a bound far above any
+// passphrase: a file without line ends is refused at once, whatever its size.
+TEST_F(QmxcryptFaults, APassphraseFileIsReadUpToABound) {
+    Write("plain.bin", "plain");
+    Write("longest", std::string(4096, 'k') + "\n" + std::string(10000, 'x'));
+    Write("too-long", std::string(4097, 'k') + "\n");
+    const std::string TooLong = " is longer than 4096 bytes";
+    const struct {
+        std::string File, Err;
+    } Cases[] = {
+        {Path("longest"), ""},
+        {Path("too-long"), "the first line of the passphrase file " + Path("too-long") + TooLong},
+        {"/dev/zero", "the first line of the passphrase file /dev/zero" + TooLong},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.File);
+        const Result R = Run("encrypt-file --passphrase-file " + Quoted(C.File) + " " + Arg("plain.bin") + " " +
+                             Arg("new.bin"));
+        if (C.Err.empty()) {
+            EXPECT_EQ(R.Status, 0) << R.Err;
+        } else {
+            ExpectFailure(R, "encrypt-file", C.Err);
+        }
+        EXPECT_EQ(fs::exists(Path("new.bin")), C.Err.empty());
+        fs::remove(Path("new.bin"));
+    }
 }
 
 // A run that crashes, or is made to dump core, while it holds the passphrase leaves no core file.

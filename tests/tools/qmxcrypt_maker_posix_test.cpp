@@ -252,6 +252,47 @@ TEST_F(Qmxcrypt, HashCheckAnswersAsSha1sumDoes) {
     }
 }
 
+// A list line naming "-" checks standard input, as sha1sum -c does, never a file called "-"; and
+// "hash -" hashes standard input.
+TEST_F(Qmxcrypt, AListedDashIsStandardInput) {
+    const std::string Ok = "86f7e437faa5a7fce15d1ddcb9eaeaea377667b8";  // of "a"
+    Write("list", Ok + "  -\n");
+    const std::string Cd = "cd " + Dir.string() + " && ";
+    const struct {
+        const char *What, *Input, *DashFile;
+    } Cases[] = {
+        {"genuine input, another file called -", "a", "b"},
+        {"tampered input, a matching file called -", "b", "a"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        Write("-", C.DashFile);
+        Write("input", C.Input);
+        const Result Peer = RunShell(Cd + "sha1sum -c list <input");
+        const Result Own = Run("hash --algorithm SHA1 --check list", C.Input, Cd);
+        EXPECT_EQ(Own.Out, Peer.Out);
+        EXPECT_EQ(Own.Status, Peer.Status);
+    }
+    EXPECT_EQ(Run("hash --algorithm SHA1 --sum -", "a", Cd).Out, RunShell(Cd + "printf a | sha1sum -").Out);
+}
+
+// One list line is bounded: a list without line ends is refused at the bound, in constant memory, the
+// line named; the lines before it are checked.
+TEST_F(Qmxcrypt, AListLineBeyondTheBoundEndsTheCheck) {
+    Write("x", "a");
+    const std::string Ok = "86f7e437faa5a7fce15d1ddcb9eaeaea377667b8  x\n";
+    Write("long", Ok + Ok + std::string(70000, 'f'));
+    const std::string Cd = "cd " + Dir.string() + " && ";
+    const std::string TooLong = "\": line 3 is longer than 65536 bytes\n";
+    const Result Long = Run("hash --algorithm SHA1 --check long", "", Cd);
+    EXPECT_EQ(Long.Status, 1);
+    EXPECT_EQ(Long.Out, "x: OK\nx: OK\n");
+    EXPECT_EQ(Long.Err, "qmxcrypt hash: Cannot read file \"long" + TooLong);
+    const Result Endless = Run("hash --algorithm SHA1 --check /dev/zero");
+    EXPECT_EQ(Endless.Status, 1);
+    EXPECT_EQ(Endless.Err, "qmxcrypt hash: Cannot read file \"/dev/zero\": line 1 is longer than 65536 bytes\n");
+}
+
 // A name ending in a carriage return is written escaped: its line cannot pass for the name without it,
 // so a tampered file is found out however the list is checked.
 TEST_F(Qmxcrypt, AListedNameEndingInACarriageReturnIsNoOtherFile) {
