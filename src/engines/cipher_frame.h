@@ -7,6 +7,7 @@
 // into the mode loops; only the operations of TDCP_blockcipher are virtual.
 #pragma once
 
+#include <bit>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -140,7 +141,7 @@ public:
         }
         // Decrypt a batch of independent blocks first, then chain: the XOR needs each block's
         // predecessor ciphertext, kept aside in C because the work may be in place. 24 blocks divide
-        // evenly among the cores' 2, 3, 4 or 8 interleaved lanes.
+        // evenly among the cores' 2, 3, 4, 6 or 8 interleaved lanes.
         constexpr std::size_t Batch = 24;
         uint8_t C[Batch * BS];
         while (Blocks > 0) {
@@ -175,22 +176,80 @@ public:
     const Core& KeyedCore() const { return fCore; }
 
 private:
+    // The CFB-8 shift register in 64-bit words, the block's bytes little-endian in them (byte 0, the
+    // next to leave, in the low bits of the first word): a shift is two or four register operations
+    // and the block reaches the cipher in whole-word stores, which its loads take straight from the
+    // store buffer (a byte-wise shift of LB in memory makes every block's loads wait on byte stores).
+    struct Cfb8Register {
+        static constexpr int32_t Words = BS / 8;
+        uint64_t W[Words];
+
+        explicit Cfb8Register(const uint8_t* Block) {
+            for (int32_t i = 0; i < Words; ++i) {
+                uint64_t w = 0;
+                for (int32_t b = 7; b >= 0; --b) w = (w << 8) | Block[8 * i + b];
+                W[i] = w;
+            }
+        }
+        void Store(uint8_t* Block) const {
+            for (int32_t i = 0; i < Words; ++i)
+                if constexpr (std::endian::native == std::endian::little) {
+                    std::memcpy(Block + 8 * i, &W[i], 8);
+                } else {
+                    const uint64_t w = __builtin_bswap64(W[i]);
+                    std::memcpy(Block + 8 * i, &w, 8);
+                }
+        }
+        // Byte 0 leaves, c enters as the last byte.
+        void Shift(uint8_t c) {
+            for (int32_t i = 0; i + 1 < Words; ++i) W[i] = (W[i] >> 8) | (W[i + 1] << 56);
+            W[Words - 1] = (W[Words - 1] >> 8) | (uint64_t(c) << 56);
+        }
+        void Wipe() { qmx::wipe(W, sizeof W, 0xFF); }
+    };
+
     // 8-bit CFB: each byte is XORed with the first byte of E(LB), and the ciphertext byte (the output
     // when encrypting, the input when decrypting, read before an in-place write) shifts into LB.
+    // Decryption knows every register in advance (they are the ciphertext's own bytes), so where the
+    // core interleaves blocks a batch of registers goes through its bulk function at once.
     template <bool Decrypting>
     void Cfb8(const void* InData, void* OutData, int32_t Size) {
         CheckInitialized();
+        if (Size <= 0) return;
         auto in = static_cast<const uint8_t*>(InData);
         auto out = static_cast<uint8_t*>(OutData);
-        uint8_t T[BS];
-        for (int32_t i = 0; i < Size; ++i) {
-            const uint8_t c = in[i];
-            fCore.Encrypt(LB, T);
-            out[i] = c ^ T[0];
-            std::memmove(LB, LB + 1, BS - 1);
-            LB[BS - 1] = Decrypting ? c : out[i];
+        Cfb8Register R(LB);
+        if constexpr (Decrypting && HasBulk) {
+            // 48 blocks divide evenly among the cores' 2, 3, 4, 6, 8 and 16 lanes.
+            constexpr std::size_t Batch = 48;
+            uint8_t K[Batch * BS];
+            for (std::size_t Left = std::size_t(Size); Left > 0;) {
+                const std::size_t n = Left < Batch ? Left : Batch;
+                for (std::size_t j = 0; j < n; ++j) {
+                    R.Store(K + j * BS);
+                    R.Shift(in[j]);
+                }
+                fCore.EncryptBlocks(K, K, n);
+                for (std::size_t j = 0; j < n; ++j) out[j] = in[j] ^ K[j * BS];
+                in += n;
+                out += n;
+                Left -= n;
+            }
+            qmx::wipe(K, sizeof K, 0xFF);
+        } else {
+            uint8_t T[BS];
+            for (int32_t i = 0; i < Size; ++i) {
+                const uint8_t c = in[i];
+                R.Store(T);
+                fCore.Encrypt(T, T);
+                const uint8_t o = c ^ T[0];
+                out[i] = o;
+                R.Shift(Decrypting ? c : o);
+            }
+            qmx::wipe(T, BS, 0xFF);
         }
-        qmx::wipe(T, BS, 0xFF);
+        R.Store(LB);
+        R.Wipe();
     }
 
     void CheckInitialized() const {
@@ -205,7 +264,7 @@ private:
         for (int32_t i = 0; i < Len; ++i) out[i] = in[i] ^ T[i];
     }
 
-    // o ^= p over one block, eight bytes at a time: a byte loop here stalls on the block just stored.
+    // o ^= p over one block, four bytes at a time: a byte loop here stalls on the block just stored.
     static void XorWords(uint8_t* o, const uint8_t* p) {
         static_assert(BS % 4 == 0);
         for (int32_t i = 0; i < BS; i += 4) {
@@ -233,8 +292,12 @@ private:
         }
     }
 
+    static constexpr bool HasBulk = requires(Core& c, const uint8_t* in, uint8_t* out, std::size_t Count) {
+        c.EncryptBlocks(in, out, Count);
+    };
+
     void EncryptBlocks(const uint8_t* in, uint8_t* out, std::size_t Count) {
-        if constexpr (requires(Core & c) { c.EncryptBlocks(in, out, Count); }) {
+        if constexpr (HasBulk) {
             fCore.EncryptBlocks(in, out, Count);
         } else {
             for (std::size_t b = 0; b < Count; ++b) fCore.Encrypt(in + b * BS, out + b * BS);

@@ -164,7 +164,11 @@ std::string CipherRun(const AlgorithmEntry& Entry, Path P, const std::string& Ke
     r += "|" + ToHex(y) + "|" + ToHex(c->GetLB().data(), bs);
     c->Reset();
     c->EncryptCFB(Data.data(), x.data(), n);
-    return r + "|" + ToHex(x);
+    r += "|" + ToHex(x) + "|" + ToHex(c->GetLB().data(), bs);
+    c->Reset();
+    y = Data;
+    c->DecryptCFB(y.data(), y.data(), n);  // in place, in batches through the bulk functions
+    return r + "|" + ToHex(y) + "|" + ToHex(c->GetLB().data(), bs);
 }
 
 // Every key size the key rule accepts (the zero-padded ones included) and an all-zero key, whose zero
