@@ -191,14 +191,20 @@ private:
                 W[i] = w;
             }
         }
+        // One store of the whole block where the compiler has 16-byte vectors: a core that loads the
+        // block whole (the AES instructions) cannot take it from two 8-byte stores.
         void Store(uint8_t* Block) const {
-            for (int32_t i = 0; i < Words; ++i)
-                if constexpr (std::endian::native == std::endian::little) {
-                    std::memcpy(Block + 8 * i, &W[i], 8);
-                } else {
-                    const uint64_t w = __builtin_bswap64(W[i]);
-                    std::memcpy(Block + 8 * i, &w, 8);
-                }
+            typedef uint64_t Block128 __attribute__((vector_size(16)));
+            if constexpr (Words == 2) {
+                const Block128 b = {LittleEndian(W[0]), LittleEndian(W[1])};
+                std::memcpy(Block, &b, 16);
+            } else {
+                const uint64_t w = LittleEndian(W[0]);
+                std::memcpy(Block, &w, 8);
+            }
+        }
+        static uint64_t LittleEndian(uint64_t w) {
+            return std::endian::native == std::endian::little ? w : __builtin_bswap64(w);
         }
         // Byte 0 leaves, c enters as the last byte.
         void Shift(uint8_t c) {
