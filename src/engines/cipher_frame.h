@@ -1,9 +1,10 @@
 // The keying frame and the ECB, CBC and 8-bit CFB modes, written once for every cipher.
 //
 // A cipher supplies a Core type meeting BlockCore. It may add EncryptBlocks/DecryptBlocks(const uint8_t*
-// In, uint8_t* Out, size_t Count) for interleaved multi-block work, and TryEncryptCBC/TryDecryptCBC(In,
+// In, uint8_t* Out, size_t Count) for interleaved multi-block work, TryEncryptCBC/TryDecryptCBC(In,
 // Out, Count, Chain) for a core that chains whole CBC blocks faster itself on some processors (returning
-// false to leave them to the frame). The frame calls the core directly, so the block functions inline
+// false to leave them to the frame), and likewise TryEncryptCFB8(In, Out, Count, Register) for 8-bit
+// CFB encryption. The frame calls the core directly, so the block functions inline
 // into the mode loops; only the operations of TDCP_blockcipher are virtual.
 #pragma once
 
@@ -224,6 +225,9 @@ private:
         if (Size <= 0) return;
         auto in = static_cast<const uint8_t*>(InData);
         auto out = static_cast<uint8_t*>(OutData);
+        if constexpr (!Decrypting && requires(Core & c) { c.TryEncryptCFB8(in, out, std::size_t(Size), LB); }) {
+            if (fCore.TryEncryptCFB8(in, out, std::size_t(Size), LB)) return;
+        }
         Cfb8Register R(LB);
         if constexpr (Decrypting && HasBulk) {
             // 48 blocks divide evenly among the cores' 2, 3, 4, 6, 8 and 16 lanes.
