@@ -34,6 +34,7 @@ struct BlowfishCore {
     void EncryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const;
     void DecryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const;
 
+private:
     // The 16 rounds on N blocks as word pairs, each round run for every block before the next: one
     // block's rounds are a chain of dependent S-box look-ups, so the processor overlaps the blocks'
     // chains. On return L and R hold the output halves (already swapped back). Decryption takes the
@@ -54,7 +55,6 @@ struct BlowfishCore {
         }
     }
 
-private:
     static constexpr std::size_t Lanes = 8;  // blocks interleaved by the bulk functions
     template <bool Decrypting, std::size_t N>
     void CryptLanes(const uint8_t* In, uint8_t* Out) const;

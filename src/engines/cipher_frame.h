@@ -4,8 +4,8 @@
 // In, uint8_t* Out, size_t Count) for interleaved multi-block work, TryEncryptCBC/TryDecryptCBC(In,
 // Out, Count, Chain) for a core that chains whole CBC blocks faster itself on some processors (returning
 // false to leave them to the frame), and likewise TryEncryptCFB8(In, Out, Count, Register) for 8-bit
-// CFB encryption. The frame calls the core directly, so the block functions inline
-// into the mode loops; only the operations of TDCP_blockcipher are virtual.
+// CFB encryption. The frame calls the core directly, so the block functions inline into the mode
+// loops; only the operations of TDCP_blockcipher are virtual.
 #pragma once
 
 #include <bit>
@@ -218,7 +218,7 @@ private:
     // 8-bit CFB: each byte is XORed with the first byte of E(LB), and the ciphertext byte (the output
     // when encrypting, the input when decrypting, read before an in-place write) shifts into LB.
     // Decryption knows every register in advance (they are the ciphertext's own bytes), so where the
-    // core interleaves blocks a batch of registers goes through its bulk function at once.
+    // core has bulk functions (most interleave blocks) a batch of registers goes through them at once.
     template <bool Decrypting>
     void Cfb8(const void* InData, void* OutData, int32_t Size) {
         CheckInitialized();
