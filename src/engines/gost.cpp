@@ -36,7 +36,7 @@ inline void Crypt(const uint32_t* K, const KeyOrder& Order, const uint8_t* In, u
     }
 }
 
-// Count blocks, Lanes at a time.
+// Count blocks, Lanes at a time, interleaved.
 constexpr std::size_t Lanes = 6;
 void CryptBlocks(const uint32_t* K, const KeyOrder& Order, const uint8_t* In, uint8_t* Out,
                  std::size_t Count) {
