@@ -50,6 +50,8 @@ const struct {
     {"CBC-decrypt", MiB, [](TDCP_blockcipher& c, uint8_t* d, std::size_t n) { c.DecryptCBC(d, d, int32_t(n)); }},
     {"CFB8-encrypt", MiB / 16,
      [](TDCP_blockcipher& c, uint8_t* d, std::size_t n) { c.EncryptCFB(d, d, int32_t(n)); }},
+    {"CFB8-decrypt", MiB / 16,
+     [](TDCP_blockcipher& c, uint8_t* d, std::size_t n) { c.DecryptCFB(d, d, int32_t(n)); }},
 };
 
 // The portable code forced for the life of the object, or the paths of Entry this processor has named in

@@ -2,6 +2,7 @@
 // written to blocks and keys big-endian, whatever the host's byte order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engines/base.h"
@@ -27,68 +28,37 @@ struct BlowfishCore {
     void SetKey(const uint8_t* Key, int32_t Bits);
     void Burn();
 
-    void Encrypt(const uint8_t* In, uint8_t* Out) const {
-        uint32_t L = qmx::load32_be(In), R = qmx::load32_be(In + 4);
-        EncryptWords(L, R);
-        qmx::store32_be(Out, L);
-        qmx::store32_be(Out + 4, R);
-    }
-
-    void Decrypt(const uint8_t* In, uint8_t* Out) const {
-        uint32_t L = qmx::load32_be(In), R = qmx::load32_be(In + 4);
-        DecryptWords(L, R);
-        qmx::store32_be(Out, L);
-        qmx::store32_be(Out + 4, R);
-    }
-
-    // One block as two words; on return L and R hold the output halves (already swapped back).
-    void EncryptWords(uint32_t& L, uint32_t& R) const {
-        const uint32_t* P = PBox;
-        uint32_t xL = L ^ P[0], xR = R;
-        xR ^= F(xL) ^ P[1];
-        xL ^= F(xR) ^ P[2];
-        xR ^= F(xL) ^ P[3];
-        xL ^= F(xR) ^ P[4];
-        xR ^= F(xL) ^ P[5];
-        xL ^= F(xR) ^ P[6];
-        xR ^= F(xL) ^ P[7];
-        xL ^= F(xR) ^ P[8];
-        xR ^= F(xL) ^ P[9];
-        xL ^= F(xR) ^ P[10];
-        xR ^= F(xL) ^ P[11];
-        xL ^= F(xR) ^ P[12];
-        xR ^= F(xL) ^ P[13];
-        xL ^= F(xR) ^ P[14];
-        xR ^= F(xL) ^ P[15];
-        xL ^= F(xR) ^ P[16];
-        L = xR ^ P[17];
-        R = xL;
-    }
-
-    void DecryptWords(uint32_t& L, uint32_t& R) const {
-        const uint32_t* P = PBox;
-        uint32_t xL = L ^ P[17], xR = R;
-        xR ^= F(xL) ^ P[16];
-        xL ^= F(xR) ^ P[15];
-        xR ^= F(xL) ^ P[14];
-        xL ^= F(xR) ^ P[13];
-        xR ^= F(xL) ^ P[12];
-        xL ^= F(xR) ^ P[11];
-        xR ^= F(xL) ^ P[10];
-        xL ^= F(xR) ^ P[9];
-        xR ^= F(xL) ^ P[8];
-        xL ^= F(xR) ^ P[7];
-        xR ^= F(xL) ^ P[6];
-        xL ^= F(xR) ^ P[5];
-        xR ^= F(xL) ^ P[4];
-        xL ^= F(xR) ^ P[3];
-        xR ^= F(xL) ^ P[2];
-        xL ^= F(xR) ^ P[1];
-        L = xR ^ P[0];
-        R = xL;
-    }
+    void Encrypt(const uint8_t* In, uint8_t* Out) const;
+    void Decrypt(const uint8_t* In, uint8_t* Out) const;
+    // Count whole blocks, several interleaved (ECB and the decryption side of CBC).
+    void EncryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const;
+    void DecryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const;
 
 private:
+    // The 16 rounds on N blocks as word pairs, each round run for every block before the next: one
+    // block's rounds are a chain of dependent S-box look-ups, so the processor overlaps the blocks'
+    // chains. On return L and R hold the output halves (already swapped back). Decryption takes the
+    // P-array backwards.
+    template <bool Decrypting, std::size_t N>
+    void CryptWords(uint32_t (&L)[N], uint32_t (&R)[N]) const {
+        auto P = [this](int i) { return PBox[Decrypting ? 17 - i : i]; };
+        for (std::size_t j = 0; j < N; ++j) L[j] ^= P(0);
+#pragma GCC unroll 8
+        for (int i = 1; i < 17; i += 2) {
+            for (std::size_t j = 0; j < N; ++j) R[j] ^= F(L[j]) ^ P(i);
+            for (std::size_t j = 0; j < N; ++j) L[j] ^= F(R[j]) ^ P(i + 1);
+        }
+        for (std::size_t j = 0; j < N; ++j) {
+            const uint32_t Left = R[j] ^ P(17);
+            R[j] = L[j];
+            L[j] = Left;
+        }
+    }
+
+    static constexpr std::size_t Lanes = 8;  // blocks interleaved by the bulk functions
+    template <bool Decrypting, std::size_t N>
+    void CryptLanes(const uint8_t* In, uint8_t* Out) const;
+
     uint32_t F(uint32_t x) const {
         return ((SBox[0][x >> 24] + SBox[1][(x >> 16) & 0xFF]) ^ SBox[2][(x >> 8) & 0xFF]) +
                SBox[3][x & 0xFF];
@@ -96,6 +66,9 @@ private:
 };
 
 }  // namespace qmx
+
+// The frame's members are compiled once, in blowfish.cpp, where the block functions inline into them.
+extern template class qmx::TDCP_cipherframe<qmx::BlowfishCore>;
 
 class TDCP_blowfish final : public qmx::TDCP_cipherframe<qmx::BlowfishCore> {
 public:

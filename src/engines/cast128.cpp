@@ -146,14 +146,16 @@ void Cast128Core::SetKey(const uint8_t* Key, int32_t Bits) {
 void Cast128Core::Encrypt(const uint8_t* In, uint8_t* Out) const { EncryptN<1>(KeyData, Rounds, In, Out); }
 void Cast128Core::Decrypt(const uint8_t* In, uint8_t* Out) const { DecryptN<1>(KeyData, Rounds, In, Out); }
 
-// Two blocks at a time: their rounds interleave, so the look-ups of one overlap those of the other.
+// Several blocks at a time: their rounds interleave, so the look-ups of one overlap those of the others.
 void Cast128Core::EncryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const {
-    for (; Count >= 2; Count -= 2, In += 16, Out += 16) EncryptN<2>(KeyData, Rounds, In, Out);
-    if (Count) EncryptN<1>(KeyData, Rounds, In, Out);
+    qmx::InLanes<Lanes, 8>(In, Out, Count, [this](auto n, const uint8_t* i, uint8_t* o) {
+        EncryptN<int(decltype(n)::value)>(KeyData, Rounds, i, o);
+    });
 }
 void Cast128Core::DecryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const {
-    for (; Count >= 2; Count -= 2, In += 16, Out += 16) DecryptN<2>(KeyData, Rounds, In, Out);
-    if (Count) DecryptN<1>(KeyData, Rounds, In, Out);
+    qmx::InLanes<Lanes, 8>(In, Out, Count, [this](auto n, const uint8_t* i, uint8_t* o) {
+        DecryptN<int(decltype(n)::value)>(KeyData, Rounds, i, o);
+    });
 }
 
 void Cast128Core::Burn() { qmx::wipe_object(KeyData, 0xFF); }

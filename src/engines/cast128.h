@@ -2,6 +2,7 @@
 // to 16 bytes; 12 rounds for keys of 80 bits or less, 16 above. Words are big-endian.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engines/cipher_frame.h"
@@ -23,10 +24,13 @@ struct Cast128Core {
     void SetKey(const uint8_t* Key, int32_t Bits);
     void Encrypt(const uint8_t* In, uint8_t* Out) const;
     void Decrypt(const uint8_t* In, uint8_t* Out) const;
-    // Count whole blocks, two at a time (ECB and the decryption side of CBC).
+    // Count whole blocks, several interleaved (ECB and the decryption side of CBC).
     void EncryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const;
     void DecryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const;
     void Burn();
+
+private:
+    static constexpr std::size_t Lanes = 6;  // blocks interleaved by the bulk functions
 };
 
 }  // namespace qmx

@@ -1,12 +1,14 @@
 // The keying frame and the ECB, CBC and 8-bit CFB modes, written once for every cipher.
 //
 // A cipher supplies a Core type meeting BlockCore. It may add EncryptBlocks/DecryptBlocks(const uint8_t*
-// In, uint8_t* Out, size_t Count) for interleaved multi-block work, and TryEncryptCBC/TryDecryptCBC(In,
+// In, uint8_t* Out, size_t Count) for interleaved multi-block work, TryEncryptCBC/TryDecryptCBC(In,
 // Out, Count, Chain) for a core that chains whole CBC blocks faster itself on some processors (returning
-// false to leave them to the frame). The frame calls the core directly, so the block functions inline
-// into the mode loops; only the operations of TDCP_blockcipher are virtual.
+// false to leave them to the frame), and likewise TryEncryptCFB8(In, Out, Count, Register) for 8-bit
+// CFB encryption. The frame calls the core directly, so the block functions inline into the mode
+// loops; only the operations of TDCP_blockcipher are virtual.
 #pragma once
 
+#include <bit>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -140,7 +142,7 @@ public:
         }
         // Decrypt a batch of independent blocks first, then chain: the XOR needs each block's
         // predecessor ciphertext, kept aside in C because the work may be in place. 24 blocks divide
-        // evenly among the cores' 2, 3, 4 or 8 interleaved lanes.
+        // evenly among the cores' 2, 3, 4, 6 or 8 interleaved lanes.
         constexpr std::size_t Batch = 24;
         uint8_t C[Batch * BS];
         while (Blocks > 0) {
@@ -175,22 +177,89 @@ public:
     const Core& KeyedCore() const { return fCore; }
 
 private:
+    // The CFB-8 shift register in 64-bit words, the block's bytes little-endian in them (byte 0, the
+    // next to leave, in the low bits of the first word): a shift is two or four register operations
+    // and the block reaches the cipher in whole-word stores, which its loads take straight from the
+    // store buffer (a byte-wise shift of LB in memory makes every block's loads wait on byte stores).
+    struct Cfb8Register {
+        static constexpr int32_t Words = BS / 8;
+        uint64_t W[Words];
+
+        explicit Cfb8Register(const uint8_t* Block) {
+            for (int32_t i = 0; i < Words; ++i) {
+                uint64_t w = 0;
+                for (int32_t b = 7; b >= 0; --b) w = (w << 8) | Block[8 * i + b];
+                W[i] = w;
+            }
+        }
+        // One store of the whole block where the compiler has 16-byte vectors: a core that loads the
+        // block whole (the AES instructions) cannot take it from two 8-byte stores.
+        void Store(uint8_t* Block) const {
+            typedef uint64_t Block128 __attribute__((vector_size(16)));
+            if constexpr (Words == 2) {
+                const Block128 b = {LittleEndian(W[0]), LittleEndian(W[1])};
+                std::memcpy(Block, &b, 16);
+            } else {
+                const uint64_t w = LittleEndian(W[0]);
+                std::memcpy(Block, &w, 8);
+            }
+        }
+        static uint64_t LittleEndian(uint64_t w) {
+            return std::endian::native == std::endian::little ? w : __builtin_bswap64(w);
+        }
+        // Byte 0 leaves, c enters as the last byte.
+        void Shift(uint8_t c) {
+            for (int32_t i = 0; i + 1 < Words; ++i) W[i] = (W[i] >> 8) | (W[i + 1] << 56);
+            W[Words - 1] = (W[Words - 1] >> 8) | (uint64_t(c) << 56);
+        }
+        void Wipe() { qmx::wipe(W, sizeof W, 0xFF); }
+    };
+
     // 8-bit CFB: each byte is XORed with the first byte of E(LB), and the ciphertext byte (the output
     // when encrypting, the input when decrypting, read before an in-place write) shifts into LB.
+    // Decryption knows every register in advance (they are the ciphertext's own bytes), so where the
+    // core has bulk functions (most interleave blocks) a batch of registers goes through them at once.
     template <bool Decrypting>
     void Cfb8(const void* InData, void* OutData, int32_t Size) {
         CheckInitialized();
+        if (Size <= 0) return;
         auto in = static_cast<const uint8_t*>(InData);
         auto out = static_cast<uint8_t*>(OutData);
-        uint8_t T[BS];
-        for (int32_t i = 0; i < Size; ++i) {
-            const uint8_t c = in[i];
-            fCore.Encrypt(LB, T);
-            out[i] = c ^ T[0];
-            std::memmove(LB, LB + 1, BS - 1);
-            LB[BS - 1] = Decrypting ? c : out[i];
+        if constexpr (!Decrypting && requires(Core & c) { c.TryEncryptCFB8(in, out, std::size_t(Size), LB); }) {
+            if (fCore.TryEncryptCFB8(in, out, std::size_t(Size), LB)) return;
         }
-        qmx::wipe(T, BS, 0xFF);
+        Cfb8Register R(LB);
+        if constexpr (Decrypting && HasBulk) {
+            // 48 blocks divide evenly among the cores' 2, 3, 4, 6, 8 and 16 lanes.
+            constexpr std::size_t Batch = 48;
+            uint8_t K[Batch * BS];
+            for (std::size_t Left = std::size_t(Size); Left > 0;) {
+                const std::size_t n = Left < Batch ? Left : Batch;
+                for (std::size_t j = 0; j < n; ++j) {
+                    R.Store(K + j * BS);
+                    R.Shift(in[j]);
+                }
+                fCore.EncryptBlocks(K, K, n);
+                for (std::size_t j = 0; j < n; ++j) out[j] = in[j] ^ K[j * BS];
+                in += n;
+                out += n;
+                Left -= n;
+            }
+            qmx::wipe(K, sizeof K, 0xFF);
+        } else {
+            uint8_t T[BS];
+            for (int32_t i = 0; i < Size; ++i) {
+                const uint8_t c = in[i];
+                R.Store(T);
+                fCore.Encrypt(T, T);
+                const uint8_t o = c ^ T[0];
+                out[i] = o;
+                R.Shift(Decrypting ? c : o);
+            }
+            qmx::wipe(T, BS, 0xFF);
+        }
+        R.Store(LB);
+        R.Wipe();
     }
 
     void CheckInitialized() const {
@@ -205,7 +274,7 @@ private:
         for (int32_t i = 0; i < Len; ++i) out[i] = in[i] ^ T[i];
     }
 
-    // o ^= p over one block, eight bytes at a time: a byte loop here stalls on the block just stored.
+    // o ^= p over one block, four bytes at a time: a byte loop here stalls on the block just stored.
     static void XorWords(uint8_t* o, const uint8_t* p) {
         static_assert(BS % 4 == 0);
         for (int32_t i = 0; i < BS; i += 4) {
@@ -233,8 +302,12 @@ private:
         }
     }
 
+    static constexpr bool HasBulk = requires(Core& c, const uint8_t* in, uint8_t* out, std::size_t Count) {
+        c.EncryptBlocks(in, out, Count);
+    };
+
     void EncryptBlocks(const uint8_t* in, uint8_t* out, std::size_t Count) {
-        if constexpr (requires(Core & c) { c.EncryptBlocks(in, out, Count); }) {
+        if constexpr (HasBulk) {
             fCore.EncryptBlocks(in, out, Count);
         } else {
             for (std::size_t b = 0; b < Count; ++b) fCore.Encrypt(in + b * BS, out + b * BS);

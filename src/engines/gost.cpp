@@ -36,11 +36,13 @@ inline void Crypt(const uint32_t* K, const KeyOrder& Order, const uint8_t* In, u
     }
 }
 
-// Count blocks, two at a time.
+// Count blocks, Lanes at a time, interleaved.
+constexpr std::size_t Lanes = 6;
 void CryptBlocks(const uint32_t* K, const KeyOrder& Order, const uint8_t* In, uint8_t* Out,
                  std::size_t Count) {
-    for (; Count >= 2; Count -= 2, In += 16, Out += 16) Crypt<2>(K, Order, In, Out);
-    if (Count) Crypt<1>(K, Order, In, Out);
+    qmx::InLanes<Lanes, 8>(In, Out, Count, [&](auto n, const uint8_t* i, uint8_t* o) {
+        Crypt<int(decltype(n)::value)>(K, Order, i, o);
+    });
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ struct GostCore {
     void SetKey(const uint8_t* Key, int32_t Bits);
     void Encrypt(const uint8_t* In, uint8_t* Out) const;
     void Decrypt(const uint8_t* In, uint8_t* Out) const;
-    // Count whole blocks, two at a time (ECB and the decryption side of CBC).
+    // Count whole blocks, several interleaved (ECB and the decryption side of CBC).
     void EncryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const;
     void DecryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const;
     void Burn();

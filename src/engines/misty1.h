@@ -33,14 +33,20 @@ struct Misty1Core {
     void DecryptBlocks(const uint8_t* In, uint8_t* Out, std::size_t Count) const;
     void Burn();
 
-    // The functions of RFC 2994; k selects the round's subkeys as there. FI uses the low 16 bits of
-    // its arguments only.
-    static uint32_t FI(uint32_t FI_IN, uint32_t FI_KEY);
-    uint32_t FO(uint32_t FO_IN, int k) const;
-    uint32_t FL(uint32_t FL_IN, int k) const;
-    uint32_t FLINV(uint32_t FL_IN, int k) const;
-
 private:
+    // The functions of RFC 2994 on 16-bit words; k selects the round's subkeys as there. Inlined into
+    // every block function, the single block's too: a call per FO would stand in the middle of its
+    // chain of look-ups.
+    [[gnu::always_inline]] static inline uint32_t FI(uint32_t FI_IN, uint32_t FI_KEY, uint32_t Extra);
+    [[gnu::always_inline]] inline void FO(uint32_t Hi, uint32_t Lo, int k, uint32_t& XHi, uint32_t& XLo) const;
+    [[gnu::always_inline]] inline void FL(uint32_t& d0, uint32_t& d1, int k) const;
+    [[gnu::always_inline]] inline void FLINV(uint32_t& d0, uint32_t& d1, int k) const;
+    // A 32-bit half of a block as its high and low 16-bit words.
+    static void Split(uint32_t Half, uint32_t& Hi, uint32_t& Lo) {
+        Hi = Half >> 16;
+        Lo = Half & 0xFFFF;
+    }
+
     // EK[i]; the cast says it has 16 bits, which spares the masks around FI's look-ups.
     uint32_t EK(int i) const { return uint16_t(KeyData[i]); }
 

@@ -72,6 +72,8 @@ struct RijndaelCore {
     // CBC over whole blocks with AES-NI; false, doing nothing, without it (the frame's loop runs then).
     bool TryEncryptCBC(const uint8_t* In, uint8_t* Out, std::size_t Count, uint8_t* Chain) const;
     bool TryDecryptCBC(const uint8_t* In, uint8_t* Out, std::size_t Count, uint8_t* Chain) const;
+    // 8-bit CFB encryption of Count bytes with AES-NI, the register in Register; false without it.
+    bool TryEncryptCFB8(const uint8_t* In, uint8_t* Out, std::size_t Count, uint8_t* Register) const;
 
     // The table-driven block functions, on every processor.
     void EncryptPortable(const uint8_t* In, uint8_t* Out) const;
@@ -86,6 +88,7 @@ void Encrypt(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std
 void Decrypt(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count);
 void EncryptCBC(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count, uint8_t* Chain);
 void DecryptCBC(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count, uint8_t* Chain);
+void EncryptCFB8(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count, uint8_t* Register);
 }  // namespace rijndael::aesni
 
 // ECB both ways and CBC decryption with VAES on 256-bit registers (with AVX2) and on 512-bit ones (with

@@ -132,6 +132,24 @@ QMX_AESNI void DecryptChain(Rows K, const uint8_t* In, uint8_t* Out, std::size_t
     StoreBlock(Chain, prev);
 }
 
+// 8-bit CFB encryption, one chain of block encryptions: the shift register stays in a vector register,
+// the keystream byte leaves it by MOVD and the cipher byte enters by a byte shift and PINSRB, so no
+// block goes through memory between two encryptions.
+template <int R>
+QMX_AESNI void EncryptCfb8(Rows K, const uint8_t* In, uint8_t* Out, std::size_t Count, uint8_t* Register) {
+    __m128i reg = LoadBlock(Register);
+    for (std::size_t i = 0; i < Count; ++i) {
+        __m128i x = _mm_xor_si128(reg, Key(K, 0));
+#pragma GCC unroll 16
+        for (int r = 1; r < R; ++r) x = _mm_aesenc_si128(x, Key(K, r));
+        x = _mm_aesenclast_si128(x, Key(K, R));
+        const uint8_t o = uint8_t(In[i] ^ _mm_cvtsi128_si32(x));
+        Out[i] = o;
+        reg = _mm_insert_epi8(_mm_srli_si128(reg, 1), o, 15);
+    }
+    StoreBlock(Register, reg);
+}
+
 }  // namespace
 
 QMX_AESNI void Encrypt(const RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count) {
@@ -152,6 +170,11 @@ QMX_AESNI void DecryptCBC(const RijndaelCore& Core, const uint8_t* In, uint8_t* 
     WithRounds(Core.numrounds, [&](auto R) QMX_AESNI { DecryptChain<R>(Core.drk, In, Out, Count, Chain); });
 }
 
+QMX_AESNI void EncryptCFB8(const RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count,
+                           uint8_t* Register) {
+    WithRounds(Core.numrounds, [&](auto R) QMX_AESNI { EncryptCfb8<R>(Core.rk, In, Out, Count, Register); });
+}
+
 }  // namespace rijndael::aesni
 
 #else
@@ -162,6 +185,7 @@ void Encrypt(const RijndaelCore&, const uint8_t*, uint8_t*, std::size_t) {}
 void Decrypt(const RijndaelCore&, const uint8_t*, uint8_t*, std::size_t) {}
 void EncryptCBC(const RijndaelCore&, const uint8_t*, uint8_t*, std::size_t, uint8_t*) {}
 void DecryptCBC(const RijndaelCore&, const uint8_t*, uint8_t*, std::size_t, uint8_t*) {}
+void EncryptCFB8(const RijndaelCore&, const uint8_t*, uint8_t*, std::size_t, uint8_t*) {}
 }  // namespace rijndael::aesni
 
 #endif

@@ -74,8 +74,8 @@ protected:
     std::string Key;
 };
 
-// Block counts around the 24-block batch of CBC decryption and the 2-, 3-, 4- and 8-lane cores.
-const std::size_t BlockCounts[] = {1, 2, 3, 4, 5, 7, 8, 9, 16, 23, 24, 25, 47, 48, 49};
+// Block counts around the 24-block batch of CBC decryption and the 2-, 3-, 4-, 6- and 8-lane cores.
+const std::size_t BlockCounts[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 16, 23, 24, 25, 47, 48, 49};
 
 TEST_P(CipherSuite, PublishedVectors) {
     const auto records = LoadVectors(Entry.Vectors);
@@ -249,15 +249,23 @@ TEST_P(CipherSuite, CbcChainsWholeBlocksAndXorsTheTail) {
     }
 }
 
+// Model: the leftmost byte of E(register) masks each byte; the register takes the cipher byte in.
+// Returns the ciphertext of Plain from the IV, and leaves the final register in Reg.
+std::string Cfb8Model(const std::function<std::string(const std::string&)>& Ecb, std::string& Reg,
+                      const std::string& Plain) {
+    std::string cipher;
+    for (char ch : Plain) {
+        const char out = char(ch ^ Ecb(Reg)[0]);
+        Reg = Reg.substr(1) + out;
+        cipher.push_back(out);
+    }
+    return cipher;
+}
+
 TEST_P(CipherSuite, Cfb8ShiftsCipherBytesThroughTheBlockAcrossCalls) {
     const std::string plain = Bytes(3 * BS * 8 + 5, 6);
-    // Model: the leftmost byte of E(register) masks each byte; the register takes the cipher byte in.
-    std::string reg = IV(), expected;
-    for (char ch : plain) {
-        const char out = char(ch ^ Ecb(reg)[0]);
-        reg = reg.substr(1) + out;
-        expected.push_back(out);
-    }
+    std::string reg = IV();
+    const std::string expected = Cfb8Model([this](const std::string& b) { return Ecb(b); }, reg, plain);
     EXPECT_EQ(ToHex(Run(&TDCP_blockcipher::EncryptCFB, plain)), ToHex(expected));
     EXPECT_EQ(ToHex(LB()), ToHex(reg));
 
@@ -272,6 +280,31 @@ TEST_P(CipherSuite, Cfb8ShiftsCipherBytesThroughTheBlockAcrossCalls) {
     c->DecryptCFB(data.data(), data.data(), 30);
     c->DecryptCFB(data.data() + 30, data.data() + 30, int32_t(data.size() - 30));
     EXPECT_EQ(ToHex(data), ToHex(plain));
+}
+
+// Decryption takes its registers from the ciphertext in batches of 48 bytes, through the cores'
+// interleaved lanes: calls ending inside, at and after a batch, in place and out of place, each
+// leaving the register where byte-by-byte decryption leaves it.
+TEST_P(CipherSuite, Cfb8DecryptsInBatchesAsByteByByte) {
+    const std::string plain = Bytes(2 * 48 + 3 * BS + 7, 8);
+    std::string reg = IV();
+    const std::string cipher = Cfb8Model([this](const std::string& b) { return Ecb(b); }, reg, plain);
+    for (std::size_t first : {std::size_t(0), std::size_t(1), BS - 1, BS, BS + 1, std::size_t(47), std::size_t(48),
+                              std::size_t(49), std::size_t(97), plain.size()}) {
+        SCOPED_TRACE(first);
+        c->Reset();
+        std::string out = Run(&TDCP_blockcipher::DecryptCFB, cipher.substr(0, first));
+        out += Run(&TDCP_blockcipher::DecryptCFB, cipher.substr(first));
+        EXPECT_EQ(ToHex(out), ToHex(plain));
+        EXPECT_EQ(ToHex(LB()), ToHex(reg));
+
+        c->Reset();
+        std::string data = cipher;
+        c->DecryptCFB(data.data(), data.data(), int32_t(first));
+        c->DecryptCFB(data.data() + first, data.data() + first, int32_t(data.size() - first));
+        EXPECT_EQ(ToHex(data), ToHex(plain));
+        EXPECT_EQ(ToHex(LB()), ToHex(reg));
+    }
 }
 
 TEST_P(CipherSuite, IvIsTheEncryptionOfOnesOrTheGivenBlock) {

@@ -51,6 +51,17 @@ std::vector<const AlgorithmEntry*> WithFastPaths(AlgorithmKind Kind) {
     return found;
 }
 
+// The registered ciphers with portable code only whose vectors include single blocks (Key, In, Out).
+std::vector<const AlgorithmEntry*> PortableOnlyWithBlockVectors() {
+    std::vector<const AlgorithmEntry*> found;
+    for (const AlgorithmEntry* e : Registered(AlgorithmKind::Cipher)) {
+        const auto vectors = LoadVectors(e->Vectors);
+        const bool blocks = std::any_of(vectors.begin(), vectors.end(), [](const auto& v) { return v.count("In") > 0; });
+        if (e->FastPaths.empty() && blocks) found.push_back(e);
+    }
+    return found;
+}
+
 bool HasAnyFastPath(const AlgorithmEntry& Entry) {
     for (const FastPath& p : Entry.FastPaths)
         if (p.Has()) return true;
@@ -87,9 +98,11 @@ protected:
 class CipherPaths : public OnEntryPath<::testing::TestWithParam<EntryPath>> {};
 
 // Twenty-seven copies of the block in one call: groups of sixteen and eight for the widest and the
-// narrower vector code, and a scalar tail of three; then the block alone.
+// narrower vector code, and a scalar tail of three (for the scalar lanes of eight, six, four and three,
+// whole groups and tails of three, three, three and none); then the block alone.
 TEST_P(CipherPaths, PublishedBlocksAloneAndInterleaved) {
     for (const auto& v : LoadVectors(Entry().Vectors)) {
+        if (!v.count("In")) continue;  // a vector of another form
         SCOPED_TRACE(v.at("Key"));
         const std::string key = FromHex(v.at("Key")), in = FromHex(v.at("In")), out = FromHex(v.at("Out"));
         const std::size_t bs = in.size();
@@ -113,6 +126,13 @@ TEST_P(CipherPaths, PublishedBlocksAloneAndInterleaved) {
 INSTANTIATE_TEST_SUITE_P(, CipherPaths,
                          ::testing::Combine(::testing::ValuesIn(WithFastPaths(AlgorithmKind::Cipher)),
                                             ::testing::Values(Path::Native, Path::Portable)),
+                         EntryPathName);
+// The ciphers with portable code only: their bulk functions interleave blocks in scalar lanes
+// (qmx::InLanes), which meet the published vectors here in whole groups and a tail. (Twofish's
+// vectors are iterated tables; the cipher suite checks its lanes against its single blocks.)
+INSTANTIATE_TEST_SUITE_P(Lanes, CipherPaths,
+                         ::testing::Combine(::testing::ValuesIn(PortableOnlyWithBlockVectors()),
+                                            ::testing::Values(Path::Portable)),
                          EntryPathName);
 
 class RijndaelPaths : public ::testing::TestWithParam<Path> {
@@ -164,7 +184,11 @@ std::string CipherRun(const AlgorithmEntry& Entry, Path P, const std::string& Ke
     r += "|" + ToHex(y) + "|" + ToHex(c->GetLB().data(), bs);
     c->Reset();
     c->EncryptCFB(Data.data(), x.data(), n);
-    return r + "|" + ToHex(x);
+    r += "|" + ToHex(x) + "|" + ToHex(c->GetLB().data(), bs);
+    c->Reset();
+    y = Data;
+    c->DecryptCFB(y.data(), y.data(), n);  // in place, in batches through the bulk functions
+    return r + "|" + ToHex(y) + "|" + ToHex(c->GetLB().data(), bs);
 }
 
 // Every key size the key rule accepts (the zero-padded ones included) and an all-zero key, whose zero
