@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 
 #include "base/cp1252.h"
+#include "base/utf16.h"
 #include "console.h"
 
 using namespace qmx;
@@ -48,13 +50,14 @@ void PromptPassphrase(const char* Prompt, qmx::Secret& Passphrase) {
 }
 
 void ReadPassphraseFile(const std::string& Path, qmx::Secret& Passphrase) {
-    std::FILE* f = std::fopen(Path.c_str(), "rb");
-    if (!f) throw ToolError("cannot open the passphrase file " + Path + ": " + SystemError());
-    std::setvbuf(f, nullptr, _IONBF, 0);  // no stdio buffer holding a copy
-    int c;
-    while ((c = std::fgetc(f)) != EOF && c != '\n' && c != '\r') Passphrase.push_back(char(c));
-    const bool Failed = std::ferror(f);
-    std::fclose(f);
+    // Opened by its wide name on Windows, as every file the tool names.
+    std::ifstream In;
+    In.rdbuf()->pubsetbuf(nullptr, 0);  // no stream buffer holding a copy
+    In.open(qmx::NativePath(Path), std::ios::binary);
+    if (!In) throw ToolError("cannot open the passphrase file " + Path + ": " + SystemError());
+    char c;
+    while (In.get(c) && c != '\n' && c != '\r') Passphrase.push_back(c);
+    const bool Failed = In.bad();
     if (Failed) throw ToolError("cannot read the passphrase file " + Path);
     if (Passphrase.view().starts_with("\xEF\xBB\xBF")) Passphrase = qmx::Secret(Passphrase.view().substr(3));
 }

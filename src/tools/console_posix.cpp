@@ -30,6 +30,8 @@ void RestoreTerminalAndRaise(int Signal) {
 
 }  // namespace
 
+std::vector<std::string> Arguments(int argc, char** argv) { return {argv + (argc > 0), argv + argc}; }
+
 void GuardProcess() {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit NoCore{0, 0};
