@@ -63,11 +63,19 @@ def box_failures(text, order_mail, tech_mail, path):
     return failures
 
 
+last_lang = [None]  # of the run before
+
+
 def run(name, wine_run, prefix, zip_path, wintool):
     lang, program_folder, working_folder, read_box = RUNS[name]
+    if last_lang[0] not in (None, lang):
+        # The prefix's Wine server, left by the last run, keeps its locale: the run waits for it to end.
+        subprocess.run(["bash", "-c", 'source "$1" "$2" && wineserver -w', "_",
+                        os.path.join(os.path.dirname(wine_run), "wine-env"), os.path.realpath(prefix)],
+                       check=False)
     print(f"== {name}: C:\\{program_folder}\\QMXReg_Ord2.exe, working folder "
           f"C:\\{working_folder or program_folder}, LANG={lang}")
-    os.environ["LANG"] = lang
+    last_lang[0] = os.environ["LANG"] = lang
     os.environ.pop("LC_ALL", None)
     drive_c = os.path.join(os.path.realpath(prefix), "drive_c")
     program_dir = os.path.join(drive_c, program_folder)
@@ -101,10 +109,6 @@ def run(name, wine_run, prefix, zip_path, wintool):
         failures += box_failures(texts[0], settings["order_mail"], settings["tech_mail"], path)
     if working_folder and os.path.exists(os.path.join(program_dir, "DatiKVZxQMX.txt")):
         failures.append("the request file was written beside the program, not in the working folder")
-    # The Wine server ends with the program's last process: the next run starts a Wine of its own locale.
-    subprocess.run(["bash", "-c", 'source "$1" "$2" && wineserver -w', "_",
-                    os.path.join(os.path.dirname(wine_run), "wine-env"), os.path.realpath(prefix)],
-                   timeout=120 * PATIENCE, check=False)
     return [f"{name}: {failure}" for failure in failures]
 
 
