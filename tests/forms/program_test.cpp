@@ -3,13 +3,14 @@
 // stderr; exit status 1 and no form.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 
 #include "base/cp1252.h"
+#include "base/utf16.h"
 #include "fixture.h"
 #include "forms/program.h"
 #include "request/school_messages.h"
+#include "tools/process.h"
 
 using namespace forms;
 using namespace qmx;
@@ -20,13 +21,13 @@ namespace {
 class ProgramStart : public FormsTest {
 protected:
     void TearDown() override {
-        unsetenv("QMXREG_CONFIG");
+        qmxtest::SetEnv("QMXREG_CONFIG", std::nullopt);
         FormsTest::TearDown();
     }
 
     // Starts the program with QMXREG_CONFIG naming File; its status and what it wrote on stderr.
     int Start(const std::string& File, std::string& Stderr) {
-        setenv("QMXREG_CONFIG", File.c_str(), 1);
+        qmxtest::SetEnv("QMXREG_CONFIG", File);
         testing::internal::CaptureStderr();
         const int status = RunRequestProgram(*application, TSeams{clock, machine, end});
         Stderr = testing::internal::GetCapturedStderr();
@@ -35,14 +36,15 @@ protected:
 };
 
 TEST_F(ProgramStart, SettingsMissingOrInvalidTellTheSchoolWhatToDoThenTheDetail) {
-    const std::string absent = (Scratch() / "Scuola dell\xE2\x80\x99Infanzia" / "qmxreg.ini").string();
-    const std::string broken = (Scratch() / "broken.ini").string();
-    std::ofstream(broken) << "[request]\npassphrase=Seven77\norder_mail=o@m.example\ntech_mail=t@m.example\n";
+    // A folder named with a character Windows-1252 has beyond Latin-1 (’, 0x92), read back as it is.
+    const std::string absent = NameOf(Scratch() / NativePath("Scuola dell\xE2\x80\x99Infanzia") / "qmxreg.ini");
+    const std::string broken = NameOf(Scratch() / "broken.ini");
+    std::ofstream(NativePath(broken)) << "[request]\npassphrase=Seven77\norder_mail=o@m.example\ntech_mail=t@m.example\n";
     const struct {
         std::string file, opening, detail, advice;
     } cases[] = {
-        {absent, "Il programma non trova il suo file delle impostazioni.",
-         "No settings file was found. Looked at, in this order: " + absent, "/usr/share/doc/qmxreg/qmxreg.example.ini"},
+        {absent, "Il programma non trova il suo file delle impostazioni",
+         "No settings file was found. Looked at, in this order: " + absent, SettingsMissingAdvice()},
         {broken, "Il file delle impostazioni del programma \xC3\xA8 incompleto o danneggiato",
          "The setting \"request/passphrase\" in the settings file " + broken, "Ask QMX SOFTWARE"},
     };
