@@ -5,6 +5,7 @@
 // OUT_FOLDER gets qmxreg.ini (SETTINGS with Windows line breaks, read again as the program will read
 // it) and LEGGIMI.txt (the template with @ORDER_MAIL@ and @TECH_MAIL@ filled in, UTF-8 with a byte-order
 // mark and Windows line breaks, so that Notepad shows its accents on every Windows).
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -55,6 +56,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string settingsFile = argv[1], folder = argv[3];
+    // What an earlier build made goes first: a zip packed after a refusal cannot carry stale settings.
+    std::remove((folder + "/qmxreg.ini").c_str());
+    std::remove((folder + "/LEGGIMI.txt").c_str());
     try {
         TRequestSettings settings;
         std::string error;

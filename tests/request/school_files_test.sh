@@ -25,12 +25,12 @@ italian=$(grep -n 'Estraete TUTTI' "$readme" | cut -d: -f1) english=$(grep -n 'E
 grep -q 'QMXReg_Ord2.exe' "$readme" && grep -q 'DatiKVZxQMX.txt' "$readme" || fail "LEGGIMI.txt names neither program nor file"
 
 # Refused: seven characters of passphrase, an order address missing. The reader's message, naming the
-# setting and the file, stops it; no value appears in it.
-rm -f "$scratch/out/"*
+# setting and the file, stops it; no value appears in it, and what an earlier run made is gone.
 printf '%s\n' '[request]' 'passphrase=Seven77' 'order_mail=o@m.example' 'tech_mail=t@m.example' >"$scratch/short.ini"
 printf '%s\n' '[request]' 'passphrase=Eight888' 'tech_mail=t@m.example' >"$scratch/nomail.ini"
 for case in "short.ini:request/passphrase" "nomail.ini:request/order_mail"; do
     file=${case%%:*} setting=${case#*:}
+    "$tool" "$scratch/maker.ini" "$template" "$scratch/out"
     if "$tool" "$scratch/$file" "$template" "$scratch/out" 2>"$scratch/err"; then
         fail "$file was accepted"
     fi
