@@ -24,12 +24,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e import PATIENCE, Wine, conclude  # noqa: E402
 from request_e2e import check_failures, fill_in, readme_for, submit  # noqa: E402
 
-# name: (LANG, the program's folder, the working folder or None for the program's own, whether the box
-# is read: its Windows-1252 text reads as other letters under another ANSI code page)
+# name: (LANG and the ANSI code page Wine gives it, the program's folder, the working folder or None for
+# the program's own, whether the box is read: its Windows-1252 text reads as other letters under another
+# ANSI code page)
 RUNS = {
-    "forli": ("en_US.UTF-8", "Scuola Primaria \u201cCitt\u00e0 di Forl\u00ec\u201d", None, True),
-    "infanzia": ("en_US.UTF-8", "Scuola dell\u2019Infanzia", "Istituto \u2013 Sede \u20ac", True),
-    "polish": ("pl_PL.UTF-8", "Szko\u0142a Podstawowa", None, False),
+    "forli": ("en_US.UTF-8", "1252", "Scuola Primaria \u201cCitt\u00e0 di Forl\u00ec\u201d", None, True),
+    "infanzia": ("en_US.UTF-8", "1252", "Scuola dell\u2019Infanzia", "Istituto \u2013 Sede \u20ac", True),
+    "polish": ("pl_PL.UTF-8", "1250", "Szko\u0142a Podstawowa", None, False),
 }
 
 
@@ -63,19 +64,11 @@ def box_failures(text, order_mail, tech_mail, path):
     return failures
 
 
-last_lang = [None]  # of the run before
-
-
 def run(name, wine_run, prefix, zip_path, wintool):
-    lang, program_folder, working_folder, read_box = RUNS[name]
-    if last_lang[0] not in (None, lang):
-        # The prefix's Wine server, left by the last run, keeps its locale: the run waits for it to end.
-        subprocess.run(["bash", "-c", 'source "$1" "$2" && wineserver -w', "_",
-                        os.path.join(os.path.dirname(wine_run), "wine-env"), os.path.realpath(prefix)],
-                       check=False)
+    lang, code_page, program_folder, working_folder, read_box = RUNS[name]
     print(f"== {name}: C:\\{program_folder}\\QMXReg_Ord2.exe, working folder "
           f"C:\\{working_folder or program_folder}, LANG={lang}")
-    last_lang[0] = os.environ["LANG"] = lang
+    os.environ["LANG"] = lang
     os.environ.pop("LC_ALL", None)
     drive_c = os.path.join(os.path.realpath(prefix), "drive_c")
     program_dir = os.path.join(drive_c, program_folder)
@@ -91,6 +84,10 @@ def run(name, wine_run, prefix, zip_path, wintool):
     settings = settings_of(os.path.join(program_dir, "qmxreg.ini"))
     shutil.copy(wintool, os.path.join(working_dir, "wintool.exe"))
     wine = Wine(wine_run, prefix, working_dir)
+    # Wine takes the code page from each program's locale.
+    got = (wine.tool("wintool.exe", "acp", desktop=False) or b"").decode()
+    if got != code_page:
+        return [f"{name}: Wine runs under the ANSI code page {got!r}, not {code_page} (is {lang} made?)"]
     command = "QMXReg_Ord2.exe" if not working_folder else f"C:\\{program_folder}\\QMXReg_Ord2.exe"
     program = wine.start_on_desktop(command)
     texts = []

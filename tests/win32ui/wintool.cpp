@@ -4,6 +4,7 @@
 //   wintool OUT shot TITLE FILE.bmp     the window, frame included, as the screen shows it
 //   wintool OUT front TITLE             makes the window TITLE the foreground window again (a helper
 //                                       started on the desktop may have taken the activation)
+//   wintool OUT acp                     the ANSI code page the program runs under ("1252")
 //   wintool OUT box CAPTION             the text of the message box CAPTION, as UTF-8
 //   wintool OUT read-request FILE PASS  the request file's lines decrypted with the engines (PASS: a file
 //                                       whose bytes are the passphrase)
@@ -77,9 +78,11 @@ bool Shot(HWND Window, const char* File) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) return 2;
+    if (argc < 3) return 2;
     const char* out = argv[1];
     const std::string command = argv[2];
+    if (command == "acp") return Write(out, std::to_string(GetACP())) ? 0 : 2;
+    if (argc < 4) return 2;
     if (command == "read-request" && argc == 5) {
         std::string text;
         for (const std::string& line : DecryptRequestText(ReadAll(argv[3]), ReadAll(argv[4]))) text += line + "\n";
