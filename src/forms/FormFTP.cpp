@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "base/exception.h"
+#include "base/utf16.h"
 #include "forms/controls.h"
 #include "ftp/error.h"
 #include "ui/file_name.h"
@@ -57,7 +58,7 @@ std::string Progress(int64_t Done, int64_t Total) { return std::to_string(Done) 
 
 // The size of a local file, opened and closed again; an input/output error when it cannot be read.
 int64_t LocalFileSize(const std::string& Name) {
-    std::ifstream file(FileSystemName(Name), std::ios::binary | std::ios::ate);
+    std::ifstream file(qmx::NativePath(FileSystemName(Name)), std::ios::binary | std::ios::ate);
     if (!file) throw Exception("Cannot open file " + Name + ": " + std::strerror(errno));
     return int64_t(file.tellg());
 }
@@ -197,7 +198,7 @@ void TFormFTP::Button1Click() {
 
 void TFormFTP::Button2Click() {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(FileSystemName(UploadFileName), error)) return;
+    if (!std::filesystem::is_regular_file(qmx::NativePath(FileSystemName(UploadFileName)), error)) return;
     // Measured before anything is sent, so an unreadable file costs no command.
     const int64_t size = LocalFileSize(UploadFileName);
     NMFTP1.Mode(MODE_BYTE);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/cp1252.h"
+#include "base/exception.h"
 #include "base/secret.h"
 #include "forms/FormFTP.h"
 #include "forms/ForVerMail.h"
@@ -15,6 +16,7 @@
 #include "request/mail_check.h"
 #include "request/questions.h"
 #include "request/request_text.h"
+#include "request/school_messages.h"
 #include "ui/file_name.h"
 
 using forms::TRequestApp;
@@ -74,10 +76,16 @@ std::string ForeignCharacterMessage(char32_t Character) {
            "\" (" + code + ")";
 }
 
-// Writes one of the request's files, named as typed (Windows-1252), whole or not at all; a failure names
-// the file with its folder.
+// Writes one of the request's files, named as typed (Windows-1252), whole or not at all. A failure tells
+// the school what to do, then names the file with its folder and the cause.
 void WriteRequestFile(const std::string& FileName, const std::string& Bytes) {
-    qmx::WriteWholeFile(FileSystemName(FileName), Bytes, qmx::OutputAccess::Shared, FullFileName(FileName));
+    try {
+        qmx::WriteWholeFile(FileSystemName(FileName), Bytes, qmx::OutputAccess::Shared, FullFileName(FileName));
+    } catch (const qmx::FileError& e) {
+        const std::string message = FileNotWrittenMessage(Utf8FromCp1252(e.what()));
+        EchoToStderr(message);
+        throw qmx::Exception(Cp1252FromUtf8(message));
+    }
 }
 
 }  // namespace
@@ -583,7 +591,8 @@ void TFormOr::AcceptancePath() {
     ProcessMessages();
     workbench.Hide();
 
-    fApp.Ui.ShowMessage(this, InstructionMessage(fApp.Settings.OrderMail, fApp.Settings.TechMail));
+    fApp.Ui.ShowMessage(this, InstructionMessage(fApp.Settings.OrderMail, fApp.Settings.TechMail,
+                                                 FullFileName(RequestFileName)));
 
     ProcessMessages();
     ftp.MemAllDtT->SetText(InstructionsFileText(fApp.Settings.OrderMail, fApp.Settings.TechMail));

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/utf16.h"
 #include "platform/files.h"
 
 using namespace qmx::ftp;
@@ -339,11 +340,11 @@ void TNMFTP::FinishTransfer(const std::exception_ptr& Fault, bool AborSent) {
 void TNMFTP::UploadAppend(const std::string& LocalFile, const std::string& RemoteFile) {
     RunCommand(cmdAppend, [&] {
         const std::string Remote =
-            RemoteFile.empty() ? std::filesystem::path(LocalFile).filename().string() : RemoteFile;
+            RemoteFile.empty() ? qmx::NameOf(qmx::NativePath(LocalFile).filename()) : RemoteFile;
         CheckArgument(Remote);
-        std::ifstream In(LocalFile, std::ios::binary);
+        std::ifstream In(qmx::NativePath(LocalFile), std::ios::binary);
         std::error_code Ec;
-        const auto Size = std::filesystem::file_size(LocalFile, Ec);
+        const auto Size = std::filesystem::file_size(qmx::NativePath(LocalFile), Ec);
         if (!In || Ec) throw FtpError("Cannot open local file \"" + LocalFile + "\"");
         fBytesSent = fBytesRecvd = 0;
         fBytesTotal = int64_t(Size);

@@ -11,6 +11,8 @@
 //
 // Every failure is a FileError whose text names the file and the cause, built here from the platform's
 // cause text, so every caller shows the same words.
+//
+// Names are bytes as they are on Linux and UTF-8 on Windows (base/utf16.h), where the W calls take them.
 #pragma once
 
 #include <cstddef>

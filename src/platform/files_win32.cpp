@@ -1,12 +1,14 @@
 // The Win32 half of the files: handles, binary I/O through ReadFile and WriteFile, a temporary file beside
-// the target put in place with MoveFileExA. Names are bytes of the ANSI code page, as the A functions
-// take them.
+// the target put in place with MoveFileExW. Names are UTF-8 here and UTF-16 in the W calls, so every
+// name Windows allows reaches the file system as given; nothing passes through the ANSI code page, whose
+// best fit would turn one name into another ("Łódź" into "Lódz", U+FF0F into "/").
 #include <windows.h>
 
 #include <cerrno>
 #include <cstring>
 #include <random>
 
+#include "base/utf16.h"
 #include "platform/files.h"
 
 namespace qmx {
@@ -102,7 +104,7 @@ constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELET
 
 bool IdentityOf(const std::string& Name, FileIdentity& Identity) {
     // Backup semantics: folders open too.
-    const HANDLE File = CreateFileA(Name.c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr, OPEN_EXISTING,
+    const HANDLE File = CreateFileW(WideName(Name).c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (File == INVALID_HANDLE_VALUE) return false;
     const bool Known = IdentityOf(File, Identity);
@@ -118,12 +120,12 @@ InFile::~InFile() {
 
 bool InFile::Open(const std::string& Name) {
     fName = Name;
-    const DWORD Attributes = GetFileAttributesA(Name.c_str());
+    const DWORD Attributes = GetFileAttributesW(WideName(Name).c_str());
     if (Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         fError = FileErrorText(FileError::Step::Open, Name, std::strerror(EISDIR));
         return false;
     }
-    const HANDLE File = CreateFileA(Name.c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
+    const HANDLE File = CreateFileW(WideName(Name).c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (File == INVALID_HANDLE_VALUE) {
         fError = FileErrorText(FileError::Step::Open, Name, LastCause());
@@ -190,7 +192,7 @@ OutputFile::OpenResult OutputFile::Open(const std::string& Name, OutputAccess, c
     auto S = std::make_unique<State>();
     const auto Refuse = [&](DWORD Error) { return FileError(FileError::Step::Create, Name, Cause(Error)); };
 
-    const DWORD Attributes = GetFileAttributesA(Name.c_str());
+    const DWORD Attributes = GetFileAttributesW(WideName(Name).c_str());
     const bool Exists = Attributes != INVALID_FILE_ATTRIBUTES;
     if (!Exists && GetLastError() != ERROR_FILE_NOT_FOUND) throw Refuse(GetLastError());
     if (Exists && (Attributes & FILE_ATTRIBUTE_DIRECTORY))
@@ -201,7 +203,7 @@ OutputFile::OpenResult OutputFile::Open(const std::string& Name, OutputAccess, c
     if (Exists) {
         // A device (NUL, CON, a serial port) or a pipe is written in place, never replaced.
         const HANDLE File =
-            CreateFileA(Name.c_str(), GENERIC_WRITE, ShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            CreateFileW(WideName(Name).c_str(), GENERIC_WRITE, ShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (File != INVALID_HANDLE_VALUE && GetFileType(File) != FILE_TYPE_DISK) {
             S->File = File;
             S->InPlace = true;
@@ -216,7 +218,7 @@ OutputFile::OpenResult OutputFile::Open(const std::string& Name, OutputAccess, c
     const std::string Folder = FolderOf(Name);
     for (int Attempt = 0; S->File == INVALID_HANDLE_VALUE; ++Attempt) {
         S->TempName = FreshName(Folder);
-        S->File = CreateFileA(S->TempName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+        S->File = CreateFileW(WideName(S->TempName).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                               nullptr);
         if (S->File == INVALID_HANDLE_VALUE) {
             const DWORD Error = GetLastError();
@@ -245,7 +247,7 @@ void OutputFile::Close() {
 }
 
 void OutputFile::Rename() {
-    if (!MoveFileExA(fState->TempName.c_str(), fName.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (!MoveFileExW(WideName(fState->TempName).c_str(), WideName(fName).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         WriteFailed(fName, GetLastError());
     fState->TempName.clear();
 }
@@ -253,7 +255,7 @@ void OutputFile::Rename() {
 void OutputFile::Discard() {
     if (!fState) return;
     if (fState->File != INVALID_HANDLE_VALUE) CloseHandle(fState->File);
-    if (!fState->TempName.empty()) DeleteFileA(fState->TempName.c_str());
+    if (!fState->TempName.empty()) DeleteFileW(WideName(fState->TempName).c_str());
     fState.reset();
 }
 

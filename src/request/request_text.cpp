@@ -88,7 +88,8 @@ std::string RequestDateTime(std::string DateTimeText) {
     return DateTimeText;
 }
 
-std::string InstructionMessage(const std::string& OrderMail, const std::string& TechMail) {
+std::string InstructionMessage(const std::string& OrderMail, const std::string& TechMail,
+                               const std::string& RequestFilePath) {
     std::vector<std::string> lines = InstructionLines(
         {48, 24, 44}, OrderMail, TechMail,
         {
@@ -96,6 +97,7 @@ std::string InstructionMessage(const std::string& OrderMail, const std::string& 
             Indented(11, "una mail con i dati per il download del prodotto software richiesto"),
         });
     lines.push_back(Indented(28, "PRESS OK TO FINISH - PREMI OK PER COMPLETARE"));
+    lines.push_back(RequestFilePath);
     return JoinCrLf(lines);
 }
 

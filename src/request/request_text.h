@@ -28,8 +28,11 @@ std::string HwProfileIdOf(const std::string& BracedGuid);
 // The date-and-time text with its 11th character turned into "-"; shorter texts unchanged.
 std::string RequestDateTime(std::string DateTimeText);
 
-// The sixteen-line message shown at the end of a submission, lines joined by CR LF.
-std::string InstructionMessage(const std::string& OrderMail, const std::string& TechMail);
+// The message shown at the end of a submission, lines joined by CR LF: the sixteen lines of the
+// instructions, then the full path of the request file as it was written (RequestFilePath), since the
+// file lands in the working folder, which a shortcut or a menu may set elsewhere than the program's.
+std::string InstructionMessage(const std::string& OrderMail, const std::string& TechMail,
+                               const std::string& RequestFilePath);
 // The fifteen lines of "xReadme.txt", joined by CR LF, none after the last.
 std::string InstructionsFileText(const std::string& OrderMail, const std::string& TechMail);
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/cp1252.h"
+#include "base/utf16.h"
 #include "request/settings_search.h"
 
 namespace qmx::request {
@@ -207,7 +208,7 @@ std::optional<TIniFile> TIniFile::Open(const std::string& FileName) {
     qmx::Secret buffer(8192);
     std::ifstream in;
     in.rdbuf()->pubsetbuf(buffer.data(), std::streamsize(buffer.size()));
-    in.open(FileName, std::ios::binary);
+    in.open(qmx::NativePath(FileName), std::ios::binary);
     if (!in) return std::nullopt;
     TIniFile file;
     qmx::Secret chunk(4096);
@@ -331,7 +332,7 @@ bool FindSettings(const std::vector<std::string>& Candidates, TRequestSettings& 
 bool LoadSettings(const std::string& Path, TRequestSettings& Settings, std::string& Error) {
     std::error_code error;
     std::optional<TIniFile> file;
-    if (std::filesystem::is_regular_file(Path, error)) file = TIniFile::Open(Path);
+    if (std::filesystem::is_regular_file(qmx::NativePath(Path), error)) file = TIniFile::Open(Path);
     if (!file) {
         Error = "The settings file " + Path + " does not exist or cannot be read (set QMXREG_CONFIG to its path).";
         return false;

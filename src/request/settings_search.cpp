@@ -1,5 +1,7 @@
 #include "request/settings_search.h"
 
+#include "base/utf16.h"
+
 namespace qmx::request {
 
 namespace {
@@ -36,7 +38,7 @@ std::vector<std::string> SettingsSearchPath(const TSettingsEnvironment& Env) {
 std::optional<std::string> FirstSettingsFile(const std::vector<std::string>& Candidates) {
     for (const auto& Candidate : Candidates) {
         std::error_code Error;
-        if (std::filesystem::is_regular_file(Candidate, Error)) return Candidate;
+        if (std::filesystem::is_regular_file(qmx::NativePath(Candidate), Error)) return Candidate;
     }
     return std::nullopt;
 }

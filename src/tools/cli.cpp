@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 
 #include "base/cp1252.h"
+#include "base/utf16.h"
 #include "console.h"
 
 using namespace qmx;
@@ -48,17 +50,18 @@ void PromptPassphrase(const char* Prompt, qmx::Secret& Passphrase) {
 }
 
 void ReadPassphraseFile(const std::string& Path, qmx::Secret& Passphrase) {
-    std::FILE* f = std::fopen(Path.c_str(), "rb");
-    if (!f) throw ToolError("cannot open the passphrase file " + Path + ": " + SystemError());
-    std::setvbuf(f, nullptr, _IONBF, 0);  // no stdio buffer holding a copy
-    int c;
+    // Opened by its wide name on Windows, as every file the tool names.
+    std::ifstream In;
+    In.rdbuf()->pubsetbuf(nullptr, 0);  // no stream buffer holding a copy
+    In.open(qmx::NativePath(Path), std::ios::binary);
+    if (!In) throw ToolError("cannot open the passphrase file " + Path + ": " + SystemError());
+    char c;
     bool TooLong = false;
-    while (!TooLong && (c = std::fgetc(f)) != EOF && c != '\n' && c != '\r') {
+    while (!TooLong && In.get(c) && c != '\n' && c != '\r') {
         TooLong = Passphrase.size() == MaxPassphraseBytes;  // /dev/zero, or a file that is no passphrase
-        if (!TooLong) Passphrase.push_back(char(c));
+        if (!TooLong) Passphrase.push_back(c);
     }
-    const bool Failed = std::ferror(f);
-    std::fclose(f);
+    const bool Failed = In.bad();
     if (Failed) throw ToolError("cannot read the passphrase file " + Path);
     if (TooLong)
         throw ToolError("the first line of the passphrase file " + Path + " is longer than " +

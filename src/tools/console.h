@@ -4,10 +4,17 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "base/secret.h"
 
 namespace qmxcrypt::console {
+
+// The program's arguments after its name, file names among them, as the file layer takes them: on Linux
+// the bytes as they are; on Windows UTF-8 read from the wide command line (GetCommandLineW), so a name
+// is never best-fitted into the ANSI code page and another file's name.
+std::vector<std::string> Arguments(int argc, char** argv);
 
 // Whether stdin / stderr is an interactive terminal (a console window on Windows).
 bool StdinIsTerminal();

@@ -28,6 +28,8 @@ void RestoreTerminalAndRaise(int Signal) {
 
 }  // namespace
 
+std::vector<std::string> Arguments(int argc, char** argv) { return {argv + (argc > 0), argv + argc}; }
+
 bool StdinIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 bool StderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 

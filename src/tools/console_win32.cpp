@@ -1,11 +1,13 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <string>
 
 #include "base/cp1252.h"
+#include "base/utf16.h"
 #include "cli.h"
 #include "console.h"
 
@@ -71,6 +73,17 @@ private:
 };
 
 }  // namespace
+
+// The narrow argv mingw hands main() went through the ANSI code page; the wide command line did not.
+std::vector<std::string> Arguments(int argc, char** argv) {
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!wide) return {argv + (argc > 0), argv + argc};
+    std::vector<std::string> arguments;
+    for (int i = 1; i < count; ++i) arguments.push_back(qmx::NameFromWide(wide[i]));
+    LocalFree(wide);
+    return arguments;
+}
 
 bool StdinIsTerminal() { return IsConsole(STD_INPUT_HANDLE); }
 bool StderrIsTerminal() { return IsConsole(STD_ERROR_HANDLE); }

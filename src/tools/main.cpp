@@ -6,6 +6,7 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "commands.h"
 #include "console.h"
@@ -49,9 +50,16 @@ bool AsksForHelp(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int ProgramArgc, char** ProgramArgv) {
     qmx::GuardProcess();
     console::UseBinaryStdio();
+    // argv[0] stands for the program's name, which nothing reads.
+    std::vector<std::string> Texts = console::Arguments(ProgramArgc, ProgramArgv);
+    std::vector<char*> Pointers{ProgramArgv[0]};
+    for (std::string& Text : Texts) Pointers.push_back(Text.data());
+    Pointers.push_back(nullptr);
+    const int argc = int(Texts.size()) + 1;
+    char** const argv = Pointers.data();
     if (argc < 2) {
         PrintUsage(stderr);
         return 2;

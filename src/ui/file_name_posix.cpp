@@ -9,9 +9,6 @@ using namespace qmx;
 
 namespace ui {
 
-// Linux file names are UTF-8.
-std::string FileSystemName(const std::string& Text) { return Utf8FromCp1252(Text); }
-
 std::string FullFileName(const std::string& Text) {
     if (Text.starts_with('/')) return Text;
     std::error_code error;

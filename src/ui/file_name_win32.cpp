@@ -5,20 +5,24 @@
 #endif
 #include <windows.h>
 
+#include "base/cp1252.h"
+#include "base/utf16.h"
+
+using namespace qmx;
+
 namespace ui {
 
-// The ANSI file functions take the text as it is.
-std::string FileSystemName(const std::string& Text) { return Text; }
-
+// The full name as the wide call gives it, whatever the ANSI code page.
 std::string FullFileName(const std::string& Text) {
-    char* part = nullptr;
-    const DWORD needed = GetFullPathNameA(Text.c_str(), 0, nullptr, &part);
+    const std::wstring name = WideName(FileSystemName(Text));
+    wchar_t* part = nullptr;
+    const DWORD needed = GetFullPathNameW(name.c_str(), 0, nullptr, &part);
     if (needed == 0) return Text;
-    std::string full(needed, '\0');
-    const DWORD length = GetFullPathNameA(Text.c_str(), needed, full.data(), &part);
+    std::wstring full(needed, L'\0');
+    const DWORD length = GetFullPathNameW(name.c_str(), needed, full.data(), &part);
     if (length == 0 || length >= needed) return Text;
     full.resize(length);
-    return full;
+    return Cp1252FromUtf8(NameFromWide(full));
 }
 
 }  // namespace ui

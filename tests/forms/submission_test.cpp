@@ -8,6 +8,7 @@
 #include "engines/blowfish.h"
 #include "fixture.h"
 #include "request/request_text.h"
+#include "request/school_messages.h"
 
 using namespace forms;
 using namespace qmx;
@@ -86,7 +87,10 @@ TEST_F(Submission, CompleteRequestIsEncryptedAndTheInstructionsWritten) {
     EXPECT_EQ(ReadBytes("xReadme.txt"), expectedReadme);
 
     ASSERT_EQ(dialogs.Messages.size(), 1u);
-    EXPECT_EQ(dialogs.Messages[0], InstructionMessage("ordini@qmx.example", "info@qmx.example"));
+    // The box ends with the file's full path: the working folder, here not the program's.
+    const std::string written = Cp1252FromUtf8((std::filesystem::current_path() / "DatiKVZxQMX.txt").string());
+    EXPECT_EQ(dialogs.Messages[0], InstructionMessage("ordini@qmx.example", "info@qmx.example", written));
+    EXPECT_TRUE(dialogs.Messages[0].ends_with("\r\n" + written)) << dialogs.Messages[0];
     ASSERT_EQ(dialogs.Questions.size(), 1u);
     EXPECT_EQ(dialogs.Questions[0].Text, std::string("Chiudere?"));
     EXPECT_EQ(dialogs.Questions[0].Caption, std::string(19, ' ') + std::string("QMX SOFTWARE"));
@@ -111,9 +115,13 @@ TEST_F(Submission, FailedRequestFileStopsTheSubmission) {
     f->Show();
     qmxtest::Click(*f->Button1);
     ASSERT_EQ(dialogs.Errors.size(), 1u);
-    // The file is named with its folder: the school has to know where the program tried to write.
+    // What to do, in Italian and English; then the file named with its folder, since the school has to
+    // know where the program tried to write.
     const std::string full = (std::filesystem::current_path() / "DatiKVZxQMX.txt").string();
-    EXPECT_EQ(dialogs.Errors[0], "Cannot create file \"" + full + "\": Is a directory");
+    const std::string detail = "Cannot create file \"" + full + "\": Is a directory";
+    EXPECT_EQ(dialogs.Errors[0], Cp1252FromUtf8(FileNotWrittenMessage(detail)));
+    EXPECT_TRUE(dialogs.Errors[0].starts_with("Il programma non riesce a salvare")) << dialogs.Errors[0];
+    EXPECT_TRUE(dialogs.Errors[0].ends_with("Details:\r\n" + detail)) << dialogs.Errors[0];
     EXPECT_TRUE(dialogs.Messages.empty());
     EXPECT_FALSE(Exists("xReadme.txt"));
     EXPECT_FALSE(f->Button1->Enabled());

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "base/utf16.h"
 #include "file_helpers.h"
 #include "platform/files.h"
 
@@ -119,6 +120,39 @@ TEST_F(Win32Files, InFileReadsBytesAndNamesItsFailures) {
         EXPECT_FALSE(Failed.Open(C.Name));
         EXPECT_EQ(Failed.Error(), C.Expected);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Names are UTF-8 and reach Windows as UTF-16: a name outside the ANSI code page, or with a full-width
+// solidus, is the file written and read, and its best-fit look-alike is left alone.
+TEST_F(Win32Files, EveryNameIsTheFileItNames) {
+    const auto Utf8Path = [&](const char* Name) { return qmx::NameOf(Dir / qmx::NativePath(Name)); };
+    for (const char* Lookalike : {"Lodz.txt", "L\xC3\xB3" "dz.txt", "A.txt"})
+        qmx::WriteWholeFile(Utf8Path(Lookalike), "keep", OutputAccess::Shared);
+    fs::create_directory(Dir / "sub");
+    qmx::WriteWholeFile(Utf8Path("sub/x.txt"), "keep", OutputAccess::Shared);
+    const char* const Names[] = {"\xC5\x81\xC3\xB3" "d\xC5\xBA.txt", "sub\xEF\xBC\x8Fx.txt", "\xC4\x80.txt",
+                                 "Scuola dell\xE2\x80\x99Infanzia \xE2\x80\x93 \xE2\x82\xAC.txt"};
+    for (const char* Name : Names) {
+        qmx::WriteWholeFile(Utf8Path(Name), Name, OutputAccess::Shared);
+        EXPECT_TRUE(fs::is_regular_file(Dir / qmx::NativePath(Name))) << Name;
+        qmx::InFile In;
+        ASSERT_TRUE(In.Open(Utf8Path(Name))) << In.Error();
+        std::string Bytes(64, '\0');
+        Bytes.resize(In.ReadFull(Bytes.data(), Bytes.size()));
+        EXPECT_EQ(Bytes, Name);
+    }
+    for (const char* Lookalike : {"Lodz.txt", "L\xC3\xB3" "dz.txt", "A.txt", "sub/x.txt"}) {
+        qmx::InFile In;
+        ASSERT_TRUE(In.Open(Utf8Path(Lookalike))) << In.Error();
+        std::string Bytes(8, '\0');
+        Bytes.resize(In.ReadFull(Bytes.data(), Bytes.size()));
+        EXPECT_EQ(Bytes, "keep") << Lookalike;
+    }
+    EXPECT_EQ(Entries(), 3u + 1u + 4u);  // the look-alikes, the folder sub, the four names
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST(MachineTexts, DateTimeGetsADashAtItsEleventhCharacter) {
     for (const auto& c : cases) EXPECT_EQ(RequestDateTime(c.in), c.out) << c.in;
 }
 
-TEST(Instructions, MessageHasSixteenLinesWithTheirBlanks) {
+TEST(Instructions, MessageHasSixteenLinesWithTheirBlanksThenThePathOfTheRequestFile) {
     const std::string b48(48, ' '), b56(56, ' '), b24(24, ' '), b43(43, ' '), b11(11, ' '), b44(44, ' '), b45(45, ' '),
         b28(28, ' ');
     const std::string expected =
@@ -91,8 +91,9 @@ TEST(Instructions, MessageHasSixteenLinesWithTheirBlanks) {
         "    Dopo il ricevimento del file \"DatiKVZxQMX.txt\", invieremo, entro un giorno lavorativo,\r\n" + b11 +
         "una mail con i dati per il download del prodotto software richiesto\r\n" + b56 + "*   *   * \r\n" + b44 +
         "Per informazioni tecniche: \r\n" + b45 + "tech@x.example\r\n" + b28 +
-        "PRESS OK TO FINISH - PREMI OK PER COMPLETARE";
-    EXPECT_EQ(InstructionMessage("order@x.example", "tech@x.example"), expected);
+        "PRESS OK TO FINISH - PREMI OK PER COMPLETARE\r\n" + "C:\\Scuola dell\x92Infanzia\\DatiKVZxQMX.txt";
+    EXPECT_EQ(InstructionMessage("order@x.example", "tech@x.example", "C:\\Scuola dell\x92Infanzia\\DatiKVZxQMX.txt"),
+              expected);
 }
 
 TEST(ControlMail, FlagsFollowTheAtSignAndAnEmptyAddressChangesNothing) {

@@ -100,10 +100,11 @@ def request_patterns(product, address, profile):
     ]
 
 
-def read_request(wine, folder):
-    """The request file's lines, decrypted with the engines by wintool.exe (beside the program in folder)."""
+def read_request(wine, folder, passphrase=PASSPHRASE):
+    """The request file's lines, decrypted with the engines by wintool.exe (in folder, the working folder
+    of the Wine runs)."""
     with open(os.path.join(folder, "pass.bin"), "wb") as f:
-        f.write(PASSPHRASE.encode("cp1252"))
+        f.write(passphrase.encode("cp1252"))
     lines = wine.tool("wintool.exe", "read-request", "DatiKVZxQMX.txt", "pass.bin", desktop=False)
     return (lines or b"").decode("cp1252").split("\n")[:-1]
 

@@ -25,24 +25,30 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from e2e import (ORDER_MAIL, PATIENCE, SETTINGS, TECH_MAIL, TITLE, DESKTOP, Wine, answer, conclude,  # noqa: E402
                  read_request, request_failures, request_patterns, wait_for, xdotool)
 
-# The fifteen lines of xReadme.txt for these mail addresses, byte for byte (Windows-1252, CR LF between).
-README = (
-    " " * 49 + 'by "QMX SOFTWARE"\r\n'
-    + " " * 56 + "*   *   * \r\n"
-    + " " * 22 + "ATTENZIONE, PER COMPLETARE LA VS. RICHIESTA\r\n"
-    '    E\' NECESSARIO INVIARE IL FILE "DatiKVZxQMX.txt" IN ALLEGATO ALLA VOSTRA MAIL A:\r\n'
-    + " " * 43 + ORDER_MAIL + "\r\n"
-    '    Il file denominato "DatiKVZxQMX.txt" \u00e8 stato creato automaticamente sul Vostro PC,\r\n'
-    ' lo potete trovare nella stessa directory in cui avete compilato la form "QMXReg_Ord2.exe".\r\n'
-    '(Es: se avete compilato "QMXReg_Ord2.exe" in C:/ il file "DatiKVZxQMX.txt" si trover\u00e0 in C:/)\r\n'
-    '   (Es: se avete compilato "QMXReg_Ord2.exe" sul desktop, il file comparir\u00e0 sul desktop).\r\n'
-    + " " * 56 + "*   *   * \r\n"
-    + " " * 23 + "Invieremo, entro un giorno lavorativo, una mail con i dati\r\n"
-    + " " * 28 + "per il download del prodotto software richiesto\r\n"
-    + " " * 56 + "*   *   * \r\n"
-    + " " * 46 + "Per informazioni tecniche: \r\n"
-    + " " * 47 + TECH_MAIL
-).encode("cp1252")
+
+def readme_for(order_mail, tech_mail):
+    """The fifteen lines of xReadme.txt for these mail addresses, byte for byte (Windows-1252, CR LF
+    between)."""
+    return (
+        " " * 49 + 'by "QMX SOFTWARE"\r\n'
+        + " " * 56 + "*   *   * \r\n"
+        + " " * 22 + "ATTENZIONE, PER COMPLETARE LA VS. RICHIESTA\r\n"
+        '    E\' NECESSARIO INVIARE IL FILE "DatiKVZxQMX.txt" IN ALLEGATO ALLA VOSTRA MAIL A:\r\n'
+        + " " * 43 + order_mail + "\r\n"
+        '    Il file denominato "DatiKVZxQMX.txt" \u00e8 stato creato automaticamente sul Vostro PC,\r\n'
+        ' lo potete trovare nella stessa directory in cui avete compilato la form "QMXReg_Ord2.exe".\r\n'
+        '(Es: se avete compilato "QMXReg_Ord2.exe" in C:/ il file "DatiKVZxQMX.txt" si trover\u00e0 in C:/)\r\n'
+        '   (Es: se avete compilato "QMXReg_Ord2.exe" sul desktop, il file comparir\u00e0 sul desktop).\r\n'
+        + " " * 56 + "*   *   * \r\n"
+        + " " * 23 + "Invieremo, entro un giorno lavorativo, una mail con i dati\r\n"
+        + " " * 28 + "per il download del prodotto software richiesto\r\n"
+        + " " * 56 + "*   *   * \r\n"
+        + " " * 46 + "Per informazioni tecniche: \r\n"
+        + " " * 47 + tech_mail
+    ).encode("cp1252")
+
+
+README = readme_for(ORDER_MAIL, TECH_MAIL)
 
 
 def png_from_bmp(bmp, png):
@@ -92,6 +98,20 @@ def main():
 
 
 def run(wine, program, folder, screenshot):
+    click = fill_in(wine)
+    if screenshot:
+        bmp = os.path.join(folder, "form.bmp")
+        wine.tool("wintool.exe", "shot", TITLE, "form.bmp")
+        png_from_bmp(bmp, screenshot)
+        print(f"wrote {screenshot}")
+        return
+    submit(wine, folder, click)
+    check(wine, folder)
+
+
+def fill_in(wine):
+    """Waits for the request form on the Wine desktop and fills it in, the question answered; gives the
+    click at a place of the form's client area."""
     def find_desktop():
         found = subprocess.run(["xdotool", "search", "--name", f"{DESKTOP} - Wine desktop"], capture_output=True,
                                text=True).stdout.split()
@@ -131,15 +151,17 @@ def run(wine, program, folder, screenshot):
     question = question.decode("cp1252")
     type_into(198 + 8, 555 + 12, answer(question))        # EdRis
     print(f"question {question!r} answered")
+    return click
 
-    if screenshot:
-        bmp = os.path.join(folder, "form.bmp")
-        wine.tool("wintool.exe", "shot", TITLE, "form.bmp")
-        png_from_bmp(bmp, screenshot)
-        print(f"wrote {screenshot}")
-        return
 
+def submit(wine, folder, click, box=None):
+    """Presses the request button and answers the boxes until the program has ended; xReadme.txt is
+    looked for in folder. With box, the text of the instruction box (wintool's "box") is read first and
+    handed to it."""
     click(248 + 120, 554 + 12)                            # Button1: the submission
+    if box:
+        box(wait_for("the instruction box", lambda: wine.tool("wintool.exe", "box", "QMXReg_Ord2"),
+                     seconds=120).decode("utf-8"))
     # The instructions box (OK), then the closing question "Chiudere?" (Yes, its first button): Return
     # answers each, until the request form is gone.
     deadline = time.monotonic() + 180 * PATIENCE
@@ -153,19 +175,23 @@ def run(wine, program, folder, screenshot):
         sys.exit("FAIL: the program did not end after the submission")
     print("submitted; the program ended")
 
-    check(wine, folder)
+
+def check_failures(wine, folder, readme=README, passphrase=None):
+    """What differs in the files the submission wrote into folder: xReadme.txt byte for byte, the request
+    file decrypted line by line."""
+    failures = []
+    with open(os.path.join(folder, "xReadme.txt"), "rb") as f:
+        written = f.read()
+    if written != readme:
+        failures.append(f"xReadme.txt differs:\n{written!r}\nexpected\n{readme!r}")
+    guid = r"[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}"
+    lines = read_request(wine, folder) if passphrase is None else read_request(wine, folder, passphrase)
+    return failures + request_failures(lines, request_patterns(r"TAVELLO-NUMARIA-\(italiano\)",
+                                                               r"\d+\.\d+\.\d+\.\d+", guid))
 
 
 def check(wine, folder):
-    failures = []
-    with open(os.path.join(folder, "xReadme.txt"), "rb") as f:
-        readme = f.read()
-    if readme != README:
-        failures.append(f"xReadme.txt differs:\n{readme!r}\nexpected\n{README!r}")
-    guid = r"[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}"
-    failures += request_failures(read_request(wine, folder),
-                                 request_patterns(r"TAVELLO-NUMARIA-\(italiano\)", r"\d+\.\d+\.\d+\.\d+", guid))
-    conclude(failures, "request file: ten lines as expected; xReadme.txt byte for byte")
+    conclude(check_failures(wine, folder), "request file: ten lines as expected; xReadme.txt byte for byte")
 
 
 if __name__ == "__main__":

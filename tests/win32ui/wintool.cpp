@@ -4,6 +4,8 @@
 //   wintool OUT shot TITLE FILE.bmp     the window, frame included, as the screen shows it
 //   wintool OUT front TITLE             makes the window TITLE the foreground window again (a helper
 //                                       started on the desktop may have taken the activation)
+//   wintool OUT acp                     the ANSI code page the program runs under ("1252")
+//   wintool OUT box CAPTION             the text of the message box CAPTION, as UTF-8
 //   wintool OUT read-request FILE PASS  the request file's lines decrypted with the engines (PASS: a file
 //                                       whose bytes are the passphrase)
 // Results go to the file OUT (a program started on a Wine desktop has no reliable standard output).
@@ -76,13 +78,25 @@ bool Shot(HWND Window, const char* File) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) return 2;
+    if (argc < 3) return 2;
     const char* out = argv[1];
     const std::string command = argv[2];
+    if (command == "acp") return Write(out, std::to_string(GetACP())) ? 0 : 2;
+    if (argc < 4) return 2;
     if (command == "read-request" && argc == 5) {
         std::string text;
         for (const std::string& line : DecryptRequestText(ReadAll(argv[3]), ReadAll(argv[4]))) text += line + "\n";
         return Write(out, text) ? 0 : 2;
+    }
+    if (command == "box") {
+        // A message box is a dialog whose text is the static control 0xFFFF.
+        HWND box = FindWindowA("#32770", argv[3]);
+        wchar_t text[4096] = {};
+        if (!box || !IsWindowVisible(box) || !GetDlgItemTextW(box, 0xFFFF, text, 4096)) return 1;
+        const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+        std::string utf8(std::size_t(size > 0 ? size - 1 : 0), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
+        return Write(out, utf8) ? 0 : 2;
     }
     HWND window = Find(argv[3]);
     if (!window) return 1;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/cp1252.h"
+#include "base/utf16.h"
 #include "ui/form.h"
 #include "ui/win32/win32_backend.h"
 
@@ -123,14 +124,17 @@ INT_PTR CALLBACK InputProc(HWND Dialog, UINT Message, WPARAM WParam, LPARAM LPar
 
 // ---- file dialogs
 
+// The dialogs speak UTF-16, whatever the ANSI code page; the forms' texts are Windows-1252, so a picked
+// name with a character outside it comes back with "?" there, which names no file, rather than as
+// another file's name.
 std::optional<std::string> FileName(TForm* Parent, const std::string& Filter, bool Save) {
     // "Description|Pattern|..." with every bar a NUL, ended by two.
-    std::string filter = Filter;
-    for (char& c : filter)
-        if (c == '|') c = '\0';
-    filter.append(2, '\0');
-    std::vector<char> name(32768, '\0');
-    OPENFILENAMEA dialog{};
+    std::wstring filter = qmx::WideName(qmx::Utf8FromCp1252(Filter));
+    for (wchar_t& c : filter)
+        if (c == L'|') c = L'\0';
+    filter.append(2, L'\0');
+    std::vector<wchar_t> name(32768, L'\0');
+    OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = Owner(Parent);
     dialog.lpstrFilter = filter.c_str();
@@ -140,9 +144,9 @@ std::optional<std::string> FileName(TForm* Parent, const std::string& Filter, bo
     // The working folder stays where it is: the request files are written there.
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_ENABLESIZING;
     if (!Save) dialog.Flags |= OFN_FILEMUSTEXIST;
-    const BOOL picked = Save ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog);
+    const BOOL picked = Save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
     if (!picked) return std::nullopt;
-    return std::string(name.data());
+    return qmx::Cp1252FromUtf8(qmx::NameFromWide(name.data()));
 }
 
 // ---- clock
