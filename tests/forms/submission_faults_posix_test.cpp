@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/cp1252.h"
 #include "fixture.h"
 #include "platform/process.h"
+#include "request/school_messages.h"
 #include "support/child.h"
 
 namespace {
@@ -48,7 +50,10 @@ TEST_F(SubmissionFaults, AFileSizeLimitIsAWriteErrorThatEndsTheSubmission) {
             return seen;
         });
         const std::string full = (std::filesystem::current_path() / c.failing).string();
-        EXPECT_EQ(outcome, "error: Cannot write file \"" + full + "\": " + tooLarge + "\n" +
+        // The school's words first, then the file layer's own detail.
+        const std::string error =
+            qmx::Cp1252FromUtf8(qmx::request::FileNotWrittenMessage("Cannot write file \"" + full + "\": " + tooLarge));
+        EXPECT_EQ(outcome, "error: " + error + "\n" +
                                "messages: " + (c.requestWritten ? "1" : "0") + "\nquestions: 0\n" +
                                (c.requestWritten ? "written: DatiKVZxQMX.txt\n" : "workbench showing\n"));
     }
