@@ -125,7 +125,7 @@ TEST(Completeness, EachConditionIsNeeded) {
         s.Fl_Chioc = true;
         s.Fl_Risp = true;
         e = TRequestEntries();
-        e.EdN1 = "n";
+        e.EdN1 = std::string(1, 'n');  // not = "n": GCC 12 warns wrongly (-Wrestrict) after the reset
         e.EdN2 = "street";
         e.EdAdr = "city";
         e.EdMail = e.EdMail2 = "a@b.cc";
