@@ -28,6 +28,7 @@ public:
     int Created = 0, Destroyed = 0, Updates = 0, Loops = 0;
     TControl* Focus = nullptr;
     std::function<void()> Pending;  // an event waiting to be handled
+    std::vector<std::string> Announced;
 
     void Create(TControl& Control) override {
         ++Created;
@@ -40,6 +41,7 @@ public:
     void SelectAll(TControl&) override {}
     bool IsActive(const TForm&) override { return false; }
     TRect FrameExtent(const TForm&) override { return {0, 0, 8, 30}; }
+    void Announce(TForm&, const std::string& Text) override { Announced.push_back(Text); }
     void ProcessMessages() override {
         ++Loops;
         if (Pending) std::exchange(Pending, nullptr)();

@@ -148,10 +148,11 @@ void TQtCore::Update(TControl& Control, TProperty Property) {
             // A label's buddy is announced by its text; the name is set as well for the controls that
             // share a row's label.
             const TLabel* label = Control.LabelledBy();
-            widget.setAccessibleName(label ? FromAnsi(Control.AccessibleName()) : QString());
+            ShowAccessible(widget, Control);
             if (label && label->Labelled().front() == &Control) static_cast<QLabel*>(WidgetOf(*label))->setBuddy(&widget);
             break;
         }
+        case TProperty::Accessible: ShowAccessible(widget, Control); break;
     }
 }
 
@@ -221,6 +222,8 @@ TRect TQtBackend::FrameExtent(const TForm& Form) {
     const QSize frame = window->frameGeometry().size() - window->size();
     return {0, 0, frame.width(), frame.height()};
 }
+
+void TQtBackend::Announce(TForm& Form, const std::string& Text) { qt::Announce(*WidgetOf(Form), Text); }
 
 void TQtBackend::ProcessMessages() { QCoreApplication::processEvents(); }
 
