@@ -151,7 +151,7 @@ void TControl::SetAccessibleDescription(const std::string& Description) {
 
 void TControl::AddMark(TControl& Mark, const std::string& Reason) {
     fMarks.push_back({&Mark, Reason});
-    Mark.fMarking.push_back(this);
+    if (std::find(Mark.fMarking.begin(), Mark.fMarking.end(), this) == Mark.fMarking.end()) Mark.fMarking.push_back(this);
     Changed(TProperty::Accessible);
 }
 
