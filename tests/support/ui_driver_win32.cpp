@@ -170,9 +170,10 @@ std::string AccessibleText(const ui::TControl& Control, HRESULT (STDMETHODCALLTY
     static const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     (void)com;
     IAccessible* accessible = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(Hwnd(Control), DWORD(OBJID_CLIENT), IID_IAccessible,
-                                          reinterpret_cast<void**>(&accessible))))
-        return "(no accessible object)";
+    const HRESULT hr = AccessibleObjectFromWindow(Hwnd(Control), DWORD(OBJID_CLIENT), __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&accessible));
+    if (FAILED(hr))
+        return "(no accessible object " + std::to_string(long(hr)) + ")";
     VARIANT self;
     VariantInit(&self);
     self.vt = VT_I4;
@@ -194,7 +195,11 @@ void CALLBACK AlertHeard(HWINEVENTHOOK, DWORD, HWND Window, LONG Object, LONG Ch
     VariantInit(&child);
     if (FAILED(AccessibleObjectFromEvent(Window, DWORD(Object), DWORD(Child), &accessible, &child))) return;
     BSTR name = nullptr;
-    if (accessible->get_accName(child, &name) == S_OK) Alerts()[GetAncestor(Window, GA_ROOT)] = Ansi(name);
+    VARIANT role;
+    VariantInit(&role);
+    const bool alert = accessible->get_accRole(child, &role) == S_OK && role.vt == VT_I4 && role.lVal == ROLE_SYSTEM_ALERT;
+    if (accessible->get_accName(child, &name) == S_OK)
+        Alerts()[GetAncestor(Window, GA_ROOT)] = (alert ? "" : "(not an alert) ") + Ansi(name);
     accessible->Release();
 }
 

@@ -14,6 +14,7 @@ namespace {
 
 constexpr UINT_PTR AccessibleSubclass = 2;
 constexpr const char* AnnouncerProp = "QmxAnnouncer";
+constexpr const char* NameTagProp = "QmxNameTag";
 
 std::wstring Wide(const std::string& Ansi) {
     std::wstring text;
@@ -184,6 +185,38 @@ void StopServingAccessible(HWND Window) { RemoveWindowSubclass(Window, Accessibl
 void AccessibleChanged(const TControl& Control) {
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, Hwnd(Control), OBJID_CLIENT, CHILDID_SELF);
     NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, Hwnd(Control), OBJID_CLIENT, CHILDID_SELF);
+}
+
+// Windows' standard object names an edit by the nearest static control above it in the z-order (Wine's
+// takes it whatever lies between). An edit whose label stands right above it keeps that; any other
+// gets a static of no size right above it that holds its name, so no other row's label is taken.
+void PlaceNameTag(const TControl& Control) {
+    HWND box = Hwnd(Control);
+    char kind[16] = {};
+    if (!box || !GetClassNameA(box, kind, sizeof kind) || lstrcmpiA(kind, "Edit") != 0) return;
+    const TLabel* label = Control.LabelledBy();
+    auto tag = static_cast<HWND>(GetPropA(box, NameTagProp));
+    const bool labelAbove = label && label->Labelled().front() == &Control;
+    if (labelAbove || Control.AccessibleName().empty()) {
+        if (tag) DestroyWindow(tag);
+        RemovePropA(box, NameTagProp);
+        return;
+    }
+    if (!tag) {
+        tag = CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0, 0, 0, 0, GetParent(box), nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+        if (!tag) return;
+        SetPropA(box, NameTagProp, tag);
+    }
+    SetWindowTextW(tag, Wide(Control.AccessibleName()).c_str());
+    if (GetWindow(box, GW_HWNDPREV) != tag) {
+        HWND above = GetWindow(box, GW_HWNDPREV);
+        SetWindowPos(tag, above ? above : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
+void ForgetNameTag(HWND Box) {
+    if (auto tag = static_cast<HWND>(RemovePropA(Box, NameTagProp))) DestroyWindow(tag);
 }
 
 void Announce(HWND Form, const std::string& Text) {

@@ -18,6 +18,10 @@ void ServeAccessible(HWND Window);
 void StopServingAccessible(HWND Window);
 // Tells screen readers that Control's name or description changed.
 void AccessibleChanged(const TControl& Control);
+// Keeps what the platform's own search for an edit's label finds right: Control's label where it stands
+// right above it in the z-order, else a static of no size there holding its name. Forget removes it.
+void PlaceNameTag(const TControl& Control);
+void ForgetNameTag(HWND Box);
 // Has the screen reader say Text now: an announcer of Form's window holds it and raises
 // EVENT_SYSTEM_ALERT.
 void Announce(HWND Form, const std::string& Text);

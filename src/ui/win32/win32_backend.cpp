@@ -48,6 +48,7 @@ void Link(HWND Window, TControl& Control) {
 }
 
 void Unlink(HWND Window) {
+    ForgetNameTag(Window);
     StopServingAccessible(Window);
     RemovePropA(Window, ControlProp);
 }
@@ -124,12 +125,17 @@ void TWin32Core::Update(TControl& Control, TProperty Property) {
         case TProperty::Order:
             SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             Placement.PlaceLabelBefore(Control);
+            PlaceNameTag(Control);
             break;
         case TProperty::Label:
             Placement.PlaceLabelBefore(Control);
+            PlaceNameTag(Control);
             AccessibleChanged(Control);
             break;
-        case TProperty::Accessible: AccessibleChanged(Control); break;
+        case TProperty::Accessible:
+            PlaceNameTag(Control);
+            AccessibleChanged(Control);
+            break;
     }
 }
 

@@ -124,8 +124,7 @@ public:
     using For = TEdit;
     TEditPeer(TWin32Core& Core, TEdit& Edit) : TFieldPeer(Core, Edit), fEdit(Edit) {}
     HWND Make(HWND Parent) override {
-        // WS_GROUP: a screen reader's search for an edit's label stops at the box before it.
-        return Child(Parent, WC_EDITA, WS_GROUP | WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE);
+        return Child(Parent, WC_EDITA, WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE);
     }
     void ShowText() override {
         SendMessageA(Window(), EM_SETPASSWORDCHAR, fEdit.Masked() ? WPARAM(0x95) : 0, 0);  // 0x95: a bullet
@@ -145,7 +144,7 @@ public:
     using For = TMemo;
     TMemoPeer(TWin32Core& Core, TMemo& Memo) : TFieldPeer(Core, Memo), fMemo(Memo) {}
     HWND Make(HWND Parent) override {
-        return Child(Parent, WC_EDITA, WS_GROUP | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
+        return Child(Parent, WC_EDITA, WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
                      WS_EX_CLIENTEDGE);
     }
     void Show(TProperty Property) override {
