@@ -160,10 +160,15 @@ bool TControl::Invalid() const {
 }
 
 std::string TControl::AccessibleDescription() const {
+    std::vector<const std::string*> given;
     std::string reasons;
-    for (const TMark& mark : fMarks)
-        if (IsMarked(*mark.Mark) && reasons.find(mark.Reason) == std::string::npos)
-            reasons += (reasons.empty() ? "" : "; ") + mark.Reason;
+    for (const TMark& mark : fMarks) {
+        if (!IsMarked(*mark.Mark) ||
+            std::any_of(given.begin(), given.end(), [&](const std::string* r) { return *r == mark.Reason; }))
+            continue;
+        given.push_back(&mark.Reason);
+        reasons += (reasons.empty() ? "" : "; ") + mark.Reason;
+    }
     return reasons.empty() ? fAccessibleDescription : reasons;
 }
 

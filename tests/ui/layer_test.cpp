@@ -489,6 +489,7 @@ TEST_F(Layer, AMarkedEntryIsInvalidWithItsReasonsAsItsDescription) {
     edit.AddMark(rowLabel, "Required");
     edit.AddMark(groupLabel, "Required");
     edit.AddMark(groupLabel, "Too short");
+    edit.AddMark(groupLabel, "Short");  // a reason that another holds is a reason of its own
     box.AddMark(box, "Tick it");
     backend.AccessibleUpdates.clear();
 
@@ -501,8 +502,8 @@ TEST_F(Layer, AMarkedEntryIsInvalidWithItsReasonsAsItsDescription) {
     } steps[] = {
         {&rowLabel, clBtnFace, false, "the school's name", false},  // a colour, but no mark
         {&rowLabel, clRed, true, "Required", true},
-        {&groupLabel, clRed, true, "Required; Too short", true},
-        {&rowLabel, clBtnFace, true, "Required; Too short", true},
+        {&groupLabel, clRed, true, "Required; Too short; Short", true},
+        {&rowLabel, clBtnFace, true, "Required; Too short; Short", true},
         {&groupLabel, clNavy, false, "the school's name", true},
         {&groupLabel, clWhite, false, "the school's name", false},
     };
