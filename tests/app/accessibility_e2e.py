@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The real request program as a screen reader sees it on Linux: through AT-SPI, read with pyatspi, the
-keys sent with xdotool. Every tab stop's role, name, description and states; after a refused request
-the announcement and the reasons of the marked fields, the focus still on the button; after the consent
-the question said and the answer box named with it.
+keys sent with xdotool. Every tab stop's role, name, description and states, and the label a reader
+takes for it (Orca says a labelled-by relation's text before the name); after a refused request the
+announcement (a notification as it shows, which Orca says) and the reasons of the marked fields, the
+focus still on the button; after the consent the question said and the answer box named with it.
 
     accessibility_e2e.py QMXREG
 
@@ -63,7 +64,7 @@ REASONS = {
 
 
 class Reader:
-    """What a screen reader is told: the alerts as they show, and the objects of the program."""
+    """What a screen reader is told: the notifications as they show, and the objects of the program."""
 
     def __init__(self):
         self.alerts = []
@@ -75,7 +76,7 @@ class Reader:
 
     def showing(self, event):
         try:
-            if event.detail1 and event.source.getRole() == pyatspi.ROLE_ALERT:
+            if event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
                 with self.lock:
                     self.alerts.append(event.source.name)
         except Exception:  # an object gone meanwhile
@@ -108,8 +109,25 @@ def states(obj):
     return {pyatspi.stateToString(s) for s in obj.getState().getStates()}
 
 
+def ancestors(obj):
+    found = []
+    while (obj := obj.parent) is not None:
+        found.append(obj)
+    return found
+
+
+def heard(obj):
+    """The name a reader says: the text of the labels it is labelled by (a group labelling what it holds
+    is said as the context, not as the name), else its own name."""
+    around = ancestors(obj)
+    labels = [target for relation in obj.getRelationSet()
+              if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
+              for target in (relation.getTarget(i) for i in range(relation.getNTargets())) if target not in around]
+    return " ".join(label.name.strip() for label in labels) if labels else obj.name
+
+
 def describe(obj):
-    return (obj.getRoleName(), obj.name, obj.description, sorted(states(obj) - COMMON))
+    return (obj.getRoleName(), heard(obj), obj.description, sorted(states(obj) - COMMON))
 
 
 def keys(*names):
@@ -124,7 +142,7 @@ def type_text(text):
 
 
 def check(reader, failures):
-    first = wait_for("the focus in the first box", lambda: (f := reader.focused()) and f.name == STOPS[0][1] and f)
+    first = wait_for("the focus in the first box", lambda: (f := reader.focused()) and heard(f) == STOPS[0][1] and f)
     seen = [first]
     for _ in STOPS[1:]:
         keys("Tab")
@@ -147,7 +165,7 @@ def check(reader, failures):
     if alerts != [REFUSAL]:
         failures.append(f"the refusal announced {alerts!r}, expected [{REFUSAL!r}]")
     focus = reader.focused()
-    if focus is None or focus.name != STOPS[-1][1]:
+    if focus is None or heard(focus) != STOPS[-1][1]:
         failures.append(f"after the refusal the focus is on {focus and describe(focus)!r}")
     for name, reason in REASONS.items():
         obj = reader.named(name)
@@ -169,7 +187,7 @@ def check(reader, failures):
     question = question.queryText().getText(0, -1) if question else ""
     if not question or alerts != [f"Question - Domanda: {question} ="]:
         failures.append(f"the consent announced {alerts!r} with the question {question!r}")
-    if focus is None or focus.name != f"Answer the question -> {question} =":
+    if focus is None or heard(focus) != f"Answer the question -> {question} =":
         failures.append(f"after the consent the focus is on {focus and describe(focus)!r}")
     name_box = reader.named("Name Surname/Company: name")
     if name_box is None or name_box.description:

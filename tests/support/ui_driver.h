@@ -43,7 +43,7 @@ std::string AccessibleName(const ui::TControl& Control);
 // What it says after the name: the accessible description.
 std::string AccessibleDescription(const ui::TControl& Control);
 // The last announcement Form's window raised since the previous call, as a screen reader gets it
-// (Qt: the alert shown; Windows: the name of the object of EVENT_SYSTEM_ALERT), then forgotten; empty
+// (Qt: the notification shown; Windows: the name of the alert of EVENT_SYSTEM_ALERT), then forgotten; empty
 // when none. The first call starts listening.
 std::string TakeAnnouncement(const ui::TForm& Form);
 

@@ -102,8 +102,8 @@ std::string AccessibleDescription(const ui::TControl& Control) {
 
 namespace {
 
-// Records each alert of a window as it shows.
-class TAlertListener final : public QObject {
+// Records each notification of a window as it shows.
+class TNotificationListener final : public QObject {
 public:
     std::map<const QWidget*, std::string> Heard;
 
@@ -112,7 +112,7 @@ protected:
         if (Event->type() == QEvent::Show && Object->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(Object);
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
-            if (accessible && accessible->role() == QAccessible::AlertMessage && widget->window())
+            if (accessible && accessible->role() == QAccessible::Notification && widget->window())
                 Heard[widget->window()] = ui::qt::ToAnsi(accessible->text(QAccessible::Name));
         }
         return false;
@@ -122,8 +122,8 @@ protected:
 }  // namespace
 
 std::string TakeAnnouncement(const ui::TForm& Form) {
-    static TAlertListener* listener = [] {
-        auto* made = new TAlertListener;
+    static TNotificationListener* listener = [] {
+        auto* made = new TNotificationListener;
         qApp->installEventFilter(made);
         return made;
     }();

@@ -1,7 +1,8 @@
 // What the Qt back end tells screen readers beyond Qt's own: each control's name and description as the
-// layer words them, and announcements. Qt 6.4 has no way to raise an alert event of its own on Linux,
-// so a form's announcement is an alert object of its window (AT-SPI role "alert") named by the text,
-// shown anew each time: screen readers say an alert as it shows.
+// layer words them, and announcements. Qt 6.4 raises no alert event of its own on Linux (its alert
+// events do not reach AT-SPI), so a form's announcement is a notification object of its window (AT-SPI
+// role "notification") named by the text, shown anew each time: screen readers (Orca) say a
+// notification as it shows.
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
@@ -18,18 +19,18 @@ namespace {
 
 constexpr const char* AnnouncerProperty = "qmxAnnouncer";
 
-class TAlertAccessible final : public QAccessibleWidget {
+class TNotificationAccessible final : public QAccessibleWidget {
 public:
-    explicit TAlertAccessible(QWidget* Widget) : QAccessibleWidget(Widget, QAccessible::AlertMessage) {}
+    explicit TNotificationAccessible(QWidget* Widget) : QAccessibleWidget(Widget, QAccessible::Notification) {}
     QString text(QAccessible::Text Kind) const override {
         if (Kind == QAccessible::Name) return static_cast<const QLabel*>(widget())->text();
         return QAccessibleWidget::text(Kind);
     }
 };
 
-QAccessibleInterface* AlertFactory(const QString&, QObject* Object) {
+QAccessibleInterface* NotificationFactory(const QString&, QObject* Object) {
     if (!Object || !Object->property(AnnouncerProperty).isValid()) return nullptr;
-    return new TAlertAccessible(static_cast<QWidget*>(Object));
+    return new TNotificationAccessible(static_cast<QWidget*>(Object));
 }
 
 }  // namespace
@@ -42,7 +43,7 @@ void ShowAccessible(QWidget& Widget, const TControl& Control) {
 }
 
 void Announce(QWidget& Window, const std::string& Text) {
-    static const bool installed = (QAccessible::installFactory(AlertFactory), true);
+    static const bool installed = (QAccessible::installFactory(NotificationFactory), true);
     (void)installed;
     auto* announcer = Window.findChild<QLabel*>(QString::fromLatin1(AnnouncerProperty), Qt::FindDirectChildrenOnly);
     if (!announcer) {

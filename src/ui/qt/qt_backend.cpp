@@ -144,15 +144,21 @@ void TQtCore::Update(TControl& Control, TProperty Property) {
         case TProperty::Items:
         case TProperty::ItemIndex: peer.Show(Property); break;
         case TProperty::Order: widget.raise(); break;
-        case TProperty::Label: {
-            // A label's buddy is announced by its text; the name is set as well for the controls that
-            // share a row's label.
-            const TLabel* label = Control.LabelledBy();
+        case TProperty::Label:
+        case TProperty::Accessible: {
             ShowAccessible(widget, Control);
-            if (label && label->Labelled().front() == &Control) static_cast<QLabel*>(WidgetOf(*label))->setBuddy(&widget);
+            // Screen readers say a label's buddy by the label's text, before its name: the first control
+            // a label names is its buddy while it has no name of its own.
+            const TLabel* label = Control.LabelledBy();
+            if (!label || label->Labelled().front() != &Control) break;
+            auto& tag = *static_cast<QLabel*>(WidgetOf(*label));
+            const bool labelsIt = FromAnsi(label->Text()).trimmed() == FromAnsi(Control.AccessibleName());
+            if (labelsIt)
+                tag.setBuddy(&widget);
+            else if (tag.buddy() == &widget)
+                tag.setBuddy(nullptr);
             break;
         }
-        case TProperty::Accessible: ShowAccessible(widget, Control); break;
     }
 }
 

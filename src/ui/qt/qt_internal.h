@@ -32,7 +32,7 @@ std::unique_ptr<QObject> FilterKeys();
 
 // Gives Widget the name and description a screen reader is to say of Control (ui/qt/qt_accessible.cpp).
 void ShowAccessible(QWidget& Widget, const TControl& Control);
-// Has the screen reader say Text now, as an alert of Window.
+// Has the screen reader say Text now, as a notification of Window.
 void Announce(QWidget& Window, const std::string& Text);
 
 // What the back end does for one kind of control: makes its widget (and connects the widget's signals
