@@ -82,11 +82,25 @@ class Reader:
         except Exception:  # an object gone meanwhile
             pass
 
-    def take_alerts(self):
-        time.sleep(1)
-        with self.lock:
-            alerts, self.alerts = self.alerts, []
-        return alerts
+    def take_alerts(self, expected=0):
+        """The notifications heard since the last call, waiting a while for the number expected."""
+        deadline = time.monotonic() + 10 * e2e.PATIENCE
+        while True:
+            with self.lock:
+                if len(self.alerts) >= expected or time.monotonic() > deadline:
+                    time.sleep(0.5)  # and one more, if there is one, to be told
+                    alerts, self.alerts = self.alerts, []
+                    return alerts
+            time.sleep(0.1)
+
+    def focus_on(self, name):
+        """The focused object once it is heard as name, or whatever has the focus after a while."""
+        deadline = time.monotonic() + 5 * e2e.PATIENCE
+        while True:
+            focus = self.focused()
+            if (focus is not None and heard(focus) == name) or time.monotonic() > deadline:
+                return focus
+            time.sleep(0.1)
 
     def application(self):
         for app in pyatspi.Registry.getDesktop(0):
@@ -144,9 +158,9 @@ def type_text(text):
 def check(reader, failures):
     first = wait_for("the focus in the first box", lambda: (f := reader.focused()) and heard(f) == STOPS[0][1] and f)
     seen = [first]
-    for _ in STOPS[1:]:
+    for _, name, _ in STOPS[1:]:
         keys("Tab")
-        seen.append(reader.focused())
+        seen.append(reader.focus_on(name))
     for obj, (role, name, extra) in zip(seen, STOPS):
         if obj is None:
             failures.append(f"no focus where {name!r} was expected")
@@ -161,10 +175,10 @@ def check(reader, failures):
     # A refusal of the empty form, sent from the button.
     reader.take_alerts()
     keys("Return")
-    alerts = reader.take_alerts()
+    alerts = reader.take_alerts(expected=1)
     if alerts != [REFUSAL]:
         failures.append(f"the refusal announced {alerts!r}, expected [{REFUSAL!r}]")
-    focus = reader.focused()
+    focus = reader.focus_on(STOPS[-1][1])
     if focus is None or heard(focus) != STOPS[-1][1]:
         failures.append(f"after the refusal the focus is on {focus and describe(focus)!r}")
     for name, reason in REASONS.items():
@@ -181,10 +195,10 @@ def check(reader, failures):
     keys("space", "Tab", "space", "Tab", "Tab")
     reader.take_alerts()
     keys("space")
-    alerts = reader.take_alerts()
-    focus = reader.focused()
+    alerts = reader.take_alerts(expected=1)
     question = reader.named("Risolvi l'operazione   ->")
     question = question.queryText().getText(0, -1) if question else ""
+    focus = reader.focus_on(f"Answer the question -> {question} =")
     if not question or alerts != [f"Question - Domanda: {question} ="]:
         failures.append(f"the consent announced {alerts!r} with the question {question!r}")
     if focus is None or heard(focus) != f"Answer the question -> {question} =":
