@@ -119,6 +119,14 @@ class Reader:
         return pyatspi.findDescendant(self.application(), lambda o: o.name == name and o.getRole() != pyatspi.ROLE_LABEL)
 
 
+def bus_named(name):
+    from gi.repository import Gio, GLib
+    reply = Gio.bus_get_sync(Gio.BusType.SESSION, None).call_sync(
+        "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+        GLib.Variant("(s)", (name,)), None, Gio.DBusCallFlags.NONE, -1, None)
+    return reply.unpack()[0]
+
+
 def states(obj):
     return {pyatspi.stateToString(s) for s in obj.getState().getStates()}
 
@@ -219,14 +227,21 @@ def main():
         with open(os.path.join(folder, "qmxreg.ini"), "w", encoding="utf-8", newline="\r\n") as f:
             f.write(e2e.SETTINGS)
         os.chmod(os.path.join(folder, "qmxreg.ini"), 0o600)
-        time.sleep(1)
+        # The program asks the session bus for the accessibility bus as it starts: the launcher must have
+        # its name by then, or the bus would start a second one.
+        wait_for("the accessibility bus", lambda: bus_named("org.a11y.Bus"), seconds=30)
         env = dict(os.environ, QMXREG_CONFIG=os.path.join(folder, "qmxreg.ini"), QT_QPA_PLATFORM="xcb",
                    QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        program = subprocess.Popen([qmxreg], cwd=folder, env=env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
+        errors = open(os.path.join(folder, "stderr.txt"), "w+")
+        program = subprocess.Popen([qmxreg], cwd=folder, env=env, stdout=subprocess.DEVNULL, stderr=errors)
         reader = Reader()
-        window = wait_for("the request form", lambda: subprocess.run(
-            ["xdotool", "search", "--name", "QMX SOFTWARE - Modulo"], capture_output=True, text=True).stdout.split())
+        try:
+            window = wait_for("the request form", lambda: program.poll() is None and subprocess.run(
+                ["xdotool", "search", "--name", "QMX SOFTWARE - Modulo"], capture_output=True, text=True).stdout.split())
+        except SystemExit:
+            errors.seek(0)
+            print(f"the program's status: {program.poll()}; its errors: {errors.read()[-3000:]}")
+            raise
         xdotool("windowfocus", "--sync", window[0])
         wait_for("the program on the accessibility bus", reader.application)
 
