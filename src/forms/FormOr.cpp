@@ -76,6 +76,22 @@ std::string ForeignCharacterMessage(char32_t Character) {
            "\" (" + code + ")";
 }
 
+// What a screen reader is told, in Italian and English as the form's own texts are.
+constexpr const char* NotSent = "Request not sent - Richiesta non inviata.";
+constexpr const char* Check = "Check - Controllare:";
+constexpr const char* ConsentsWithdrawn =
+    "Wrong or missing answer: the License and Privacy consents were withdrawn; tick them again for a new question"
+    " - Risposta errata o mancante: consensi Licenza e Privacy ritirati; spuntarli di nuovo per una nuova domanda.";
+constexpr const char* NewQuestion = "Question - Domanda:";
+
+// A text without the blanks at its ends and without a closing colon or arrow, to stand in a list.
+std::string ListItem(std::string Text) {
+    while (!Text.empty() && (Text.back() == ' ' || Text.back() == ':' || Text.back() == '>' || Text.back() == '-'))
+        Text.pop_back();
+    const std::size_t first = Text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : Text.substr(first);
+}
+
 // Writes one of the request's files, named as typed (Windows-1252), whole or not at all. A failure tells
 // the school what to do, then names the file with its folder and the cause.
 void WriteRequestFile(const std::string& FileName, const std::string& Bytes) {
@@ -162,11 +178,13 @@ void TFormOr::BuildControls() {
     RadioGroup1->SetText(" Per ambienti operativi Windows: 9x/NT/ME/2000Prof/XP/Vista/Win7/Win8 a 32 e 64 bit  ");
     RadioGroup1->SetBounds(16, 232, 465, 185);
 
+    // The products inside their group, so a screen reader hears them as its choices; their places are
+    // those of the form's layout (32, 252 and down), counted from the group's corner.
     for (std::size_t i = 0; i < Products.size(); ++i) {
         const TProduct& product = Products[i];
-        TRadioButton& button = Add<TRadioButton>(product.Name);
+        TRadioButton& button = RadioGroup1->Add<TRadioButton>(product.Name);
         button.SetText(product.Caption());
-        button.SetBounds(32, 252 + 18 * int(i), 447, 17);
+        button.SetBounds(32 - RadioGroup1->Left(), 252 - RadioGroup1->Top() + 18 * int(i), 447, 17);
         button.SetEnabled(product.Enabled);
         button.SetFontColor(clBlue);
         button.OnClick = [this, i] { ProductClick(i); };
@@ -234,6 +252,7 @@ void TFormOr::BuildControls() {
              {EdCountry, LabAdr}, {EdMail, LabMail2}, {EdMail2, LabMail3}, {MemoLic, Label4}, {MemoPriv, Label5},
              {EdOp, Label15}, {EdRis, Label13}})
         control->SetLabelledBy(label);
+    NameTheFields();
 
     // What the request's code page cannot hold is marked as it is typed.
     EdN1->OnChange = [this] {
@@ -264,6 +283,64 @@ void TFormOr::BuildControls() {
     RadioBsi->OnClick = [this] { RadioBsiClick(); };
     RadioBno->OnClick = [this] { RadioBnoClick(); };
     Button1->OnClick = [this] { Button1Click(); };
+}
+
+// Each field by a name of its own, and the reason each of its marks gives when set.
+void TFormOr::NameTheFields() {
+    const auto part = [](TControl* Box, const char* Part) { Box->SetAccessibleName(Box->AccessibleName() + " " + Part); };
+    part(EdN1, "name");
+    part(EdCgn1, "surname");
+    part(EdAdr, "city");
+    part(EdCity, "province");
+    part(EdCountry, "country");
+    CheckBoxLic->SetAccessibleName(Label4->Text() + " " + CheckBoxLic->Text());
+    CheckBoxPriv->SetAccessibleName(Label5->Text() + " " + CheckBoxPriv->Text());
+    RadioGroup1->SetAccessibleDescription(ListItem(Label1->Text()));
+
+    const std::string chooseProduct = "Choose a product - Scegliere un prodotto";
+    for (TControl* field : std::initializer_list<TControl*>{RadioGroup1, RadioBOrvane, RadioBTavello, RadioBMirento,
+                                                             RadioBBrisale, RadioBNumariaIta, RadioBNumariaIng,
+                                                             RadioBNumariaFra, RadioBNumariaEsp, RadioBCorvenda}) {
+        field->AddMark(*Label6, chooseProduct);
+        field->AddMark(*Label1, chooseProduct);
+    }
+    EdN1->AddMark(*LabEdN1, "Required: name or company - Obbligatorio: nome o ente");
+    EdN2->AddMark(*LabEdN2, Ansi("Required: street and number - Obbligatorio: via e numero"));
+    EdAdr->AddMark(*LabAdr, Ansi("Required: city - Obbligatorio: città"));
+    EdMail->AddMark(*LabMail2, "Missing or wrong e-mail address - Indirizzo e-mail mancante o errato");
+    EdMail2->AddMark(*LabMail3, "Type the same e-mail address again - Riscrivere lo stesso indirizzo e-mail");
+    for (TControl* box : {static_cast<TControl*>(RadioBsi), static_cast<TControl*>(RadioBno)})
+        box->AddMark(*LabelWord, Ansi("Say whether Microsoft Word is installed - Indicare se MS Word è installato"));
+    CheckBoxLic->AddMark(*CheckBoxLic, "Accept the License - Accettare la licenza");
+    CheckBoxPriv->AddMark(*CheckBoxPriv, "Authorize Privacy - Autorizzare la privacy");
+    EdRis->AddMark(*Label13, "Answer the question - Risolvi l'operazione");
+}
+
+// The announcement of a refusal: not sent, the fields whose marks are set, the consents taken back,
+// the message line.
+std::string TFormOr::RefusalAnnouncement(bool ConsentsTakenBack) const {
+    std::string text = NotSent;
+    std::string fields;
+    const auto add = [&fields](const std::string& Field) { fields += (fields.empty() ? " " : "; ") + ListItem(Field); };
+    for (TControl* field : std::initializer_list<TControl*>{EdN1, EdN2, EdAdr, EdMail, EdMail2})
+        if (field->Invalid()) add(field->AccessibleName());
+    if (RadioGroup1->Invalid()) add(Label1->Text());
+    if (RadioBsi->Invalid() && RadioBsi->Visible()) add(LabelWord->Text());
+    for (TControl* field : std::initializer_list<TControl*>{CheckBoxLic, CheckBoxPriv})
+        if (field->Invalid()) add(field->AccessibleName());
+    if (EdRis->Invalid()) add(Label13->Text());
+    if (!fields.empty()) text += std::string(" ") + Check + fields + ".";
+    if (ConsentsTakenBack) text += std::string(" ") + ConsentsWithdrawn;
+    if (!ListItem(LabMail->Text()).empty()) text += " " + ListItem(LabMail->Text());
+    return text;
+}
+
+// The answer box tells the question it answers, and the question is said as it is drawn.
+void TFormOr::ShowQuestion(const std::string& Question, bool Drawn) {
+    EdOp->SetText(Question);
+    EdRis->SetAccessibleName(ListItem(Label13->Text()) + " -> " + Question + " =");
+    EdRis->SetAccessibleDescription(ListItem(Label15->Text()) + " -> " + Question + " =");
+    if (Drawn) Announce(std::string(NewQuestion) + " " + Question + " =");
 }
 
 // ---- lifecycle
@@ -388,7 +465,7 @@ void TFormOr::CheckBoxPrivClick() {
                        !EdMail->Text().empty() && !EdMail2->Text().empty() && EdMail2->Text() == EdMail->Text() &&
                        !EdProdQMX->Text().empty() && CheckBoxLic->Checked();
     if (ready) DrawAQuestion();
-    if (state.intClc >= 1 && state.intClc <= 30) EdOp->SetText(QuestionAt(state.intClc).Text);
+    if (state.intClc >= 1 && state.intClc <= 30) ShowQuestion(QuestionAt(state.intClc).Text, ready);
     EdRis->SetFocus();
     ProcessMessages();
 }
@@ -514,7 +591,9 @@ void TFormOr::RefusalPath() {
         Mark(*LabMail3);
         LabMail->SetText("Use lowercase!");
     }
+    bool consentsTakenBack = false;
     if (!state.Fl_Chioc || !state.Fl_Risp || state.Fl_UpperT) {
+        consentsTakenBack = CheckBoxLic->Checked() || CheckBoxPriv->Checked();
         Mark(*LabMail2);
         CheckBoxLic->SetChecked(false);
         CheckBoxPriv->SetChecked(false);
@@ -536,6 +615,7 @@ void TFormOr::RefusalPath() {
     if (!CheckBoxLic->Checked()) Mark(*CheckBoxLic);
     if (!CheckBoxPriv->Checked()) Mark(*CheckBoxPriv);
     ShowForeignCharacters();
+    Announce(RefusalAnnouncement(consentsTakenBack));
 }
 
 void TFormOr::AcceptancePath() {

@@ -54,6 +54,9 @@ public:
 
 private:
     void BuildControls();
+    void NameTheFields();
+    std::string RefusalAnnouncement(bool ConsentsTakenBack) const;
+    void ShowQuestion(const std::string& Question, bool Drawn);
     void SetWordQuestionVisible(bool Visible);
     bool WordProductSelected() const;
     void UpdateWordFlag();

@@ -8,6 +8,8 @@
 // control's change notifications are to be ignored.
 #pragma once
 
+#include <string>
+
 #include "ui/types.h"
 
 namespace ui {
@@ -84,6 +86,9 @@ public:
     virtual bool IsActive(const TForm& Form) = 0;
     // The size of the frame around a form's client area (title bar and borders), width and height.
     virtual TRect FrameExtent(const TForm& Form) = 0;
+
+    // Says Text to the screen reader at once, as an alert of Form's window (see TForm::Announce).
+    virtual void Announce(TForm& Form, const std::string& Text) = 0;
 
     // Handles the waiting window events and returns.
     virtual void ProcessMessages() = 0;

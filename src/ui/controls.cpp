@@ -70,6 +70,10 @@ TControl::TControl(TWinControl* Parent, TControlKind Kind, std::string Name)
 
 TControl::~TControl() {
     if (fLabel) std::erase(fLabel->fLabelled, this);
+    for (const TMark& mark : fMarks)
+        if (mark.Mark != this) std::erase(mark.Mark->fMarking, this);
+    for (TControl* control : fMarking)
+        if (control != this) std::erase_if(control->fMarks, [this](const TMark& m) { return m.Mark == this; });
     if (fApplication) {
         fApplication->ControlDestroyed(*this);
         if (fNative) Backend().Destroy(*this);
@@ -167,7 +171,43 @@ void TControl::SetEnabled(bool Enabled) {
     if (losesFocus) Application().FocusTakenFrom(*this);
 }
 
-void TControl::SetColor(TColor Color) { Change(fColor, Color, TProperty::Color); }
+void TControl::SetColor(TColor Color) {
+    const bool wasMarked = IsMarked(*this);
+    if (Change(fColor, Color, TProperty::Color) && IsMarked(*this) != wasMarked) MarkChanged();
+}
+
+void TControl::MarkChanged() {
+    for (TControl* control : fMarking) control->Changed(TProperty::Accessible);
+}
+
+void TControl::SetAccessibleName(const std::string& Name) { Change(fAccessibleName, Name, TProperty::Accessible); }
+
+void TControl::SetAccessibleDescription(const std::string& Description) {
+    Change(fAccessibleDescription, Description, TProperty::Accessible);
+}
+
+void TControl::AddMark(TControl& Mark, const std::string& Reason) {
+    fMarks.push_back({&Mark, Reason});
+    if (std::find(Mark.fMarking.begin(), Mark.fMarking.end(), this) == Mark.fMarking.end()) Mark.fMarking.push_back(this);
+    Changed(TProperty::Accessible);
+}
+
+bool TControl::Invalid() const {
+    return std::any_of(fMarks.begin(), fMarks.end(), [](const TMark& m) { return IsMarked(*m.Mark); });
+}
+
+std::string TControl::AccessibleDescription() const {
+    std::vector<const std::string*> given;
+    std::string reasons;
+    for (const TMark& mark : fMarks) {
+        if (!IsMarked(*mark.Mark) ||
+            std::any_of(given.begin(), given.end(), [&](const std::string* r) { return *r == mark.Reason; }))
+            continue;
+        given.push_back(&mark.Reason);
+        reasons += (reasons.empty() ? "" : "; ") + mark.Reason;
+    }
+    return reasons.empty() ? fAccessibleDescription : reasons;
+}
 
 void TControl::SetFontColor(TColor Color) { Change(fFontColor, Color, TProperty::FontColor); }
 
@@ -195,6 +235,7 @@ void TControl::SetLabelledBy(TLabel* Label) {
 }
 
 std::string TControl::AccessibleName() const {
+    if (!fAccessibleName.empty()) return fAccessibleName;
     if (fLabel) return Trimmed(fLabel->Text());
     switch (fKind) {
         case TControlKind::Button:

@@ -96,9 +96,21 @@ public:
     // controls of one row may share their row's label; the first one set is the one it stands before.
     TLabel* LabelledBy() const { return fLabel; }
     void SetLabelledBy(TLabel* Label);
-    // What a screen reader announces: the label's text, else a button's or box's own caption, without
-    // the blanks at its ends.
+    // What a screen reader announces: the name set for the control, else the label's text, else a
+    // button's or box's own caption, without the blanks at its ends.
     std::string AccessibleName() const;
+    // A name of the control's own, where its label or caption alone would not tell it from its
+    // neighbours (the boxes of one row, a consent box); empty: none.
+    void SetAccessibleName(const std::string& Name);
+    // What a screen reader says after the name: while the entry is invalid, the reasons of its marks
+    // that are set; otherwise the description set (empty: none).
+    std::string AccessibleDescription() const;
+    void SetAccessibleDescription(const std::string& Description);
+    // Mark is a control (a label, or this control itself) whose red background flags this control's
+    // entry as missing or wrong, for Reason; the entry is invalid while one of its marks is set, and
+    // the back end is told whenever that changes.
+    void AddMark(TControl& Mark, const std::string& Reason);
+    bool Invalid() const;
 
     // For the back end: the native control it made for this one.
     void* Native() const { return fNative; }
@@ -149,6 +161,14 @@ private:
     char32_t fForeign = 0;
     void AcceptText(const std::string& Utf8, bool FromCode);
     void StoreForeign(std::string Utf8, char32_t Foreign);
+    std::string fAccessibleName, fAccessibleDescription;
+    struct TMark {
+        TControl* Mark;
+        std::string Reason;
+    };
+    std::vector<TMark> fMarks;       // the marks of this control's entry
+    std::vector<TControl*> fMarking;  // the controls whose entry this control marks
+    void MarkChanged();
 
 public:
     // ---- reports of the back end: what the user did to the native control.

@@ -35,6 +35,8 @@ void TForm::SetBorderStyle(TBorderStyle Style) { Change(fBorderStyle, Style, TPr
 
 bool TForm::Active() const { return Backend().IsActive(*this); }
 
+void TForm::Announce(const std::string& Text) { Backend().Announce(*this, Text); }
+
 void TForm::VisibleChanged(bool Visible) {
     if (!Visible && OnHide) Application().RunEvent(this, OnHide);
 }

@@ -63,6 +63,9 @@ public:
     // when it closed. From code inside a handler, exceptions of these handlers reach the caller.
     bool Close();
     bool Active() const;
+    // Has the screen reader say Text now, whatever has the focus (which stays where it is): a refusal
+    // and what needs attention, a question just drawn.
+    void Announce(const std::string& Text);
 
     // ---- reports of the back end.
     // The user asks to close the window (close button, system menu, Alt+F4); true when it closed and the

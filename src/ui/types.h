@@ -75,6 +75,8 @@ enum class TProperty {
     ItemIndex,  // combo box selection
     Order,      // the control was brought to the front of its siblings
     Label,      // the label that names the control (see TControl::LabelledBy) was set or its text changed
+    Accessible, // what a screen reader is told of the control: its own name, its description, whether
+                // its entry is invalid (see TControl::AccessibleName)
 };
 
 // The keys of the keyboard navigation, as the back end reports them (see TForm::UserPressed).

@@ -1,6 +1,6 @@
 // The request form at the keyboard, on the real back end: the tab order the layer lists and the one the
 // Tab key walks, a radio group as one stop picked with the arrows, Enter on the request button, the
-// focus kept through a refusal, and the names a screen reader announces.
+// focus kept through a refusal, and what a screen reader hears: each field's name, a refusal, the question.
 #include <string>
 #include <vector>
 
@@ -143,33 +143,115 @@ TEST_F(Keyboard, EnterOnTheRequestButtonSendsTheRequest) {
     EXPECT_EQ(dialogs.Messages.size(), 1u);
 }
 
-TEST_F(Keyboard, ScreenReadersAnnounceTheLabels) {
+// Each stop of the form by a name of its own, the same in the layer and on the platform's side.
+TEST_F(Keyboard, ScreenReadersHearEachFieldByItsOwnName) {
+    const std::string city = "Address (City-Country-Citt\xE0):";
     const struct {
         ui::TControl* control;
         std::string name;
     } cases[] = {
-        {f->EdN1, "Name Surname/Company:"},
+        {f->EdN1, "Name Surname/Company: name"},
+        {f->EdCgn1, "Name Surname/Company: surname"},
         {f->EdN2, "Address (Street-Via-N\xB0):"},
-        {f->EdAdr, "Address (City-Country-Citt\xE0):"},
+        {f->EdAdr, city + " city"},
+        {f->EdCity, city + " province"},
+        {f->EdCountry, city + " country"},
         {f->EdMail, "E-Mail (certificata):"},
         {f->EdMail2, "Rewrite E-Mail:"},
+        {f->RadioGroup1, "Per ambienti operativi Windows: 9x/NT/ME/2000Prof/XP/Vista/Win7/Win8 a 32 e 64 bit"},
+        {f->RadioBNumariaIng, "TAVELLO NUMARIA (english language)" + std::string(44, ' ') + "40 Mb"},
+        {f->CheckBoxLic, "License accepted"},
         {f->MemoLic, "License"},
+        {f->CheckBoxPriv, "Privacy authorized"},
         {f->MemoPriv, "Privacy"},
         {f->EdOp, "Risolvi l'operazione   ->"},
         {f->EdRis, "Answer the question ->"},
-        {f->CheckBoxLic, "accepted"},
-        {f->CheckBoxPriv, "authorized"},
-        {f->RadioBNumariaIng, "TAVELLO NUMARIA (english language)" + std::string(44, ' ') + "40 Mb"},
         {f->Button1, "Request free Sw - Richiedi Sw gratuito"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.control->AccessibleName(), c.name) << c.control->Name();
         EXPECT_EQ(qmxtest::AccessibleName(*c.control), c.name) << c.control->Name();
     }
-    // The other boxes of a row share its label in the layer.
-    for (ui::TControl* box : {static_cast<ui::TControl*>(f->EdCgn1), static_cast<ui::TControl*>(f->EdCity),
-                              static_cast<ui::TControl*>(f->EdCountry)})
-        EXPECT_EQ(box->AccessibleName(), box == f->EdCgn1 ? "Name Surname/Company:" : "Address (City-Country-Citt\xE0):");
+    // The products lie inside their group, which the prompt above it describes.
+    EXPECT_EQ(f->RadioBNumariaIng->Parent(), f->RadioGroup1);
+    EXPECT_EQ(qmxtest::AccessibleDescription(*f->RadioGroup1), "Select a product: - Seleziona un prodotto");
+    for (ui::TControl* stop : ui::TabOrder(*f)) {
+        EXPECT_FALSE(stop->Invalid()) << stop->Name();
+        EXPECT_EQ(qmxtest::AccessibleDescription(*stop), "") << stop->Name();
+    }
+}
+
+// A refusal: each marked field is invalid with its reason as its description, one announcement says the
+// request was not sent and what needs attention, and the focus stays on the button.
+TEST_F(Keyboard, ARefusalIsHeardAndEachMarkedFieldSaysWhy) {
+    qmxtest::TakeAnnouncement(*f);
+    f->EdN1->SetText("Istituto Comprensivo");
+    f->EdMail->SetText("scuola.example");
+    f->Button1->SetFocus();
+    Press(TKey::Enter);
+    EXPECT_EQ(FocusedName(), "Button1");
+    EXPECT_EQ(qmxtest::TakeAnnouncement(*f),
+              "Request not sent - Richiesta non inviata. Check - Controllare: Address (Street-Via-N\xB0); "
+              "Address (City-Country-Citt\xE0): city; E-Mail (certificata); Rewrite E-Mail; Select a product: - "
+              "Seleziona un prodotto; License accepted; Privacy authorized; Answer the question. Missing @ symbol!");
+    const struct {
+        ui::TControl* control;
+        const char* reason;  // nullptr: not marked
+    } fields[] = {
+        {f->EdN1, nullptr},
+        {f->EdCgn1, nullptr},
+        {f->EdN2, "Required: street and number - Obbligatorio: via e numero"},
+        {f->EdAdr, "Required: city - Obbligatorio: citt\xE0"},
+        {f->EdMail, "Missing or wrong e-mail address - Indirizzo e-mail mancante o errato"},
+        {f->EdMail2, "Type the same e-mail address again - Riscrivere lo stesso indirizzo e-mail"},
+        {f->RadioGroup1, "Choose a product - Scegliere un prodotto"},
+        {f->RadioBNumariaIta, "Choose a product - Scegliere un prodotto"},
+        {f->CheckBoxLic, "Accept the License - Accettare la licenza"},
+        {f->CheckBoxPriv, "Authorize Privacy - Autorizzare la privacy"},
+        {f->EdRis, "Answer the question - Risolvi l'operazione"},
+    };
+    for (const auto& field : fields) {
+        EXPECT_EQ(field.control->Invalid(), field.reason != nullptr) << field.control->Name();
+        EXPECT_EQ(qmxtest::AccessibleDescription(*field.control), field.reason ? field.reason : "")
+            << field.control->Name();
+    }
+    // Typing takes the mark back, and the reason with it.
+    f->EdN2->SetText("Via Roma 1");
+    EXPECT_FALSE(f->EdN2->Invalid());
+    EXPECT_EQ(qmxtest::AccessibleDescription(*f->EdN2), "");
+
+    // A wrong answer: the consents taken back are part of the announcement.
+    FillFields();
+    Consent(f->RadioBNumariaIta);
+    qmxtest::TakeAnnouncement(*f);
+    f->EdRis->SetText("999");
+    f->Button1->SetFocus();
+    Press(TKey::Enter);
+    EXPECT_EQ(FocusedName(), "Button1");
+    EXPECT_EQ(qmxtest::TakeAnnouncement(*f),
+              "Request not sent - Richiesta non inviata. Check - Controllare: License accepted; Privacy "
+              "authorized; Answer the question. Wrong or missing answer: the License and Privacy consents were "
+              "withdrawn; tick them again for a new question - Risposta errata o mancante: consensi Licenza e "
+              "Privacy ritirati; spuntarli di nuovo per una nuova domanda.");
+}
+
+// The question is said as it is drawn, and the answer box is named with it.
+TEST_F(Keyboard, TheQuestionIsHeardAsItIsDrawn) {
+    FillFields();
+    qmxtest::Click(*f->RadioBNumariaIta);
+    qmxtest::Click(*f->CheckBoxLic);
+    qmxtest::TakeAnnouncement(*f);
+    qmxtest::Click(*f->CheckBoxPriv);
+    const std::string question = f->EdOp->Text();
+    ASSERT_FALSE(question.empty());
+    EXPECT_EQ(qmxtest::TakeAnnouncement(*f), "Question - Domanda: " + question + " =");
+    EXPECT_EQ(qmxtest::AccessibleName(*f->EdRis), "Answer the question -> " + question + " =");
+    EXPECT_EQ(qmxtest::AccessibleDescription(*f->EdRis), "Risolvi l'operazione -> " + question + " =");
+    EXPECT_EQ(FocusedName(), "EdRis");
+    // Consenting again without a new draw (the licence withdrawn) says nothing.
+    qmxtest::Click(*f->CheckBoxLic);
+    qmxtest::Click(*f->CheckBoxPriv);
+    EXPECT_EQ(qmxtest::TakeAnnouncement(*f), "");
 }
 
 }  // namespace

@@ -46,8 +46,13 @@ void ClickLater(ui::TControl& Control, std::chrono::milliseconds Delay);
 void PressKey(ui::TForm& Form, ui::TKey Key);
 void PressSpace(ui::TForm& Form);
 // What a screen reader announces for Control, read from the platform's accessibility side (Qt's
-// accessibility interface; on Windows the text of a button or box, or of the static control right
-// before an edit in the z-order).
+// accessibility interface; on Windows the control's MSAA object, AccessibleObjectFromWindow).
 std::string AccessibleName(const ui::TControl& Control);
+// What it says after the name: the accessible description.
+std::string AccessibleDescription(const ui::TControl& Control);
+// The last announcement Form's window raised since the previous call, as a screen reader gets it
+// (Qt: the notification shown; Windows: the name of the alert of EVENT_SYSTEM_ALERT), then forgotten; empty
+// when none. The first call starts listening.
+std::string TakeAnnouncement(const ui::TForm& Form);
 
 }  // namespace qmxtest

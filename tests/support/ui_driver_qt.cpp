@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <map>
 
 #include "support/offscreen_screen.h"
 #include "ui/application.h"
@@ -112,6 +113,46 @@ void PressSpace(ui::TForm& Form) { Press(Form, Qt::Key_Space); }
 std::string AccessibleName(const ui::TControl& Control) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(WidgetOf(Control));
     return accessible ? ui::qt::ToAnsi(accessible->text(QAccessible::Name)) : std::string();
+}
+
+std::string AccessibleDescription(const ui::TControl& Control) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(WidgetOf(Control));
+    return accessible ? ui::qt::ToAnsi(accessible->text(QAccessible::Description)) : std::string();
+}
+
+namespace {
+
+// Records each notification of a window as it shows.
+class TNotificationListener final : public QObject {
+public:
+    std::map<const QWidget*, std::string> Heard;
+
+protected:
+    bool eventFilter(QObject* Object, QEvent* Event) override {
+        if (Event->type() == QEvent::Show && Object->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(Object);
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            if (accessible && accessible->role() == QAccessible::Notification && widget->window())
+                Heard[widget->window()] = ui::qt::ToAnsi(accessible->text(QAccessible::Name));
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+std::string TakeAnnouncement(const ui::TForm& Form) {
+    static TNotificationListener* listener = [] {
+        auto* made = new TNotificationListener;
+        qApp->installEventFilter(made);
+        return made;
+    }();
+    QCoreApplication::processEvents();
+    const auto heard = listener->Heard.find(WidgetOf(Form));
+    if (heard == listener->Heard.end()) return std::string();
+    const std::string text = heard->second;
+    listener->Heard.erase(heard);
+    return text;
 }
 
 }  // namespace qmxtest

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <map>
 
+#include <ole2.h>
+#include <oleacc.h>
+
 #include "base/cp1252.h"
+
 #include "ui/application.h"
 #include "ui/win32/win32_backend.h"
 #include "ui/win32/win32_internal.h"
@@ -176,20 +180,72 @@ void PressKey(ui::TForm& Form, ui::TKey Key) {
 
 void PressSpace(ui::TForm& Form) { Press(Form, VK_SPACE); }
 
-std::string AccessibleName(const ui::TControl& Control) {
-    HWND window = Hwnd(Control);
-    char kind[32] = {};
-    GetClassNameA(window, kind, sizeof kind);
-    if (lstrcmpiA(kind, "Edit") != 0) return TextOf(window);
-    // An edit has no name of its own: the static control right before it in the z-order names it.
-    HWND before = GetWindow(window, GW_HWNDPREV);
-    char beforeKind[32] = {};
-    if (before) GetClassNameA(before, beforeKind, sizeof beforeKind);
-    if (lstrcmpiA(beforeKind, "Static") != 0) return std::string();
-    std::string name = TextOf(before);
-    const std::size_t first = name.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    return name.substr(first, name.find_last_not_of(' ') - first + 1);
+namespace {
+
+std::string Ansi(BSTR Text) {
+    std::string text;
+    if (Text)
+        for (const wchar_t* c = Text; *c; ++c) text += qmx::Cp1252FromUnicode(std::u32string(1, char32_t(*c)));
+    SysFreeString(Text);
+    return text;
+}
+
+// A text of Control's MSAA object, as a screen reader asks for it.
+std::string AccessibleText(const ui::TControl& Control, HRESULT (STDMETHODCALLTYPE IAccessible::*Get)(VARIANT, BSTR*)) {
+    static const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    (void)com;
+    IAccessible* accessible = nullptr;
+    const HRESULT hr = AccessibleObjectFromWindow(Hwnd(Control), DWORD(OBJID_CLIENT), __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&accessible));
+    if (FAILED(hr))
+        return "(no accessible object " + std::to_string(long(hr)) + ")";
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR text = nullptr;
+    const HRESULT got = (accessible->*Get)(self, &text);
+    accessible->Release();
+    return got == S_OK ? Ansi(text) : std::string();
+}
+
+std::map<HWND, std::string>& Alerts() {
+    static std::map<HWND, std::string> alerts;
+    return alerts;
+}
+
+void CALLBACK AlertHeard(HWINEVENTHOOK, DWORD, HWND Window, LONG Object, LONG Child, DWORD, DWORD) {
+    IAccessible* accessible = nullptr;
+    VARIANT child;
+    VariantInit(&child);
+    if (FAILED(AccessibleObjectFromEvent(Window, DWORD(Object), DWORD(Child), &accessible, &child))) return;
+    BSTR name = nullptr;
+    VARIANT role;
+    VariantInit(&role);
+    const bool alert = accessible->get_accRole(child, &role) == S_OK && role.vt == VT_I4 && role.lVal == ROLE_SYSTEM_ALERT;
+    if (accessible->get_accName(child, &name) == S_OK)
+        Alerts()[GetAncestor(Window, GA_ROOT)] = (alert ? "" : "(not an alert) ") + Ansi(name);
+    accessible->Release();
+}
+
+}  // namespace
+
+std::string AccessibleName(const ui::TControl& Control) { return AccessibleText(Control, &IAccessible::get_accName); }
+
+std::string AccessibleDescription(const ui::TControl& Control) {
+    return AccessibleText(Control, &IAccessible::get_accDescription);
+}
+
+std::string TakeAnnouncement(const ui::TForm& Form) {
+    static const HWINEVENTHOOK hook =
+        SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, AlertHeard, 0, 0, WINEVENT_OUTOFCONTEXT);
+    (void)hook;
+    Settle(50);
+    const auto heard = Alerts().find(Hwnd(Form));
+    if (heard == Alerts().end()) return std::string();
+    const std::string text = heard->second;
+    Alerts().erase(heard);
+    return text;
 }
 
 }  // namespace qmxtest

@@ -29,18 +29,24 @@ public:
     int Created = 0, Destroyed = 0, Updates = 0, Loops = 0;
     TControl* Focus = nullptr;
     std::function<void()> Pending;  // an event waiting to be handled
+    std::vector<std::string> Announced;
+    std::vector<const TControl*> AccessibleUpdates;  // the controls whose accessible name or description changed
 
     void Create(TControl& Control) override {
         ++Created;
         Control.SetNative(&Control);
     }
     void Destroy(TControl&) override { ++Destroyed; }
-    void Update(TControl&, TProperty) override { ++Updates; }
+    void Update(TControl& Control, TProperty Property) override {
+        ++Updates;
+        if (Property == TProperty::Accessible) AccessibleUpdates.push_back(&Control);
+    }
     void SetFocus(TControl& Control) override { Focus = &Control; }
     TControl* FocusedControl() override { return Focus; }
     void SelectAll(TControl&) override {}
     bool IsActive(const TForm&) override { return false; }
     TRect FrameExtent(const TForm&) override { return {0, 0, 8, 30}; }
+    void Announce(TForm&, const std::string& Text) override { Announced.push_back(Text); }
     void ProcessMessages() override {
         ++Loops;
         if (Pending) std::exchange(Pending, nullptr)();
@@ -518,6 +524,92 @@ TEST_F(Keyboard, ScreenReadersHearTheLabelElseTheCaption) {
     label.SetText("Other:");
     EXPECT_EQ(backend.Updates, updates + 2);  // the label's text, the memo's name
     EXPECT_EQ(memo.AccessibleName(), "Other:");
+}
+
+// A name of the control's own comes before its label's and its caption.
+TEST_F(Keyboard, ScreenReadersHearANameOfTheControlsOwnFirst) {
+    memo.SetAccessibleName("Memo label: notes");
+    yes.SetText("Yes");
+    yes.SetAccessibleName("Word installed: yes");
+    EXPECT_EQ(memo.AccessibleName(), "Memo label: notes");
+    EXPECT_EQ(yes.AccessibleName(), "Word installed: yes");
+    label.SetText("Other:");
+    EXPECT_EQ(memo.AccessibleName(), "Memo label: notes");
+    memo.SetAccessibleName("");
+    EXPECT_EQ(memo.AccessibleName(), "Other:");
+    EXPECT_EQ(backend.AccessibleUpdates, (std::vector<const TControl*>{&memo, &yes, &memo}));
+}
+
+// An entry is invalid while one of its marks is set; its description is then the reasons of the marks
+// that are set, each once, in the order given, and the back end hears of every change of that.
+TEST_F(Layer, AMarkedEntryIsInvalidWithItsReasonsAsItsDescription) {
+    TLabel& rowLabel = form.Add<TLabel>("Label1");
+    TLabel& groupLabel = form.Add<TLabel>("Label2");
+    TEdit& edit = form.Add<TEdit>("Edit1");
+    TCheckBox& box = form.Add<TCheckBox>("CheckBox1");
+    edit.SetAccessibleDescription("the school's name");
+    edit.AddMark(rowLabel, "Required");
+    edit.AddMark(groupLabel, "Required");
+    edit.AddMark(groupLabel, "Too short");
+    edit.AddMark(groupLabel, "Short");  // a reason that another holds is a reason of its own
+    box.AddMark(box, "Tick it");
+    backend.AccessibleUpdates.clear();
+
+    const struct {
+        TControl* mark;
+        TColor colour;
+        bool invalid;
+        const char* description;
+        bool told;  // the back end hears of the edit's change
+    } steps[] = {
+        {&rowLabel, clBtnFace, false, "the school's name", false},  // a colour, but no mark
+        {&rowLabel, clRed, true, "Required", true},
+        {&groupLabel, clRed, true, "Required; Too short; Short", true},
+        {&rowLabel, clBtnFace, true, "Required; Too short; Short", true},
+        {&groupLabel, clNavy, false, "the school's name", true},
+        {&groupLabel, clWhite, false, "the school's name", false},
+    };
+    for (const auto& step : steps) {
+        backend.AccessibleUpdates.clear();
+        step.mark->SetColor(step.colour);
+        EXPECT_EQ(edit.Invalid(), step.invalid) << step.description;
+        EXPECT_EQ(edit.AccessibleDescription(), step.description);
+        EXPECT_EQ(backend.AccessibleUpdates, step.told ? std::vector<const TControl*>{&edit}
+                                                       : std::vector<const TControl*>{});
+    }
+    // A check box is its own mark.
+    Mark(box);
+    EXPECT_TRUE(box.Invalid());
+    EXPECT_EQ(box.AccessibleDescription(), "Tick it");
+    EXPECT_EQ(backend.AccessibleUpdates, std::vector<const TControl*>{&box});
+    Unmark(box);
+    EXPECT_FALSE(box.Invalid());
+}
+
+// A mark on another form that goes first leaves no trace behind it; the form's announcements reach
+// the back end with the form.
+TEST_F(Layer, MarksOutliveNothingAndAnnouncementsReachTheBackEnd) {
+    TEdit& edit = form.Add<TEdit>("Edit1");
+    {
+        TForm other{application, "Form2"};
+        TLabel& mark = other.Add<TLabel>("Label1");
+        edit.AddMark(mark, "Required");
+        Mark(mark);
+        EXPECT_TRUE(edit.Invalid());
+    }
+    EXPECT_FALSE(edit.Invalid());
+    EXPECT_EQ(edit.AccessibleDescription(), "");
+    {
+        TForm other{application, "Form2"};
+        TEdit& field = other.Add<TEdit>("Edit1");
+        TLabel& mark = form.Add<TLabel>("Label1");
+        field.AddMark(mark, "Required");
+        Mark(mark);
+        EXPECT_TRUE(field.Invalid());
+    }
+    form.Controls().back()->SetColor(clBtnFace);  // the mark, whose field is gone: nothing to tell
+    form.Announce("Request not sent");
+    EXPECT_EQ(backend.Announced, std::vector<std::string>{"Request not sent"});
 }
 
 }  // namespace

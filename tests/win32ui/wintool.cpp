@@ -8,9 +8,17 @@
 //   wintool OUT box CAPTION             the text of the message box CAPTION, as UTF-8
 //   wintool OUT read-request FILE PASS  the request file's lines decrypted with the engines (PASS: a file
 //                                       whose bytes are the passphrase)
+//   wintool OUT names TITLE             what a screen reader names each visible control of the window
+//                                       that takes the focus (MSAA: AccessibleObjectFromWindow, get_accName),
+//                                       one a line, UTF-8
+//   wintool OUT alert TITLE CAPTION     presses the window's button CAPTION and writes the name of the
+//                                       first alert (EVENT_SYSTEM_ALERT) the window raises, UTF-8
 // Results go to the file OUT (a program started on a Wine desktop has no reliable standard output).
 // Exit status 0 on success, 1 when the window is not there (yet), 2 on a usage error.
 #include <windows.h>
+
+#include <ole2.h>
+#include <oleacc.h>
 
 #include <cstdio>
 #include <fstream>
@@ -75,6 +83,63 @@ bool Shot(HWND Window, const char* File) {
     return Write(File, bytes);
 }
 
+std::string Utf8(BSTR Text) {
+    std::string text;
+    if (!Text) return text;
+    const int length = WideCharToMultiByte(CP_UTF8, 0, Text, -1, nullptr, 0, nullptr, nullptr);
+    if (length > 1) {
+        text.resize(std::size_t(length));
+        WideCharToMultiByte(CP_UTF8, 0, Text, -1, text.data(), length, nullptr, nullptr);
+        text.resize(std::size_t(length - 1));
+    }
+    SysFreeString(Text);
+    return text;
+}
+
+std::string NameOf(IAccessible* Accessible, VARIANT Child) {
+    BSTR name = nullptr;
+    return Accessible->get_accName(Child, &name) == S_OK ? Utf8(name) : std::string();
+}
+
+BOOL CALLBACK AddName(HWND Child, LPARAM Names) {
+    if (!IsWindowVisible(Child) || !(GetWindowLongA(Child, GWL_STYLE) & WS_TABSTOP)) return TRUE;
+    IAccessible* accessible = nullptr;
+    // __uuidof: mingw's IID_IAccessible symbol does not hold the GUID.
+    if (FAILED(AccessibleObjectFromWindow(Child, DWORD(OBJID_CLIENT), __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&accessible))))
+        return TRUE;
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    *reinterpret_cast<std::string*>(Names) += NameOf(accessible, self) + "\n";
+    accessible->Release();
+    return TRUE;
+}
+
+HWND gAlerting = nullptr;
+std::string gAlert;
+
+void CALLBACK AlertHeard(HWINEVENTHOOK, DWORD, HWND Window, LONG Object, LONG Child, DWORD, DWORD) {
+    if (!gAlert.empty() || GetAncestor(Window, GA_ROOT) != gAlerting) return;
+    IAccessible* accessible = nullptr;
+    VARIANT child;
+    VariantInit(&child);
+    if (FAILED(AccessibleObjectFromEvent(Window, DWORD(Object), DWORD(Child), &accessible, &child))) return;
+    gAlert = NameOf(accessible, child);
+    accessible->Release();
+}
+
+HWND FindButton(HWND Parent, const char* Caption) {
+    for (HWND child = FindWindowExA(Parent, nullptr, nullptr, nullptr); child; child = FindWindowExA(Parent, child, nullptr, nullptr)) {
+        char text[256] = {};
+        GetWindowTextA(child, text, sizeof text);
+        if (std::string(text) == Caption) return child;
+        if (HWND inside = FindButton(child, Caption)) return inside;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,5 +188,24 @@ int main(int argc, char** argv) {
         return Write(out, text) ? 0 : 2;
     }
     if (command == "shot" && argc == 5) return Shot(window, argv[4]) ? 0 : 2;
+    if (command == "names" || command == "alert") CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (command == "names") {
+        std::string names;
+        EnumChildWindows(window, AddName, reinterpret_cast<LPARAM>(&names));
+        return Write(out, names) ? 0 : 2;
+    }
+    if (command == "alert" && argc == 5) {
+        HWND button = FindButton(window, argv[4]);
+        if (!button) return 1;
+        gAlerting = window;
+        SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, AlertHeard, 0, 0, WINEVENT_OUTOFCONTEXT);
+        PostMessageA(button, BM_CLICK, 0, 0);
+        for (const ULONGLONG end = GetTickCount64() + 20000; gAlert.empty() && GetTickCount64() < end;) {
+            MSG message;
+            while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+            Sleep(20);
+        }
+        return !gAlert.empty() && Write(out, gAlert) ? 0 : 1;
+    }
     return 2;
 }

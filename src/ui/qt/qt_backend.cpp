@@ -151,12 +151,19 @@ void TQtCore::Update(TControl& Control, TProperty Property) {
         case TProperty::Items:
         case TProperty::ItemIndex: peer.Show(Property); break;
         case TProperty::Order: widget.raise(); break;
-        case TProperty::Label: {
-            // A label's buddy is announced by its text; the name is set as well for the controls that
-            // share a row's label.
+        case TProperty::Label:
+        case TProperty::Accessible: {
+            ShowAccessible(widget, Control);
+            // Screen readers say a label's buddy by the label's text, before its name: the first control
+            // a label names is its buddy while it has no name of its own.
             const TLabel* label = Control.LabelledBy();
-            widget.setAccessibleName(label ? FromAnsi(Control.AccessibleName()) : QString());
-            if (label && label->Labelled().front() == &Control) static_cast<QLabel*>(WidgetOf(*label))->setBuddy(&widget);
+            if (!label || label->Labelled().front() != &Control) break;
+            auto& tag = *static_cast<QLabel*>(WidgetOf(*label));
+            const bool labelsIt = FromAnsi(label->Text()).trimmed() == FromAnsi(Control.AccessibleName());
+            if (labelsIt)
+                tag.setBuddy(&widget);
+            else if (tag.buddy() == &widget)
+                tag.setBuddy(nullptr);
             break;
         }
     }
@@ -230,6 +237,8 @@ TRect TQtBackend::FrameExtent(const TForm& Form) {
     const QSize frame = window->frameGeometry().size() - window->size();
     return {0, 0, frame.width(), frame.height()};
 }
+
+void TQtBackend::Announce(TForm& Form, const std::string& Text) { qt::Announce(*WidgetOf(Form), Text); }
 
 void TQtBackend::ProcessMessages() { QCoreApplication::processEvents(); }
 

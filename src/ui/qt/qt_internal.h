@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "ui/backend.h"
 
@@ -28,6 +29,11 @@ TControl* ControlOf(const QObject* Widget);
 std::unique_ptr<QObject> WatchFocus(const TBackend& Backend);
 // Hands the keys of the layer's navigation, pressed in a form's window, to the layer.
 std::unique_ptr<QObject> FilterKeys();
+
+// Gives Widget the name and description a screen reader is to say of Control (ui/qt/qt_accessible.cpp).
+void ShowAccessible(QWidget& Widget, const TControl& Control);
+// Has the screen reader say Text now, as a notification of Window.
+void Announce(QWidget& Window, const std::string& Text);
 
 // What the back end does for one kind of control: makes its widget (and connects the widget's signals
 // to the control's reports), and shows the properties whose meaning depends on the kind.

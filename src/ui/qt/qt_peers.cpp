@@ -208,13 +208,19 @@ public:
     TCheckPeer(TQtCore& Core, TBoxClass& Button) : TPeer(Core, Button), fButton(Button) {}
     QWidget* Make(QWidget* Parent) override {
         auto* button = new TBox(Parent);
-        button->setAutoExclusive(false);
         QObject::connect(button, &QAbstractButton::clicked, button, [this] { fButton.UserClicked(); });
         return button;
     }
     void ShowText() override { As<QAbstractButton>().setText(FromAnsi(fButton.Text())); }
     void Show(TProperty Property) override {
-        if (Property == TProperty::Checked) As<QAbstractButton>().setChecked(fButton.Checked());
+        if (Property != TProperty::Checked) return;
+        // A radio button stays exclusive, so screen readers hear it as one choice among its group's; Qt
+        // keeps the checked one of a group from being unchecked, which the layer does (a new form, say).
+        auto& button = As<QAbstractButton>();
+        const bool exclusive = button.autoExclusive();
+        if (!fButton.Checked()) button.setAutoExclusive(false);
+        button.setChecked(fButton.Checked());
+        button.setAutoExclusive(exclusive);
     }
 
 private:

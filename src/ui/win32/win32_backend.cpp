@@ -10,6 +10,7 @@
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/win32/win32_accessible.h"
 #include "ui/win32/win32_containers.h"
 #include "ui/win32/win32_peers.h"
 
@@ -42,9 +43,16 @@ int SystemDpi() {
 
 TControl* ControlOf(HWND Window) { return Window ? static_cast<TControl*>(GetPropA(Window, ControlProp)) : nullptr; }
 
-void Link(HWND Window, TControl& Control) { SetPropA(Window, ControlProp, &Control); }
+void Link(HWND Window, TControl& Control) {
+    SetPropA(Window, ControlProp, &Control);
+    if (Control.Parent()) ServeAccessible(Window);
+}
 
-void Unlink(HWND Window) { RemovePropA(Window, ControlProp); }
+void Unlink(HWND Window) {
+    ForgetNameTag(Window);
+    StopServingAccessible(Window);
+    RemovePropA(Window, ControlProp);
+}
 
 void MarkSystemBox(HWND Window) { SetPropA(Window, SystemBoxProp, reinterpret_cast<HANDLE>(1)); }
 
@@ -142,8 +150,17 @@ void TWin32Core::Update(TControl& Control, TProperty Property) {
         case TProperty::Order:
             SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             Placement.PlaceLabelBefore(Control);
+            PlaceNameTag(Control);
             break;
-        case TProperty::Label: Placement.PlaceLabelBefore(Control); break;
+        case TProperty::Label:
+            Placement.PlaceLabelBefore(Control);
+            PlaceNameTag(Control);
+            AccessibleChanged(Control);
+            break;
+        case TProperty::Accessible:
+            PlaceNameTag(Control);
+            AccessibleChanged(Control);
+            break;
     }
 }
 
@@ -209,6 +226,8 @@ TRect TWin32Backend::FrameExtent(const TForm& Form) {
     const RECT frame = FrameOf(FormStyle(Form));
     return {0, 0, Unscaled(frame.right - frame.left), Unscaled(frame.bottom - frame.top)};
 }
+
+void TWin32Backend::Announce(TForm& Form, const std::string& Text) { win32::Announce(Hwnd(Form), Text); }
 
 void TWin32Backend::ProcessMessages() { fCore->Loop.ProcessMessages(); }
 

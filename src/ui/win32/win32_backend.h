@@ -31,6 +31,7 @@ public:
     void SelectAll(TControl& Edit) override;
     bool IsActive(const TForm& Form) override;
     TRect FrameExtent(const TForm& Form) override;
+    void Announce(TForm& Form, const std::string& Text) override;
     void ProcessMessages() override;
     int Run() override;
     void Quit(int ExitCode) override;
