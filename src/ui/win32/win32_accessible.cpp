@@ -4,7 +4,6 @@
 #include <ole2.h>
 #include <oleacc.h>
 
-#include "base/cp1252.h"
 #include "ui/controls.h"
 #include "ui/win32/win32_internal.h"
 
@@ -15,12 +14,6 @@ namespace {
 constexpr UINT_PTR AccessibleSubclass = 2;
 constexpr const char* AnnouncerProp = "QmxAnnouncer";
 constexpr const char* NameTagProp = "QmxNameTag";
-
-std::wstring Wide(const std::string& Ansi) {
-    std::wstring text;
-    for (char32_t c : qmx::UnicodeFromCp1252(Ansi)) text += wchar_t(c);  // Windows-1252 lies in the BMP
-    return text;
-}
 
 // oleacc, loaded on first use: the program starts without it, and a screen reader's request loads it.
 struct TOleacc {
@@ -52,7 +45,7 @@ bool IsSelf(const VARIANT& Child) { return Child.vt == VT_I4 && Child.lVal == CH
 
 HRESULT Answer(const std::string& Text, BSTR* Out) {
     if (!Out) return E_INVALIDARG;
-    const std::wstring text = Wide(Text);
+    const std::wstring text = WideFromAnsi(Text);
     *Out = SysAllocStringLen(text.data(), UINT(text.size()));
     return *Out ? S_OK : E_OUTOFMEMORY;
 }
@@ -208,7 +201,7 @@ void PlaceNameTag(const TControl& Control) {
         if (!tag) return;
         SetPropA(box, NameTagProp, tag);
     }
-    SetWindowTextW(tag, Wide(Control.AccessibleName()).c_str());
+    SetWindowTextW(tag, WideFromAnsi(Control.AccessibleName()).c_str());
     if (GetWindow(box, GW_HWNDPREV) != tag) {
         HWND above = GetWindow(box, GW_HWNDPREV);
         SetWindowPos(tag, above ? above : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -232,7 +225,7 @@ void Announce(HWND Form, const std::string& Text) {
         SetWindowPos(announcer, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         ServeAccessible(announcer);
     }
-    SetWindowTextW(announcer, Wide(Text).c_str());
+    SetWindowTextW(announcer, WideFromAnsi(Text).c_str());
     NotifyWinEvent(EVENT_SYSTEM_ALERT, announcer, OBJID_CLIENT, CHILDID_SELF);
 }
 
