@@ -11,12 +11,16 @@
 #include <cstdint>
 #include <utility>
 
+// Eighty rounds make one long function; the compiler would call it out of line with the variables in
+// memory, where every round's chain would run through a store and a load.
+#define QMX_SHA1_INLINE [[gnu::always_inline]] inline
+
 namespace sha1::rounds {
 
 inline constexpr uint32_t K[4] = {0x5A827999, 0x6ED9EBA1, 0x8F1BBCDC, 0xCA62C1D6};
 
 template <int t>
-inline uint32_t F(uint32_t b, uint32_t c, uint32_t d) {
+QMX_SHA1_INLINE uint32_t F(uint32_t b, uint32_t c, uint32_t d) {
     if constexpr (t < 20) {
         return d ^ (b & (c ^ d));  // choose
     } else if constexpr (t >= 40 && t < 60) {
@@ -28,7 +32,7 @@ inline uint32_t F(uint32_t b, uint32_t c, uint32_t d) {
 
 // Round t with its schedule word plus constant.
 template <int t>
-inline void Round(uint32_t (&v)[5], uint32_t WK) {
+QMX_SHA1_INLINE void Round(uint32_t (&v)[5], uint32_t WK) {
     constexpr int a = (5 - t % 5) % 5, b = (a + 1) % 5, c = (a + 2) % 5, d = (a + 3) % 5, e = (a + 4) % 5;
     v[e] = std::rotl(v[a], 5) + (v[e] + WK + F<t>(v[b], v[c], v[d]));
     v[b] = std::rotl(v[b], 30);
@@ -36,7 +40,7 @@ inline void Round(uint32_t (&v)[5], uint32_t WK) {
 
 // Rounds First .. First + sizeof...(i) - 1 with WK(t) giving each round's word plus constant.
 template <int First, class Words, int... i>
-inline void Run(uint32_t (&v)[5], Words&& WK, std::integer_sequence<int, i...>) {
+QMX_SHA1_INLINE void Run(uint32_t (&v)[5], Words&& WK, std::integer_sequence<int, i...>) {
     (Round<First + i>(v, WK.template operator()<First + i>()), ...);
 }
 
