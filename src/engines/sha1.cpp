@@ -18,8 +18,8 @@ void CompressPortable(uint32_t* H, const uint8_t* Blocks, std::size_t Count) {
     // The schedule in a ring of sixteen words: W[t] = rotl1(W[t-3] ^ W[t-8] ^ W[t-14] ^ W[t-16]) takes the
     // place of W[t-16].
     uint32_t W[16];
+    uint32_t h[5] = {H[0], H[1], H[2], H[3], H[4]}, v[5] = {h[0], h[1], h[2], h[3], h[4]};
     for (; Count > 0; --Count, Blocks += 64) {
-        uint32_t v[5] = {H[0], H[1], H[2], H[3], H[4]};
         auto WK = [&]<int t>() -> uint32_t {
             if constexpr (t < 16) {
                 W[t] = qmx::load32_be(Blocks + 4 * t);
@@ -29,9 +29,11 @@ void CompressPortable(uint32_t* H, const uint8_t* Blocks, std::size_t Count) {
             return W[t & 15] + rounds::K[t / 20];
         };
         rounds::Run<0>(v, WK, std::make_integer_sequence<int, 80>{});
-        rounds::Fold(H, v);
+        rounds::Fold(h, v);
     }
+    std::memcpy(H, h, sizeof h);
     qmx::wipe_object(W, 0);
+    qmx::wipe_object(v, 0);
 }
 
 }  // namespace sha1

@@ -44,9 +44,11 @@ QMX_SHA1_INLINE void Run(uint32_t (&v)[5], Words&& WK, std::integer_sequence<int
     (Round<First + i>(v, WK.template operator()<First + i>()), ...);
 }
 
-// Adds the block's result into the chaining words.
-inline void Fold(uint32_t* H, const uint32_t (&v)[5]) {
-    for (int i = 0; i < 5; ++i) H[i] += v[i];
+// Adds the block's result into the chaining words, and starts the next block's variables from them. The
+// chaining words stay in local variables over all the blocks: the caller's H might share memory with the
+// stored schedule words, so the compiler would store and load it again at every block.
+QMX_SHA1_INLINE void Fold(uint32_t (&h)[5], uint32_t (&v)[5]) {
+    for (int i = 0; i < 5; ++i) v[i] = h[i] += v[i];
 }
 
 }  // namespace sha1::rounds

@@ -18,6 +18,7 @@
 
 #include <immintrin.h>
 
+#include <cstring>
 #include <utility>
 
 #include "engines/base.h"
@@ -89,13 +90,15 @@ void CompressSsse3(uint32_t* H, const uint8_t* Blocks, std::size_t Count) {
     alignas(16) uint32_t WK[2][80];
     __m128i W[8];
     if (Count > 0) FirstGroups(W, WK[0], Blocks, std::make_integer_sequence<int, 4>{});
+    uint32_t h[5] = {H[0], H[1], H[2], H[3], H[4]}, v[5] = {h[0], h[1], h[2], h[3], h[4]};
     for (std::size_t n = 0; n < Count; ++n, Blocks += 64) {
-        uint32_t v[5] = {H[0], H[1], H[2], H[3], H[4]};
         Block(v, W, WK[n % 2], Blocks, WK[(n + 1) % 2], n + 1 < Count ? Blocks + 64 : nullptr,
               std::make_integer_sequence<int, 20>{});
-        rounds::Fold(H, v);
+        rounds::Fold(h, v);
     }
+    std::memcpy(H, h, sizeof h);
     qmx::wipe_object(WK, 0);
+    qmx::wipe_object(v, 0);
     qmx::wipe_object(W, 0);
 }
 
