@@ -34,7 +34,8 @@ void PathBench(benchmark::State& state, void (*Compress)(uint32_t*, const uint8_
 
 const bool Registered = [] {
     for (const auto& P : Paths)
-        if (P.Has) benchmark::RegisterBenchmark((std::string("Sha1Path/") + P.Name).c_str(), PathBench, P.Compress);
+        if (P.Has)
+            benchmark::RegisterBenchmark((std::string("Sha1Path/") + P.Name).c_str(), PathBench, P.Compress);
     return true;
 }();
 

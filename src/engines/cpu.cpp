@@ -11,7 +11,8 @@ namespace qmx::cpu {
 namespace {
 
 struct Features {
-    bool Aes = false, Sha = false, Sse2 = false, Ssse3 = false, Avx2 = false, Vaes256 = false, Vaes512 = false;
+    bool Aes = false, Sha = false, Sse2 = false, Ssse3 = false, Avx2 = false, Vaes256 = false,
+         Vaes512 = false;
 };
 
 bool AuthenticAmd() {

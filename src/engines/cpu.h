@@ -20,7 +20,8 @@ enum Feature : unsigned {
     Vaes512 = 1u << 6,
 };
 
-// Whether the fast path may run: the processor has the instructions and they are not masked. Cheap enough to ask once per call of a block or compression function.
+// Whether the fast path may run: the processor has the instructions and they are not masked. Cheap enough to
+// ask once per call of a block or compression function.
 bool UseAesNi();
 bool UseShaNi();
 bool UseSse2();  // every x86-64 has it, not every 32-bit x86; the portable code stands beside it

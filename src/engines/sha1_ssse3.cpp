@@ -28,7 +28,9 @@ namespace sha1 {
 
 namespace {
 
-inline __m128i Rotl(__m128i x, int n) { return _mm_or_si128(_mm_slli_epi32(x, n), _mm_srli_epi32(x, 32 - n)); }
+inline __m128i Rotl(__m128i x, int n) {
+    return _mm_or_si128(_mm_slli_epi32(x, n), _mm_srli_epi32(x, 32 - n));
+}
 
 // Schedule words 4g..4g+3 into W[g % 8], the first in the lowest lane, and their sums with the round
 // constant into WK[4g..4g+3]. Groups 4 to 7 follow the definition, W[t] = rotl1(W[t-3] ^ W[t-8] ^ W[t-14]
@@ -80,7 +82,8 @@ inline void Block(uint32_t (&v)[5], __m128i (&W)[8], uint32_t* WK, const uint8_t
 }
 
 template <int... g>
-inline void FirstGroups(__m128i (&W)[8], uint32_t* WK, const uint8_t* Data, std::integer_sequence<int, g...>) {
+inline void FirstGroups(__m128i (&W)[8], uint32_t* WK, const uint8_t* Data,
+                        std::integer_sequence<int, g...>) {
     (Group<g>(W, WK, Data), ...);
 }
 

@@ -92,7 +92,8 @@ public:
     void WriteBehind() {
         Guarded([this](std::unique_lock<Monitor>& Lock) {
             while (!(fEnd && fWritten == fRead)) {
-                fMonitor.Wait(Lock, [this] { return Quit() || fWritten < fWorked || (fEnd && fWritten == fRead); });
+                fMonitor.Wait(Lock,
+                              [this] { return Quit() || fWritten < fWorked || (fEnd && fWritten == fRead); });
                 if (Quit()) return;
                 if (fWritten == fWorked) continue;
                 const uint64_t s = fWritten;

@@ -24,13 +24,15 @@ using namespace qmxtest;
 
 namespace {
 
-// The portable code, or one of an entry's fast paths with the features of the wider ones after it masked.
+// A path of an entry: its number in the entry's FastPaths, taken with the features of the wider paths
+// after it masked, or Portable.
 constexpr int Portable = -1;
 
 unsigned MaskFor(const AlgorithmEntry& Entry, int Path) {
     if (Path == Portable) return ~0u;
     unsigned masked = 0;
-    for (std::size_t i = std::size_t(Path) + 1; i < Entry.FastPaths.size(); ++i) masked |= Entry.FastPaths[i].Features;
+    for (std::size_t i = std::size_t(Path) + 1; i < Entry.FastPaths.size(); ++i)
+        masked |= Entry.FastPaths[i].Features;
     return masked;
 }
 
@@ -43,7 +45,9 @@ public:
     UsePath& operator=(const UsePath&) = delete;
 };
 
-bool HasPath(const AlgorithmEntry& Entry, int Path) { return Path == Portable || Entry.FastPaths[std::size_t(Path)].Has(); }
+bool HasPath(const AlgorithmEntry& Entry, int Path) {
+    return Path == Portable || Entry.FastPaths[std::size_t(Path)].Has();
+}
 
 // "Portable", or the path's name in letters and digits.
 std::string PathText(const AlgorithmEntry& Entry, int Path) {
@@ -132,7 +136,8 @@ TEST_P(CipherPaths, PublishedBlocksAloneAndInterleaved) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, CipherPaths, ::testing::ValuesIn(EntryPaths(AlgorithmKind::Cipher)), EntryPathName);
+INSTANTIATE_TEST_SUITE_P(, CipherPaths, ::testing::ValuesIn(EntryPaths(AlgorithmKind::Cipher)),
+                         EntryPathName);
 
 class RijndaelPaths : public OnEntryPath<::testing::TestWithParam<EntryPath>> {};
 
@@ -263,7 +268,8 @@ TEST(HashPathsAgree, EveryLengthAroundTheBlocks) {
                     UsePath p(*entry, Portable);
                     portable = HashHex(*entry, part);
                 }
-                ASSERT_EQ(fast, portable) << entry->Algorithm << " " << PathText(*entry, path) << ", " << n << " bytes";
+                ASSERT_EQ(fast, portable)
+                    << entry->Algorithm << " " << PathText(*entry, path) << ", " << n << " bytes";
             }
         });
     }

@@ -1,13 +1,13 @@
 // The pipeline's lock and condition on this platform's own primitives: a value handed back and forth
 // between two threads, each waiting for its turn, arrives at every step and in order; a wait for a
 // condition that already holds returns at once.
+#include "platform/monitor.h"
+
 #include <gtest/gtest.h>
 
 #include <mutex>
 #include <thread>
 #include <vector>
-
-#include "platform/monitor.h"
 
 namespace {
 
