@@ -11,7 +11,8 @@ namespace qmx::cpu {
 namespace {
 
 struct Features {
-    bool Aes = false, Sha = false, Sse2 = false, Avx2 = false, Vaes256 = false, Vaes512 = false;
+    bool Aes = false, Sha = false, Sse2 = false, Ssse3 = false, Avx2 = false, Vaes256 = false,
+         Vaes512 = false;
 };
 
 bool AuthenticAmd() {
@@ -31,6 +32,7 @@ Features Detect() {
     // Leaf 1: AES-NI, and SSSE3 / SSE4.1 for the byte shuffles and lane extracts beside it.
     if (__get_cpuid(1, &a, &b, &c, &d)) {
         f.Sse2 = d & bit_SSE2;
+        f.Ssse3 = f.Sse2 && (c & bit_SSSE3);
         const bool sse = (c & bit_SSSE3) && (c & bit_SSE4_1);
         f.Aes = sse && (c & bit_AES);
         // The 256-bit registers need the operating system's support too: XGETBV says whether it
@@ -59,22 +61,27 @@ const Features& Detected() {
     return f;
 }
 
-std::atomic<bool> Forced{false};
+std::atomic<unsigned> Masked{0};
+
+bool Use(bool Has, Feature F) { return Has && !(Masked.load(std::memory_order_relaxed) & F); }
 
 }  // namespace
 
 bool HasAesNi() { return Detected().Aes; }
 bool HasShaNi() { return Detected().Sha; }
 bool HasSse2() { return Detected().Sse2; }
+bool HasSsse3() { return Detected().Ssse3; }
 bool HasAvx2() { return Detected().Avx2; }
 bool HasVaes256() { return Detected().Vaes256; }
 bool HasVaes512() { return Detected().Vaes512; }
-bool UseAesNi() { return Detected().Aes && !Forced.load(std::memory_order_relaxed); }
-bool UseShaNi() { return Detected().Sha && !Forced.load(std::memory_order_relaxed); }
-bool UseSse2() { return Detected().Sse2 && !Forced.load(std::memory_order_relaxed); }
-bool UseAvx2() { return Detected().Avx2 && !Forced.load(std::memory_order_relaxed); }
-bool UseVaes256() { return Detected().Vaes256 && !Forced.load(std::memory_order_relaxed); }
-bool UseVaes512() { return Detected().Vaes512 && !Forced.load(std::memory_order_relaxed); }
-void ForcePortable(bool Portable) { Forced.store(Portable, std::memory_order_relaxed); }
+bool UseAesNi() { return Use(Detected().Aes, AesNi); }
+bool UseShaNi() { return Use(Detected().Sha, ShaNi); }
+bool UseSse2() { return Use(Detected().Sse2, Sse2); }
+bool UseSsse3() { return Use(Detected().Ssse3, Ssse3); }
+bool UseAvx2() { return Use(Detected().Avx2, Avx2); }
+bool UseVaes256() { return Use(Detected().Vaes256, Vaes256); }
+bool UseVaes512() { return Use(Detected().Vaes512, Vaes512); }
+void ForcePortable(bool Portable) { Mask(Portable ? ~0u : 0u); }
+void Mask(unsigned Features) { Masked.store(Features, std::memory_order_relaxed); }
 
 }  // namespace qmx::cpu

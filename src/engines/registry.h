@@ -40,11 +40,14 @@ struct KeyRule {
     int32_t FromBits = 8;
 };
 
-// A processor-specific path beside an algorithm's portable code: its name and whether this processor has
-// its instructions (the engine takes the widest it has unless qmx::cpu::ForcePortable).
+// A processor-specific path beside an algorithm's portable code: its name, whether this processor has
+// its instructions and the features it uses (qmx::cpu::Feature bits). An algorithm lists its paths from
+// the narrowest to the widest and takes the widest this processor has; masking the features of the paths
+// after one (qmx::cpu::Mask) leaves that one, as on a processor whose widest path it is.
 struct FastPath {
     const char* Name;
     bool (*Has)();
+    unsigned Features;
 };
 
 struct AlgorithmEntry {
@@ -85,9 +88,12 @@ constexpr KeyRule PadTo(int32_t a, int32_t b = 0, int32_t c = 0, int32_t FromBit
     return {KeyRule::ZeroPadded, {a, b, c}, FromBits};
 }
 
-inline constexpr FastPath RijndaelPaths[] = {{"AES-NI", qmx::cpu::HasAesNi}, {"VAES", qmx::cpu::HasVaes256}};
-inline constexpr FastPath IdeaPaths[] = {{"SSE2", qmx::cpu::HasSse2}, {"AVX2", qmx::cpu::HasAvx2}};
-inline constexpr FastPath Sha1Paths[] = {{"SHA-NI", qmx::cpu::HasShaNi}};
+inline constexpr FastPath RijndaelPaths[] = {{"AES-NI", qmx::cpu::HasAesNi, qmx::cpu::AesNi},
+                                             {"VAES", qmx::cpu::HasVaes256, qmx::cpu::Vaes256 | qmx::cpu::Vaes512}};
+inline constexpr FastPath IdeaPaths[] = {{"SSE2", qmx::cpu::HasSse2, qmx::cpu::Sse2},
+                                         {"AVX2", qmx::cpu::HasAvx2, qmx::cpu::Avx2}};
+inline constexpr FastPath Sha1Paths[] = {{"SSSE3", qmx::cpu::HasSsse3, qmx::cpu::Ssse3},
+                                         {"SHA-NI", qmx::cpu::HasShaNi, qmx::cpu::ShaNi}};
 
 // In the order of the form: ciphers first, then hashes.
 inline constexpr AlgorithmEntry Registry[] = {

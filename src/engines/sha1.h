@@ -9,9 +9,11 @@
 
 namespace sha1 {
 
-// The compression function over Count 64-byte blocks, H the five chaining words: portable, and with the
-// SHA instructions (sha1_shani.cpp) for processors that have them (see engines/cpu.h).
+// The compression function over Count 64-byte blocks, H the five chaining words: portable; with the
+// message schedule in SSSE3 vectors (sha1_ssse3.cpp); with the SHA instructions (sha1_shani.cpp); each
+// for processors that have its instructions (see engines/cpu.h).
 void CompressPortable(uint32_t* H, const uint8_t* Blocks, std::size_t Count);
+void CompressSsse3(uint32_t* H, const uint8_t* Blocks, std::size_t Count);
 void CompressShaNi(uint32_t* H, const uint8_t* Blocks, std::size_t Count);
 
 }  // namespace sha1

@@ -1,7 +1,6 @@
 #include "workbench/file_pipeline.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -10,6 +9,7 @@
 #include <thread>
 
 #include "engines/base.h"
+#include "platform/monitor.h"
 
 namespace qmx::workbench {
 
@@ -72,9 +72,9 @@ public:
 
     // Reads into free buffers until the end of the file, an error, or Stop.
     void ReadAhead() {
-        Guarded([this](std::unique_lock<std::mutex>& Lock) {
+        Guarded([this](std::unique_lock<Monitor>& Lock) {
             while (!fEnd) {
-                fChanged.wait(Lock, [this] { return Quit() || fRead < fWritten + PipeBuffers; });
+                fMonitor.Wait(Lock, [this] { return Quit() || fRead < fWritten + PipeBuffers; });
                 if (Quit()) return;
                 const uint64_t s = fRead;
                 Lock.unlock();
@@ -83,16 +83,17 @@ public:
                 fSizes[s % PipeBuffers] = n;
                 fEnd = n < PipeStep;
                 ++fRead;
-                fChanged.notify_all();
+                fMonitor.WakeAll();
             }
         });
     }
 
     // Writes finished buffers until the last one, an error, or Stop.
     void WriteBehind() {
-        Guarded([this](std::unique_lock<std::mutex>& Lock) {
+        Guarded([this](std::unique_lock<Monitor>& Lock) {
             while (!(fEnd && fWritten == fRead)) {
-                fChanged.wait(Lock, [this] { return Quit() || fWritten < fWorked || (fEnd && fWritten == fRead); });
+                fMonitor.Wait(Lock,
+                              [this] { return Quit() || fWritten < fWorked || (fEnd && fWritten == fRead); });
                 if (Quit()) return;
                 if (fWritten == fWorked) continue;
                 const uint64_t s = fWritten;
@@ -100,7 +101,7 @@ public:
                 fOut->Write(fMemory.Buffer(s), fSizes[s % PipeBuffers]);
                 Lock.lock();
                 ++fWritten;
-                fChanged.notify_all();
+                fMonitor.WakeAll();
             }
         });
     }
@@ -110,30 +111,30 @@ public:
         for (uint64_t s = 0;; ++s) {
             std::size_t Size;
             {
-                std::unique_lock Lock(fMutex);
-                fChanged.wait(Lock, [&] { return fError || s < fRead; });
+                std::unique_lock Lock(fMonitor);
+                fMonitor.Wait(Lock, [&] { return fError || s < fRead; });
                 if (fError) return;
                 Size = fSizes[s % PipeBuffers];
             }
             Chunks(fMemory.Buffer(s), Size);
             {
-                std::lock_guard Lock(fMutex);
+                std::lock_guard Lock(fMonitor);
                 ++fWorked;
                 if (!fOut) fWritten = fWorked;  // nothing to write: the buffer is free again
             }
-            fChanged.notify_all();
+            fMonitor.WakeAll();
             if (Size < PipeStep) break;
         }
-        std::unique_lock Lock(fMutex);
-        fChanged.wait(Lock, [&] { return fError || fWritten == fWorked; });
+        std::unique_lock Lock(fMonitor);
+        fMonitor.Wait(Lock, [&] { return fError || fWritten == fWorked; });
     }
 
     void Stop() {
         {
-            std::lock_guard Lock(fMutex);
+            std::lock_guard Lock(fMonitor);
             fStopped = true;
         }
-        fChanged.notify_all();
+        fMonitor.WakeAll();
     }
 
     void RethrowError() {
@@ -146,21 +147,20 @@ private:
     // Runs a thread's loop under the lock; what it throws ends the pipeline and reaches the caller.
     template <class Loop>
     void Guarded(Loop L) {
-        std::unique_lock Lock(fMutex);
+        std::unique_lock Lock(fMonitor);
         try {
             L(Lock);
         } catch (...) {
             if (!Lock.owns_lock()) Lock.lock();
             fError = std::current_exception();
-            fChanged.notify_all();
+            fMonitor.WakeAll();
         }
     }
 
     InFile& fIn;
     OutputFile* fOut;
     RingMemory fMemory{PipeBuffers};
-    std::mutex fMutex;
-    std::condition_variable fChanged;
+    Monitor fMonitor;
     uint64_t fRead = 0, fWorked = 0, fWritten = 0;
     std::size_t fSizes[PipeBuffers] = {};
     bool fEnd = false, fStopped = false;

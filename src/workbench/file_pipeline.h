@@ -24,7 +24,7 @@ namespace qmx::workbench {
 
 // The chunk of the commands' progress reports, and the buffers of the pipeline.
 inline constexpr std::size_t ProgressStep = 8192;
-inline constexpr std::size_t PipeStep = std::size_t(256) << 10;
+inline constexpr std::size_t PipeStep = std::size_t(1) << 20;
 inline constexpr std::size_t PipeBuffers = 4;
 
 // Work transforms Size bytes in place; it is called on the caller's thread, in file order.

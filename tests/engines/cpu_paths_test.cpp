@@ -1,10 +1,11 @@
 // The processor-specific paths of the registered algorithms (their FastPaths: AES-NI and VAES for Rijndael,
-// SSE2 and AVX2 for IDEA, SHA-NI for SHA-1) and the portable code beside them: each path this processor can
-// take must reproduce the published vectors, and the two paths must agree on every key size, length, mode
-// and split of the data.
+// SSE2 and AVX2 for IDEA, SSSE3 and SHA-NI for SHA-1) and the portable code beside them: each path this
+// processor can take, alone as on a processor whose widest path it is, must reproduce the published
+// vectors, and each must agree with the portable code on every key size, length, mode and split of the data.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -23,19 +24,39 @@ using namespace qmxtest;
 
 namespace {
 
-enum class Path { Native, Portable };
+// A path of an entry: its number in the entry's FastPaths, taken with the features of the wider paths
+// after it masked, or Portable.
+constexpr int Portable = -1;
 
-// Forces the portable code for the life of the object, or leaves the choice to the processor.
+unsigned MaskFor(const AlgorithmEntry& Entry, int Path) {
+    if (Path == Portable) return ~0u;
+    unsigned masked = 0;
+    for (std::size_t i = std::size_t(Path) + 1; i < Entry.FastPaths.size(); ++i)
+        masked |= Entry.FastPaths[i].Features;
+    return masked;
+}
+
+// Takes the path for the life of the object.
 class UsePath {
 public:
-    explicit UsePath(Path P) { qmx::cpu::ForcePortable(P == Path::Portable); }
-    ~UsePath() { qmx::cpu::ForcePortable(false); }
+    UsePath(const AlgorithmEntry& Entry, int Path) { qmx::cpu::Mask(MaskFor(Entry, Path)); }
+    ~UsePath() { qmx::cpu::Mask(0); }
     UsePath(const UsePath&) = delete;
     UsePath& operator=(const UsePath&) = delete;
 };
 
-std::string PathText(Path P) { return P == Path::Native ? "Native" : "Portable"; }
-std::string PathName(const ::testing::TestParamInfo<Path>& info) { return PathText(info.param); }
+bool HasPath(const AlgorithmEntry& Entry, int Path) {
+    return Path == Portable || Entry.FastPaths[std::size_t(Path)].Has();
+}
+
+// "Portable", or the path's name in letters and digits.
+std::string PathText(const AlgorithmEntry& Entry, int Path) {
+    if (Path == Portable) return "Portable";
+    std::string name;
+    for (const char* p = Entry.FastPaths[std::size_t(Path)].Name; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p))) name.push_back(*p);
+    return name;
+}
 
 std::string Random(std::mt19937& rng, std::size_t n) {
     std::string s(n, '\0');
@@ -62,38 +83,49 @@ std::vector<const AlgorithmEntry*> PortableOnlyWithBlockVectors() {
     return found;
 }
 
-bool HasAnyFastPath(const AlgorithmEntry& Entry) {
-    for (const FastPath& p : Entry.FastPaths)
-        if (p.Has()) return true;
-    return false;
+// An entry and a path as test parameters, named "<Algorithm><Path>": every fast path of each entry
+// of the kind, and its portable code.
+using EntryPath = std::tuple<const AlgorithmEntry*, int>;
+
+std::vector<EntryPath> PortableOnlyPaths() {
+    std::vector<EntryPath> found;
+    for (const AlgorithmEntry* e : PortableOnlyWithBlockVectors()) found.emplace_back(e, Portable);
+    return found;
 }
 
-std::string FastPathNames(const AlgorithmEntry& Entry) {
-    std::string names;
-    for (const FastPath& p : Entry.FastPaths) names += (names.empty() ? "" : ", ") + std::string(p.Name);
-    return names;
+std::vector<EntryPath> EntryPaths(AlgorithmKind Kind) {
+    std::vector<EntryPath> found;
+    for (const AlgorithmEntry* e : WithFastPaths(Kind)) {
+        for (int p = 0; p < int(e->FastPaths.size()); ++p) found.emplace_back(e, p);
+        found.emplace_back(e, Portable);
+    }
+    return found;
 }
-
-// An entry and a path as test parameters, named "<Algorithm><Path>".
-using EntryPath = std::tuple<const AlgorithmEntry*, Path>;
 
 std::string EntryPathName(const ::testing::TestParamInfo<EntryPath>& info) {
-    return EntryName({std::get<0>(info.param), info.index}) + PathText(std::get<1>(info.param));
+    const AlgorithmEntry& e = *std::get<0>(info.param);
+    return EntryName({&e, info.index}) + PathText(e, std::get<1>(info.param));
 }
 
-// Runs on each path of each entry, skipping the native path where the processor has none of its
-// instructions.
+// Runs on each path of each entry, skipping a path whose instructions the processor lacks.
 template <class Base>
 class OnEntryPath : public Base {
 protected:
     void SetUp() override {
-        if (Native() && !HasAnyFastPath(Entry()))
-            GTEST_SKIP() << "this processor has none of " << FastPathNames(Entry());
+        if (!HasPath(Entry(), Path()))
+            GTEST_SKIP() << "this processor has no " << Entry().FastPaths[std::size_t(Path())].Name;
     }
     const AlgorithmEntry& Entry() const { return *std::get<0>(this->GetParam()); }
-    bool Native() const { return std::get<1>(this->GetParam()) == Path::Native; }
-    UsePath path{std::get<1>(this->GetParam())};
+    int Path() const { return std::get<1>(this->GetParam()); }
+    UsePath path{Entry(), Path()};
 };
+
+// Each fast path of the entry that this processor has, for the comparisons with the portable code.
+template <class Check>
+void ForEachPathHere(const AlgorithmEntry& Entry, Check C) {
+    for (int p = 0; p < int(Entry.FastPaths.size()); ++p)
+        if (HasPath(Entry, p)) C(p);
+}
 
 class CipherPaths : public OnEntryPath<::testing::TestWithParam<EntryPath>> {};
 
@@ -123,26 +155,21 @@ TEST_P(CipherPaths, PublishedBlocksAloneAndInterleaved) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, CipherPaths,
-                         ::testing::Combine(::testing::ValuesIn(WithFastPaths(AlgorithmKind::Cipher)),
-                                            ::testing::Values(Path::Native, Path::Portable)),
+INSTANTIATE_TEST_SUITE_P(, CipherPaths, ::testing::ValuesIn(EntryPaths(AlgorithmKind::Cipher)),
                          EntryPathName);
 // The ciphers with portable code only: their bulk functions interleave blocks in scalar lanes
 // (qmx::InLanes), which meet the published vectors here in whole groups and a tail. (Twofish's
 // vectors are iterated tables; the cipher suite checks its lanes against its single blocks.)
-INSTANTIATE_TEST_SUITE_P(Lanes, CipherPaths,
-                         ::testing::Combine(::testing::ValuesIn(PortableOnlyWithBlockVectors()),
-                                            ::testing::Values(Path::Portable)),
-                         EntryPathName);
+INSTANTIATE_TEST_SUITE_P(Lanes, CipherPaths, ::testing::ValuesIn(PortableOnlyPaths()), EntryPathName);
 
-class RijndaelPaths : public ::testing::TestWithParam<Path> {
-protected:
-    void SetUp() override {
-        if (GetParam() == Path::Native && !qmx::cpu::HasAesNi())
-            GTEST_SKIP() << "no AES-NI on this processor";
-    }
-    UsePath path{GetParam()};
-};
+class RijndaelPaths : public OnEntryPath<::testing::TestWithParam<EntryPath>> {};
+
+std::vector<EntryPath> RijndaelEntryPaths() {
+    std::vector<EntryPath> found;
+    for (const EntryPath& p : EntryPaths(AlgorithmKind::Cipher))
+        if (std::string(std::get<0>(p)->Algorithm) == "Rijndael") found.push_back(p);
+    return found;
+}
 
 TEST_P(RijndaelPaths, PublishedCbcAndCfb8) {
     for (const auto& v : LoadVectors("rijndael_modes.vec")) {
@@ -162,12 +189,12 @@ TEST_P(RijndaelPaths, PublishedCbcAndCfb8) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, RijndaelPaths, ::testing::Values(Path::Native, Path::Portable), PathName);
+INSTANTIATE_TEST_SUITE_P(, RijndaelPaths, ::testing::ValuesIn(RijndaelEntryPaths()), EntryPathName);
 
 // Everything a cipher call can produce on one path: the outputs of each mode and the chaining blocks.
-std::string CipherRun(const AlgorithmEntry& Entry, Path P, const std::string& Key, int32_t Bits,
+std::string CipherRun(const AlgorithmEntry& Entry, int Path, const std::string& Key, int32_t Bits,
                       const std::string& Data) {
-    UsePath path(P);
+    UsePath path(Entry, Path);
     auto c = Make<TDCP_blockcipher>(Entry);
     c->Init(Key.data(), Bits, nullptr);
     const std::size_t bs = std::size_t(c->BlockSize() / 8);
@@ -199,20 +226,22 @@ TEST(CipherPathsAgree, EveryKeySizeModeAndLength) {
     const std::size_t lengths[] = {0, 1, 15, 16, 17, 112, 128, 129, 149, 16 * 17 + 3, 8 * 27, 1000};
     bool ran = false;
     for (const AlgorithmEntry* entry : WithFastPaths(AlgorithmKind::Cipher)) {
-        if (!HasAnyFastPath(*entry)) continue;
-        ran = true;
-        const int32_t maxBits = entry->MaxKeyBits;
-        for (int32_t bits = 0; bits <= maxBits; bits += 8) {
-            const std::string key = bits == 0 ? std::string(32, '\0') : Random(rng, 32);
-            const int32_t keyBits = bits == 0 ? maxBits : bits;
-            for (std::size_t n : lengths) {
-                std::string data = Random(rng, n);
-                for (std::size_t i = 0; i + 1 < n; i += 10) data[i] = data[i + 1] = '\0';
-                ASSERT_EQ(CipherRun(*entry, Path::Native, key, keyBits, data),
-                          CipherRun(*entry, Path::Portable, key, keyBits, data))
-                    << entry->Algorithm << ", " << bits << " bits, " << n << " bytes";
+        ForEachPathHere(*entry, [&](int path) {
+            ran = true;
+            const int32_t maxBits = entry->MaxKeyBits;
+            for (int32_t bits = 0; bits <= maxBits; bits += 8) {
+                const std::string key = bits == 0 ? std::string(32, '\0') : Random(rng, 32);
+                const int32_t keyBits = bits == 0 ? maxBits : bits;
+                for (std::size_t n : lengths) {
+                    std::string data = Random(rng, n);
+                    for (std::size_t i = 0; i + 1 < n; i += 10) data[i] = data[i + 1] = '\0';
+                    ASSERT_EQ(CipherRun(*entry, path, key, keyBits, data),
+                              CipherRun(*entry, Portable, key, keyBits, data))
+                        << entry->Algorithm << " " << PathText(*entry, path) << ", " << bits << " bits, " << n
+                        << " bytes";
+                }
             }
-        }
+        });
     }
     if (!ran) GTEST_SKIP() << "this processor has none of the ciphers' paths";
 }
@@ -235,10 +264,7 @@ TEST_P(HashPaths, PublishedVectorsWholeAndInPieces) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, HashPaths,
-                         ::testing::Combine(::testing::ValuesIn(WithFastPaths(AlgorithmKind::Hash)),
-                                            ::testing::Values(Path::Native, Path::Portable)),
-                         EntryPathName);
+INSTANTIATE_TEST_SUITE_P(, HashPaths, ::testing::ValuesIn(EntryPaths(AlgorithmKind::Hash)), EntryPathName);
 
 // The vector paths load Rijndael's round keys with aligned loads. A 32-bit Windows heap hands out blocks
 // aligned to 8 bytes only, so a cipher made with new must still land on its own alignment.
@@ -254,23 +280,25 @@ TEST(CipherAlignment, CiphersMadeWithNewKeepTheirAlignment) {
 TEST(HashPathsAgree, EveryLengthAroundTheBlocks) {
     bool ran = false;
     for (const AlgorithmEntry* entry : WithFastPaths(AlgorithmKind::Hash)) {
-        if (!HasAnyFastPath(*entry)) continue;
-        ran = true;
-        std::mt19937 rng(1);
-        const std::string m = Random(rng, std::size_t(entry->BlockBits / 8) * 6);
-        for (std::size_t n = 0; n <= m.size(); ++n) {
-            const std::string part = m.substr(0, n);
-            std::string native, portable;
-            {
-                UsePath p(Path::Native);
-                native = HashHex(*entry, part, {n / 3});
+        ForEachPathHere(*entry, [&](int path) {
+            ran = true;
+            std::mt19937 rng(1);
+            const std::string m = Random(rng, std::size_t(entry->BlockBits / 8) * 6);
+            for (std::size_t n = 0; n <= m.size(); ++n) {
+                const std::string part = m.substr(0, n);
+                std::string fast, portable;
+                {
+                    UsePath p(*entry, path);
+                    fast = HashHex(*entry, part, {n / 3});
+                }
+                {
+                    UsePath p(*entry, Portable);
+                    portable = HashHex(*entry, part);
+                }
+                ASSERT_EQ(fast, portable)
+                    << entry->Algorithm << " " << PathText(*entry, path) << ", " << n << " bytes";
             }
-            {
-                UsePath p(Path::Portable);
-                portable = HashHex(*entry, part);
-            }
-            ASSERT_EQ(native, portable) << entry->Algorithm << ", " << n << " bytes";
-        }
+        });
     }
     if (!ran) GTEST_SKIP() << "this processor has none of the hashes' paths";
 }
