@@ -153,5 +153,6 @@ Cp1252Verdict Cp1252FromUtf8Exactly(std::string_view Text, qmx::Secret& Out) {
 }
 
 void AppendUtf8(qmx::Secret& Out, char32_t CodePoint) { PutUtf8(Out, CodePoint); }
+void AppendUtf8(std::string& Out, char32_t CodePoint) { PutUtf8(Out, CodePoint); }
 
 }  // namespace qmx

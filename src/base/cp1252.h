@@ -33,7 +33,9 @@ std::u32string UnicodeFromUtf8(std::string_view Text);
 enum class Cp1252Verdict { Converted, InvalidUtf8, OutsideCodePage };
 Cp1252Verdict Cp1252FromUtf8Exactly(std::string_view Text, qmx::Secret& Out);
 
-// One code point appended to Out as UTF-8 (for text that arrives as code points: wide characters).
+// One code point appended to Out as UTF-8 (for text that arrives as code points: wide characters). A
+// surrogate takes its three-byte form, so a lone one in a Windows name comes back.
 void AppendUtf8(qmx::Secret& Out, char32_t CodePoint);
+void AppendUtf8(std::string& Out, char32_t CodePoint);
 
 }  // namespace qmx

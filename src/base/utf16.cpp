@@ -1,5 +1,7 @@
 #include "base/utf16.h"
 
+#include "base/cp1252.h"
+
 namespace qmx {
 
 namespace {
@@ -7,24 +9,6 @@ namespace {
 constexpr char16_t Replacement = 0xFFFD;
 
 bool Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-void AppendUnit(std::string& Out, char32_t c) {
-    if (c < 0x80) {
-        Out.push_back(char(c));
-    } else if (c < 0x800) {
-        Out.push_back(char(0xC0 | (c >> 6)));
-        Out.push_back(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        Out.push_back(char(0xE0 | (c >> 12)));
-        Out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        Out.push_back(char(0x80 | (c & 0x3F)));
-    } else {
-        Out.push_back(char(0xF0 | (c >> 18)));
-        Out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-        Out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        Out.push_back(char(0x80 | (c & 0x3F)));
-    }
-}
 
 }  // namespace
 
@@ -67,10 +51,10 @@ std::string Utf8FromUtf16(std::u16string_view Text) {
     for (std::size_t i = 0; i < Text.size(); ++i) {
         const char16_t Unit = Text[i];
         if (Unit >= 0xD800 && Unit <= 0xDBFF && i + 1 < Text.size() && Text[i + 1] >= 0xDC00 && Text[i + 1] <= 0xDFFF) {
-            AppendUnit(Out, 0x10000 + ((char32_t(Unit) - 0xD800) << 10) + (char32_t(Text[i + 1]) - 0xDC00));
+            AppendUtf8(Out, 0x10000 + ((char32_t(Unit) - 0xD800) << 10) + (char32_t(Text[i + 1]) - 0xDC00));
             ++i;
         } else {
-            AppendUnit(Out, Unit);  // a lone surrogate keeps its three-byte form
+            AppendUtf8(Out, Unit);  // a lone surrogate keeps its three-byte form
         }
     }
     return Out;
