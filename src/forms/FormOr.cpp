@@ -671,8 +671,8 @@ void TFormOr::AcceptancePath() {
     ProcessMessages();
     workbench.Hide();
 
-    fApp.Ui.ShowMessage(this, InstructionMessage(fApp.Settings.OrderMail, fApp.Settings.TechMail,
-                                                 FullFileName(RequestFileName)));
+    fApp.Ui.ShowMessageUtf8(this, InstructionMessageUtf8(fApp.Settings.OrderMail, fApp.Settings.TechMail,
+                                                         FullFileNameUtf8(RequestFileName)));
 
     ProcessMessages();
     ftp.MemAllDtT->SetText(InstructionsFileText(fApp.Settings.OrderMail, fApp.Settings.TechMail));

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/cp1252.h"
+
 namespace qmx::request {
 
 namespace {
@@ -99,6 +101,11 @@ std::string InstructionMessage(const std::string& OrderMail, const std::string& 
     lines.push_back(Indented(28, "PRESS OK TO FINISH - PREMI OK PER COMPLETARE"));
     lines.push_back(RequestFilePath);
     return JoinCrLf(lines);
+}
+
+std::string InstructionMessageUtf8(const std::string& OrderMail, const std::string& TechMail,
+                                   const std::string& RequestFilePathUtf8) {
+    return Utf8FromCp1252(InstructionMessage(OrderMail, TechMail, "")) + RequestFilePathUtf8;  // the path is the last line
 }
 
 std::string InstructionsFileText(const std::string& OrderMail, const std::string& TechMail) {

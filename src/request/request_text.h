@@ -33,6 +33,10 @@ std::string RequestDateTime(std::string DateTimeText);
 // file lands in the working folder, which a shortcut or a menu may set elsewhere than the program's.
 std::string InstructionMessage(const std::string& OrderMail, const std::string& TechMail,
                                const std::string& RequestFilePath);
+// The same message as UTF-8 text with the path as the file system names it (UTF-8), so that a folder
+// whose name Windows-1252 cannot hold (a Polish school's "Szkoła") is shown as it is.
+std::string InstructionMessageUtf8(const std::string& OrderMail, const std::string& TechMail,
+                                   const std::string& RequestFilePathUtf8);
 // The fifteen lines of "xReadme.txt", joined by CR LF, none after the last.
 std::string InstructionsFileText(const std::string& OrderMail, const std::string& TechMail);
 

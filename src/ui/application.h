@@ -53,6 +53,7 @@ public:
     // The modal boxes (through Dialogs).
     bool AskYesNo(TForm* Parent, const std::string& Text, const std::string& Caption);
     void ShowMessage(TForm* Parent, const std::string& Text);
+    void ShowMessageUtf8(TForm* Parent, const std::string& Utf8);
     void ShowInformation(TForm* Parent, const std::string& Text);
     void ShowError(TForm* Parent, const std::string& Text);
     std::optional<std::string> InputQuery(TForm* Parent, const std::string& Caption, const std::string& Prompt,

@@ -11,5 +11,8 @@ std::string FileSystemName(const std::string& Text);
 // that tell the user where a file is (or would have been) written; Windows-1252 text, a character of the
 // folder's name outside it shown as "?".
 std::string FullFileName(const std::string& Text);
+// The same as the file system names it (UTF-8; on Linux the folder's bytes as they are), for a message
+// shown as UTF-8 text.
+std::string FullFileNameUtf8(const std::string& Text);
 
 }  // namespace ui

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "base/cp1252.h"
+
 namespace ui {
 
 class TForm;
@@ -19,6 +21,9 @@ public:
     virtual bool AskYesNo(TForm* Parent, const std::string& Text, const std::string& Caption) = 0;
     // Modal plain message with a single OK button (a window of the program). Shown as plain text.
     virtual void ShowMessage(TForm* Parent, const std::string& Text) = 0;
+    // The same for UTF-8 text, for a message that carries a file name Windows-1252 may not hold; where
+    // the dialogs show only Windows-1252 (scripted ones) such a character becomes "?".
+    virtual void ShowMessageUtf8(TForm* Parent, const std::string& Utf8) { ShowMessage(Parent, qmx::Cp1252FromUtf8(Utf8)); }
     // Modal information box with a single OK button. Shown as plain text.
     virtual void ShowInformation(TForm* Parent, const std::string& Text) = 0;
     // Modal error box: an exception that reached an event boundary. Shown as plain text.

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "base/cp1252.h"
 #include "request/mail_check.h"
 #include "request/request_text.h"
 
 using namespace qmx::request;
+using qmx::Cp1252FromUtf8;
+using qmx::Utf8FromCp1252;
 
 namespace {
 
@@ -94,6 +97,16 @@ TEST(Instructions, MessageHasSixteenLinesWithTheirBlanksThenThePathOfTheRequestF
         "PRESS OK TO FINISH - PREMI OK PER COMPLETARE\r\n" + "C:\\Scuola dell\x92Infanzia\\DatiKVZxQMX.txt";
     EXPECT_EQ(InstructionMessage("order@x.example", "tech@x.example", "C:\\Scuola dell\x92Infanzia\\DatiKVZxQMX.txt"),
               expected);
+}
+
+// The box's UTF-8 form: the same lines, and a path the code page cannot hold as the file system names it.
+TEST(InstructionMessage, Utf8FormKeepsThePathAsNamed) {
+    const std::string polish = "C:\\Szko\xC5\x82" "a Podstawowa\\DatiKVZxQMX.txt";
+    const std::string message = InstructionMessageUtf8("order@x.example", "tech@x.example", polish);
+    EXPECT_EQ(message, Utf8FromCp1252(InstructionMessage("order@x.example", "tech@x.example", "")) + polish);
+    EXPECT_TRUE(message.ends_with("COMPLETARE\r\n" + polish));
+    EXPECT_EQ(Cp1252FromUtf8(InstructionMessageUtf8("o", "t", "C:\\Citt\xC3\xA0\\DatiKVZxQMX.txt")),
+              InstructionMessage("o", "t", "C:\\Citt\xE0\\DatiKVZxQMX.txt"));
 }
 
 TEST(ControlMail, FlagsFollowTheAtSignAndAnEmptyAddressChangesNothing) {

@@ -25,12 +25,12 @@ from e2e import PATIENCE, Wine, conclude  # noqa: E402
 from request_e2e import check_failures, fill_in, readme_for, submit  # noqa: E402
 
 # name: (LANG and the ANSI code page Wine gives it, the program's folder, the working folder or None for
-# the program's own, whether the box is read: its Windows-1252 text reads as other letters under another
-# ANSI code page)
+# the program's own, whether the box is read; under the Polish code page too, where its path names a folder
+# Windows-1252 cannot hold)
 RUNS = {
     "forli": ("en_US.UTF-8", "1252", "Scuola Primaria \u201cCitt\u00e0 di Forl\u00ec\u201d", None, True),
     "infanzia": ("en_US.UTF-8", "1252", "Scuola dell\u2019Infanzia", "Istituto \u2013 Sede \u20ac", True),
-    "polish": ("pl_PL.UTF-8", "1250", "Szko\u0142a Podstawowa", None, False),
+    "polish": ("pl_PL.UTF-8", "1250", "Szko\u0142a Podstawowa", None, True),
 }
 
 

@@ -54,6 +54,7 @@ class TQtDialogs final : public TDialogs {
 public:
     bool AskYesNo(TForm* Parent, const std::string& Text, const std::string& Caption) override;
     void ShowMessage(TForm* Parent, const std::string& Text) override;
+    void ShowMessageUtf8(TForm* Parent, const std::string& Utf8) override;
     void ShowInformation(TForm* Parent, const std::string& Text) override;
     void ShowError(TForm* Parent, const std::string& Text) override;
     std::optional<std::string> InputQuery(TForm* Parent, const std::string& Caption, const std::string& Prompt,

@@ -36,8 +36,8 @@ QString QtFilter(const std::string& Filter) {
 }
 
 // Message boxes show their text as plain text: a server's reply with markup stays text.
-void Box(TForm* Parent, QMessageBox::Icon Icon, const std::string& Text) {
-    QMessageBox box(Icon, QCoreApplication::applicationName(), Displayed(Text), QMessageBox::Ok, ParentOf(Parent));
+void Box(TForm* Parent, QMessageBox::Icon Icon, const QString& Text) {
+    QMessageBox box(Icon, QCoreApplication::applicationName(), Text, QMessageBox::Ok, ParentOf(Parent));
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -134,11 +134,15 @@ bool TQtDialogs::AskYesNo(TForm* Parent, const std::string& Text, const std::str
     return box.exec() == QMessageBox::Yes;
 }
 
-void TQtDialogs::ShowMessage(TForm* Parent, const std::string& Text) { Box(Parent, QMessageBox::NoIcon, Text); }
+void TQtDialogs::ShowMessage(TForm* Parent, const std::string& Text) { Box(Parent, QMessageBox::NoIcon, Displayed(Text)); }
 
-void TQtDialogs::ShowInformation(TForm* Parent, const std::string& Text) { Box(Parent, QMessageBox::Information, Text); }
+void TQtDialogs::ShowMessageUtf8(TForm* Parent, const std::string& Utf8) {
+    Box(Parent, QMessageBox::NoIcon, QString::fromStdString(Utf8).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
 
-void TQtDialogs::ShowError(TForm* Parent, const std::string& Text) { Box(Parent, QMessageBox::Critical, Text); }
+void TQtDialogs::ShowInformation(TForm* Parent, const std::string& Text) { Box(Parent, QMessageBox::Information, Displayed(Text)); }
+
+void TQtDialogs::ShowError(TForm* Parent, const std::string& Text) { Box(Parent, QMessageBox::Critical, Displayed(Text)); }
 
 std::optional<std::string> TQtDialogs::InputQuery(TForm* Parent, const std::string& Caption, const std::string& Prompt,
                                                   const std::string& Default) {

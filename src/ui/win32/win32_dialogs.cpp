@@ -24,8 +24,12 @@ HWND Owner(TForm* Parent) {
     return GetActiveWindow();
 }
 
+int Box(TForm* Parent, const std::wstring& Text, const std::string& Caption, UINT Style) {
+    return MessageBoxW(Owner(Parent), Text.c_str(), WideFromAnsi(Caption).c_str(), Style | MB_SETFOREGROUND);
+}
+
 int Box(TForm* Parent, const std::string& Text, const std::string& Caption, UINT Style) {
-    return MessageBoxW(Owner(Parent), WideFromAnsi(Text).c_str(), WideFromAnsi(Caption).c_str(), Style | MB_SETFOREGROUND);
+    return Box(Parent, WideFromAnsi(Text), Caption, Style);
 }
 
 // ---- the Yes/No question
@@ -235,6 +239,10 @@ bool TWin32Dialogs::AskYesNo(TForm* Parent, const std::string& Text, const std::
 }
 
 void TWin32Dialogs::ShowMessage(TForm* Parent, const std::string& Text) { Box(Parent, Text, fTitle, MB_OK); }
+
+void TWin32Dialogs::ShowMessageUtf8(TForm* Parent, const std::string& Utf8) {
+    Box(Parent, Wide(Utf8), fTitle, MB_OK);
+}
 
 void TWin32Dialogs::ShowInformation(TForm* Parent, const std::string& Text) {
     Box(Parent, Text, fTitle, MB_OK | MB_ICONINFORMATION);
