@@ -32,8 +32,8 @@ void Settle(int Milliseconds = 100) {
 }
 
 void PutCaretAtEnd(HWND Edit) {
-    const int length = GetWindowTextLengthA(Edit);
-    SendMessageA(Edit, EM_SETSEL, WPARAM(length), LPARAM(length));
+    const int length = GetWindowTextLengthW(Edit);
+    SendMessageW(Edit, EM_SETSEL, WPARAM(length), LPARAM(length));
 }
 
 std::map<UINT_PTR, ui::TControl*>& LaterClicks() {
@@ -161,8 +161,6 @@ void Press(ui::TForm& Form, WPARAM Key, bool Shift = false) {
     keys[VK_SHIFT] = shift;
     SetKeyboardState(keys);
 }
-
-std::string TextOf(HWND Window) { return qmx::Cp1252FromUtf8(ui::win32::WindowTextUtf8(Window)); }
 
 }  // namespace
 
