@@ -5,7 +5,7 @@
 #include "commands.h"
 #include "request_table.h"
 #include "workbench/lines.h"
-#include "workbench/request_reader.h"
+#include "workbench/request_file.h"
 #include "workbench/string_crypt.h"
 
 using namespace qmx::request;

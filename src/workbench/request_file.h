@@ -1,4 +1,4 @@
-// Reading a request file back: the text as it stands on disk to the request lines.
+// The request file: its bytes from the encrypted lines, and its text back to the request lines.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "workbench/request_reader.h"
+#include "workbench/request_file.h"
 
 #include "engines/blowfish.h"
 #include "workbench/lines.h"
