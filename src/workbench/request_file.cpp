@@ -6,6 +6,10 @@
 
 namespace qmx::workbench {
 
+std::string RequestFileText(const std::vector<std::string>& EncryptedLines) {
+    return JoinLines(EncryptedLines, "\r\n");
+}
+
 std::vector<std::string> DecryptRequestText(const std::string& FileText, const std::string& Passphrase) {
     TDCP_blowfish Cipher;
     std::vector<std::string> Lines = SplitLines(FileText);
