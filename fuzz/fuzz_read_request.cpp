@@ -7,7 +7,7 @@
 #include "base/exception.h"
 #include "fuzz_check.h"
 #include "workbench/lines.h"
-#include "workbench/request_reader.h"
+#include "workbench/request_file.h"
 
 using namespace qmx::workbench;
 

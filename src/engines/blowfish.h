@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engines/base.h"
 #include "engines/cipher_frame.h"
+#include "engines/words.h"
 
 namespace blowfish {
 

@@ -3,6 +3,7 @@
 #include <bit>
 
 using namespace qmx;
+using namespace cast128;
 
 namespace {
 
@@ -15,8 +16,8 @@ namespace {
 template <int Type>
 inline uint32_t F(uint32_t D, uint32_t Km, uint32_t Kr) {
     const uint32_t J = std::rotl(Type == 1 ? Km + D : Type == 2 ? (Km ^ D) : Km - D, int(Kr + 16));
-    const uint32_t a = cast_sbox1[(J >> 8) & 0xFF], b = cast_sbox2[J & 0xFF];
-    const uint32_t c = cast_sbox3[J >> 24], d = cast_sbox4[(J >> 16) & 0xFF];
+    const uint32_t a = SBox1[(J >> 8) & 0xFF], b = SBox2[J & 0xFF];
+    const uint32_t c = SBox3[J >> 24], d = SBox4[(J >> 16) & 0xFF];
     if constexpr (Type == 1) return ((a ^ b) - c) + d;
     if constexpr (Type == 2) return ((a - b) + c) ^ d;
     return ((a + b) ^ c) - d;
@@ -77,7 +78,7 @@ inline void DecryptN(const uint32_t* K, int32_t Rounds, const uint8_t* In, uint8
 }
 
 // The key schedule's boxes S5..S8.
-const uint32_t* const KeyBox[4] = {cast_sbox5, cast_sbox6, cast_sbox7, cast_sbox8};
+const uint32_t* const KeyBox[4] = {SBox5, SBox6, SBox7, SBox8};
 
 // One derivation of RFC 2144 section 2.4 (z0..zF from x0..xF, or back) writes the 16 bytes dst
 // from src, word by word: dst word w = the src word at byte Base[w] ^ S5[a] ^ S6[b] ^ S7[c] ^ S8[d]
@@ -99,8 +100,8 @@ void Derive(const Derivation& d, const uint8_t* src, uint8_t* dst) {
     for (int w = 0; w < 4; ++w) {
         const uint8_t* from = w == 0 ? src : dst;
         const auto& i = d.Idx[w];
-        const uint32_t v = qmx::load32_be(src + d.Base[w]) ^ cast_sbox5[from[i[0]]] ^ cast_sbox6[from[i[1]]] ^
-                           cast_sbox7[from[i[2]]] ^ cast_sbox8[from[i[3]]] ^ KeyBox[Extra[w]][src[i[4]]];
+        const uint32_t v = qmx::load32_be(src + d.Base[w]) ^ SBox5[from[i[0]]] ^ SBox6[from[i[1]]] ^
+                           SBox7[from[i[2]]] ^ SBox8[from[i[3]]] ^ KeyBox[Extra[w]][src[i[4]]];
         qmx::store32_be(dst + 4 * w, v);
     }
 }
@@ -130,8 +131,8 @@ void Cast128Core::SetKey(const uint8_t* Key, int32_t Bits) {
         Derive(toZ ? ZFromX : XFromZ, toZ ? x : z, toZ ? z : x);
         for (int k = 0; k < 4; ++k) {
             const auto& i = SubkeyIdx[group % 4][k];
-            K[4 * group + k] = cast_sbox5[b[i[0]]] ^ cast_sbox6[b[i[1]]] ^ cast_sbox7[b[i[2]]] ^
-                               cast_sbox8[b[i[3]]] ^ KeyBox[k][b[i[4]]];
+            K[4 * group + k] =
+                SBox5[b[i[0]]] ^ SBox6[b[i[1]]] ^ SBox7[b[i[2]]] ^ SBox8[b[i[3]]] ^ KeyBox[k][b[i[4]]];
         }
     }
     for (int i = 0; i < 16; ++i) {

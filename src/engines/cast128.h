@@ -7,9 +7,13 @@
 
 #include "engines/cipher_frame.h"
 
+namespace cast128 {
+
 // The eight S-boxes of RFC 2144 Appendix A (cast128_tables.cpp).
-extern const uint32_t cast_sbox1[256], cast_sbox2[256], cast_sbox3[256], cast_sbox4[256];
-extern const uint32_t cast_sbox5[256], cast_sbox6[256], cast_sbox7[256], cast_sbox8[256];
+extern const uint32_t SBox1[256], SBox2[256], SBox3[256], SBox4[256];
+extern const uint32_t SBox5[256], SBox6[256], SBox7[256], SBox8[256];
+
+}  // namespace cast128
 
 namespace qmx {
 

@@ -17,8 +17,8 @@
 #include <type_traits>
 
 #include "base/exception.h"
-#include "engines/base.h"
 #include "engines/blockcipher.h"
+#include "engines/words.h"
 
 namespace qmx {
 

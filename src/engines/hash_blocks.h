@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engines/base.h"
+#include "engines/words.h"
 
 namespace qmx {
 

@@ -17,9 +17,9 @@
 #include <type_traits>
 
 #include "base/exception.h"
-#include "engines/base.h"
 #include "engines/hash.h"
 #include "engines/hash_blocks.h"
+#include "engines/words.h"
 
 namespace qmx {
 

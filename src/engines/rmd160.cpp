@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "engines/base.h"
+#include "engines/words.h"
 
 using namespace qmx;
 

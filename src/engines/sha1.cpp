@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "engines/base.h"
 #include "engines/cpu.h"
 #include "engines/sha1_rounds.h"
+#include "engines/words.h"
 
 using namespace qmx;
 

@@ -21,8 +21,8 @@
 #include <cstring>
 #include <utility>
 
-#include "engines/base.h"
 #include "engines/sha1_rounds.h"
+#include "engines/words.h"
 
 namespace sha1 {
 

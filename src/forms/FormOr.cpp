@@ -18,6 +18,7 @@
 #include "request/request_text.h"
 #include "request/school_messages.h"
 #include "ui/file_name.h"
+#include "workbench/request_file.h"
 
 using forms::TRequestApp;
 using namespace qmx;
@@ -660,9 +661,7 @@ void TFormOr::AcceptancePath() {
     ProcessMessages();
 
     SaveDialog1FileName = RequestFileName;
-    std::string requestFile;
-    for (const std::string& line : workbench.CStrings->Lines()) requestFile += line + "\r\n";
-    WriteRequestFile(SaveDialog1FileName, requestFile);
+    WriteRequestFile(SaveDialog1FileName, qmx::workbench::RequestFileText(workbench.CStrings->Lines()));
     ProcessMessages();
 
     ftp.ftpAllDtHs->Clear();

@@ -57,15 +57,15 @@ std::vector<std::string> InstructionLines(const TInstructionIndents& At, const s
 std::vector<std::string> ComposeRequestLines(const TRequestState& State, const TRequestEntries& Fields) {
     return {
         RequestHeading,
-        " %1& " + State.VarData,
-        " %2& " + State.LocalIp,
-        " %3& " + Fields.EdN1 + " - " + Fields.EdCgn1,
-        " %4& " + Fields.EdN2,
-        " %5& " + Fields.EdAdr + " " + Fields.EdCity + " " + Fields.EdCountry,
-        " %6& " + Fields.EdMail,
-        " %7& " + Fields.EdProdQMX,
-        " %8& " + State.DtHDs,
-        " %9& " + Fields.EdAllDtHs,
+        RequestTag(1) + State.VarData,
+        RequestTag(2) + State.LocalIp,
+        RequestTag(3) + Fields.EdN1 + " - " + Fields.EdCgn1,
+        RequestTag(4) + Fields.EdN2,
+        RequestTag(5) + Fields.EdAdr + " " + Fields.EdCity + " " + Fields.EdCountry,
+        RequestTag(6) + Fields.EdMail,
+        RequestTag(7) + Fields.EdProdQMX,
+        RequestTag(8) + State.DtHDs,
+        RequestTag(9) + Fields.EdAllDtHs,
     };
 }
 

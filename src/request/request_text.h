@@ -10,10 +10,10 @@
 
 namespace qmx::request {
 
-// The first request line, whose known text proves the passphrase to the reader.
-inline constexpr const char* RequestHeading = " %0& ORDINE GRATUITO PER SCUOLE:";
 // The tag that begins request line N + 1: " %N& ".
 inline std::string RequestTag(std::size_t N) { return " %" + std::to_string(N) + "& "; }
+// The first request line, whose known text proves the passphrase to the reader.
+inline const std::string RequestHeading = RequestTag(0) + "ORDINE GRATUITO PER SCUOLE:";
 
 // RequestHeading and the nine tagged lines after it, fields inserted untrimmed.
 std::vector<std::string> ComposeRequestLines(const TRequestState& State, const TRequestEntries& Fields);

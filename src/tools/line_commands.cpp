@@ -5,7 +5,7 @@
 #include "commands.h"
 #include "request_table.h"
 #include "workbench/lines.h"
-#include "workbench/request_reader.h"
+#include "workbench/request_file.h"
 #include "workbench/string_crypt.h"
 
 using namespace qmx::request;
@@ -25,7 +25,8 @@ int RunLines(const Args& A, void (*Operation)(TDCP_blockcipher&, const std::stri
     ReadPassphrase(A, Passphrase, Encrypting);
     std::vector<std::string> Lines = SplitLines(ReadInput(OptionalAt(Files, 0)));
     Operation(Cipher, Passphrase.str(), Lines);
-    WriteOutput(OptionalAt(Files, 1), JoinLines(Lines, "\r\n"),
+    // Encrypted lines make a request file; decrypted ones keep its line breaks.
+    WriteOutput(OptionalAt(Files, 1), Encrypting ? RequestFileText(Lines) : JoinLines(Lines, "\r\n"),
                 Encrypting ? qmx::OutputAccess::Shared : qmx::OutputAccess::Private);
     return 0;
 }

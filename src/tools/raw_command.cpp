@@ -2,7 +2,7 @@
 #include <climits>
 
 #include "commands.h"
-#include "workbench/cipher_stream.h"
+#include "workbench/buffer_crypt.h"
 
 using namespace qmx::workbench;
 

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <thread>
 
-#include "engines/base.h"
+#include "engines/words.h"
 #include "platform/monitor.h"
 
 namespace qmx::workbench {

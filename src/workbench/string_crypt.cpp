@@ -2,7 +2,7 @@
 
 #include "base/secret.h"
 #include "engines/base64.h"
-#include "workbench/cipher_stream.h"
+#include "workbench/buffer_crypt.h"
 
 namespace qmx::workbench {
 

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "workbench/request_reader.h"
+#include "workbench/request_file.h"
 
 using namespace qmx::workbench;
 

@@ -1,4 +1,4 @@
-#include "workbench/cipher_stream.h"
+#include "workbench/buffer_crypt.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engines/base.h"
+#include "engines/words.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// Mode operations over buffers of any length.
+// CBC and CFB over buffers of any length, in place.
 #pragma once
 
 #include <cstddef>

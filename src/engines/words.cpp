@@ -1,4 +1,4 @@
-#include "engines/base.h"
+#include "engines/words.h"
 
 void XorBlock(const void* I1, const void* I2, void* O1, int32_t Len) {
     auto a = static_cast<const uint8_t*>(I1);
