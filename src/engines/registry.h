@@ -6,7 +6,7 @@
 // - its peer name in bench/peer_bench.cpp, without which qmx_bench shows an error row and exits 1 (and,
 //   to be timed beside a peer, its rows in bench/compare);
 // - the manual's lists in packaging/qmxcrypt.1, which a test holds to `qmxcrypt list`, and the table in
-//   the README's "The engines".
+//   docs/engines.md.
 // The workbench lists the ciphers sorted by name and writes the request file with the first: a cipher
 // whose name sorts before "Blowfish" would change every request file (the form tests fail).
 #pragma once

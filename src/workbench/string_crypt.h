@@ -15,7 +15,7 @@ void EncryptStrings(TDCP_blockcipher& Cipher, const std::string& Passphrase, std
 
 // The mirror image. A line that is not Base64 of the right length raises Exception("Base64: Incorrect
 // string format"): the lines before it are already replaced, it and the rest stay as they were, and the
-// cipher is left keyed (the next keying burns it first; so does its destructor).
+// cipher is burnt on the way out, as after a success.
 void DecryptStrings(TDCP_blockcipher& Cipher, const std::string& Passphrase, std::vector<std::string>& Lines);
 
 }  // namespace qmx::workbench
