@@ -26,6 +26,7 @@ public:
     void Create(TControl& Control) override;
     void Destroy(TControl& Control) override;
     void Update(TControl& Control, TProperty Property) override;
+    void UpdateOwn(TControl& Control, TOwnProperty Property) override;
     void SetFocus(TControl& Control) override;
     TControl* FocusedControl() override;
     void SelectAll(TControl& Edit) override;
