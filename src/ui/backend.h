@@ -55,8 +55,8 @@ public:
     virtual void ProcessMessages() = 0;
     // Runs the event loop until Quit; returns its exit code.
     virtual int Run() = 0;
-    // Ends the event loop once the current event is done; does nothing when no loop runs.
-    virtual void Quit(int ExitCode) = 0;
+    // Ends the event loop with exit code 0 once the current event is done; does nothing when no loop runs.
+    virtual void Quit() = 0;
 
 private:
     TApplication* fApplication = nullptr;

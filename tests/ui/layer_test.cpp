@@ -59,7 +59,7 @@ public:
         if (Pending) std::exchange(Pending, nullptr)();
     }
     int Run() override { return 0; }
-    void Quit(int) override {}
+    void Quit() override {}
 };
 
 class Layer : public testing::Test {

@@ -246,9 +246,9 @@ void TQtBackend::ProcessMessages() { QCoreApplication::processEvents(); }
 
 int TQtBackend::Run() { return QApplication::exec(); }
 
-void TQtBackend::Quit(int ExitCode) {
+void TQtBackend::Quit() {
     // Queued, so the event that closed the main form finishes first.
-    QMetaObject::invokeMethod(qApp, [ExitCode] { QCoreApplication::exit(ExitCode); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 }  // namespace ui::qt

@@ -29,7 +29,7 @@ public:
     void Announce(TForm& Form, const std::string& Text) override;
     void ProcessMessages() override;
     int Run() override;
-    void Quit(int ExitCode) override;
+    void Quit() override;
 
     // A length of the layout in the pixels the widgets are drawn with: the same, unless a form would not
     // fit the available area of its screen (ui/screen_fit.h), then less, for every form.

@@ -234,7 +234,7 @@ void TWin32Backend::ProcessMessages() { fCore->Loop.ProcessMessages(); }
 
 int TWin32Backend::Run() { return fCore->Loop.Run(); }
 
-void TWin32Backend::Quit(int ExitCode) { fCore->Loop.Quit(ExitCode); }
+void TWin32Backend::Quit() { fCore->Loop.Quit(); }
 
 void* WindowOf(const TControl& Control) { return Control.Native(); }
 

@@ -35,7 +35,7 @@ public:
     void Announce(TForm& Form, const std::string& Text) override;
     void ProcessMessages() override;
     int Run() override;
-    void Quit(int ExitCode) override;
+    void Quit() override;
 
     // Pixels on this screen for a length of the 96-DPI layout, and back.
     int Scaled(int Length) const;
