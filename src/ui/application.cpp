@@ -38,8 +38,6 @@ int TApplication::Run(TForm& MainForm) {
     return fBackend.Run();
 }
 
-void TApplication::Terminate(int ExitCode) { fBackend.Quit(ExitCode); }
-
 void TApplication::ProcessMessages() {
     // The events handled here are events of their own: top-level again.
     // A handler waiting here leaves the focus rule to its own end.
@@ -89,11 +87,6 @@ std::optional<std::string> TApplication::InputQuery(TForm* Parent, const std::st
     return fDialogs.InputQuery(Parent, Caption, Prompt, Default);
 }
 
-std::string TApplication::InputBox(TForm* Parent, const std::string& Caption, const std::string& Prompt,
-                                   const std::string& Default) {
-    return InputQuery(Parent, Caption, Prompt, Default).value_or(Default);
-}
-
 std::optional<std::string> TApplication::OpenFileName(TForm* Parent, const std::string& Filter) {
     return fDialogs.OpenFileName(Parent, Filter);
 }
@@ -136,7 +129,7 @@ void TApplication::FormDestroyed(TForm& Form) {
 
 void TApplication::FormClosed(TForm& Form) {
     // The main form is the program: when it closes, the program ends.
-    if (&Form == fMainForm) fBackend.Quit(0);
+    if (&Form == fMainForm) fBackend.Quit();
 }
 
 }  // namespace ui

@@ -43,10 +43,8 @@ public:
     const std::string& Title() const { return fTitle; }
     void SetTitle(const std::string& Title) { fTitle = Title; }
 
-    // Shows MainForm and runs the event loop until the main form closes or Terminate; returns the exit code.
+    // Shows MainForm and runs the event loop until the main form closes; returns the exit code.
     int Run(TForm& MainForm);
-    // Ends the event loop (once the current event is done) with ExitCode.
-    void Terminate(int ExitCode = 0);
     // Handles the waiting window events and returns.
     void ProcessMessages();
 
@@ -58,9 +56,6 @@ public:
     void ShowError(TForm* Parent, const std::string& Text);
     std::optional<std::string> InputQuery(TForm* Parent, const std::string& Caption, const std::string& Prompt,
                                           const std::string& Default);
-    // The input box with Default standing for Cancel.
-    std::string InputBox(TForm* Parent, const std::string& Caption, const std::string& Prompt,
-                         const std::string& Default);
     std::optional<std::string> OpenFileName(TForm* Parent, const std::string& Filter);
     std::optional<std::string> SaveFileName(TForm* Parent, const std::string& Filter);
 

@@ -4,8 +4,8 @@
 // the program: the real-change rule, the event boundary, radio-button exclusion, sorting, the activation
 // rule and the line lists all live in the layer.
 //
-// A back end must not report a change the layer itself made: while it applies an Update, the native
-// control's change notifications are to be ignored.
+// A back end must not report a change the layer itself made: while it applies an Update (or UpdateOwn),
+// the native control's change notifications are to be ignored.
 #pragma once
 
 #include <string>
@@ -17,48 +17,6 @@ namespace ui {
 class TApplication;
 class TControl;
 class TForm;
-class TLabel;
-class TEdit;
-class TMemo;
-class TButton;
-class TBitBtn;
-class TSpeedButton;
-class TCheckBox;
-class TRadioButton;
-class TGroupBox;
-class TPanel;
-class TBevel;
-class TComboBox;
-class TStatusBar;
-class TImage;
-
-// The controls by their own class, one function for each kind. A back end makes its peer of a control
-// (what makes, shows and reports that kind) through one of these: a back end that lacks a kind's peer
-// leaves its maker abstract, and does not compile.
-class TKindVisitor {
-public:
-    virtual void Visit(TForm& Form) = 0;
-    virtual void Visit(TLabel& Label) = 0;
-    virtual void Visit(TEdit& Edit) = 0;
-    virtual void Visit(TMemo& Memo) = 0;
-    virtual void Visit(TButton& Button) = 0;
-    virtual void Visit(TBitBtn& Button) = 0;
-    virtual void Visit(TSpeedButton& Button) = 0;
-    virtual void Visit(TCheckBox& Box) = 0;
-    virtual void Visit(TRadioButton& Button) = 0;
-    virtual void Visit(TGroupBox& Box) = 0;
-    virtual void Visit(TPanel& Panel) = 0;
-    virtual void Visit(TBevel& Bevel) = 0;
-    virtual void Visit(TComboBox& Combo) = 0;
-    virtual void Visit(TStatusBar& Bar) = 0;
-    virtual void Visit(TImage& Image) = 0;
-
-protected:
-    ~TKindVisitor() = default;
-};
-
-// Calls Visitor's function for Control's own class.
-void VisitKind(TControl& Control, TKindVisitor& Visitor);
 
 class TBackend {
 public:
@@ -77,6 +35,9 @@ public:
     virtual void Destroy(TControl& Control) = 0;
     // Shows the new value of Property, read from Control.
     virtual void Update(TControl& Control, TProperty Property) = 0;
+    // Shows the new value of a property of Control's kind's own (one its traits list), read from Control:
+    // the kind's peer knows what it means.
+    virtual void UpdateOwn(TControl& Control, TOwnProperty Property) = 0;
 
     virtual void SetFocus(TControl& Control) = 0;
     // The control whose native control has the keyboard focus, nullptr when none.
@@ -94,8 +55,8 @@ public:
     virtual void ProcessMessages() = 0;
     // Runs the event loop until Quit; returns its exit code.
     virtual int Run() = 0;
-    // Ends the event loop once the current event is done; does nothing when no loop runs.
-    virtual void Quit(int ExitCode) = 0;
+    // Ends the event loop with exit code 0 once the current event is done; does nothing when no loop runs.
+    virtual void Quit() = 0;
 
 private:
     TApplication* fApplication = nullptr;

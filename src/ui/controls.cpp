@@ -61,8 +61,8 @@ std::string Trimmed(const std::string& Text) {
 
 // ---- TControl
 
-TControl::TControl(TWinControl* Parent, TControlKind Kind, std::string Name)
-    : fKind(Kind), fName(std::move(Name)), fParent(Parent),
+TControl::TControl(TWinControl* Parent, const TKind& Kind, std::string Name)
+    : fKind(&Kind), fName(std::move(Name)), fParent(Parent),
       fApplication(Parent ? &Parent->Application() : nullptr), fCreationOrder(++gControlsMade) {
     // A form sets fApplication itself before it is created natively.
     if (fApplication) Backend().Create(*this);
@@ -92,6 +92,8 @@ TBackend& TControl::Backend() const { return fApplication->Backend(); }
 
 void TControl::Changed(TProperty Property) { Backend().Update(*this, Property); }
 
+void TControl::Changed(TOwnProperty Property) { Backend().UpdateOwn(*this, Property); }
+
 void TControl::Fire(const TNotifyEvent& Handler) {
     if (Handler) Application().RunEvent(&Form(), Handler);
 }
@@ -104,7 +106,7 @@ void TControl::SetBounds(int Left, int Top, int Width, int Height) {
 }
 
 void TControl::SetText(const std::string& Text) {
-    if (fKind == TControlKind::Edit) {
+    if (Is<TEdit>()) {
         std::string utf8 = qmx::Utf8FromCp1252(Text);
         AcceptText(utf8, true);
         if (WipesText()) Forget(utf8);
@@ -126,7 +128,7 @@ void TControl::UserChangedText(const std::string& Utf8) { AcceptText(Utf8, false
 // The one way a text enters a control: an edit's made one line, then held in the code page with the
 // first character it cannot hold remembered. The back end shows it again when it was not what it showed.
 void TControl::AcceptText(const std::string& Utf8, bool FromCode) {
-    std::string text = fKind == TControlKind::Edit ? SingleLine(Utf8) : Utf8;
+    std::string text = Is<TEdit>() ? SingleLine(Utf8) : Utf8;
     const bool reshow = FromCode || text != Utf8;
     std::string shown = TextUtf8();
     const bool same = text == shown;
@@ -154,7 +156,7 @@ void TControl::StoreForeign(std::string Utf8, char32_t Foreign) {
 
 void TControl::SetVisible(bool Visible) {
     if (!Change(fVisible, Visible, TProperty::Visible)) return;
-    if (fKind == TControlKind::Form) static_cast<TForm*>(this)->VisibleChanged(Visible);
+    if (Is<TForm>()) static_cast<TForm*>(this)->VisibleChanged(Visible);
 }
 
 bool TControl::Showing() const {
@@ -237,23 +239,7 @@ void TControl::SetLabelledBy(TLabel* Label) {
 std::string TControl::AccessibleName() const {
     if (!fAccessibleName.empty()) return fAccessibleName;
     if (fLabel) return Trimmed(fLabel->Text());
-    switch (fKind) {
-        case TControlKind::Button:
-        case TControlKind::BitBtn:
-        case TControlKind::SpeedButton:
-        case TControlKind::CheckBox:
-        case TControlKind::RadioButton:
-        case TControlKind::GroupBox: return Trimmed(fText);
-        case TControlKind::Form:
-        case TControlKind::Label:
-        case TControlKind::Edit:
-        case TControlKind::Memo:
-        case TControlKind::Panel:
-        case TControlKind::Bevel:
-        case TControlKind::ComboBox:
-        case TControlKind::StatusBar:
-        case TControlKind::Image: break;
-    }
+    if (Traits().NamedByCaption) return Trimmed(fText);
     return std::string();
 }
 
@@ -266,26 +252,6 @@ void TControl::BringToFront() {
         if (at != siblings.end()) std::rotate(at, at + 1, siblings.end());
     }
     Changed(TProperty::Order);
-}
-
-void VisitKind(TControl& Control, TKindVisitor& Visitor) {
-    switch (Control.Kind()) {
-        case TControlKind::Form: return Visitor.Visit(static_cast<TForm&>(Control));
-        case TControlKind::Label: return Visitor.Visit(static_cast<TLabel&>(Control));
-        case TControlKind::Edit: return Visitor.Visit(static_cast<TEdit&>(Control));
-        case TControlKind::Memo: return Visitor.Visit(static_cast<TMemo&>(Control));
-        case TControlKind::Button: return Visitor.Visit(static_cast<TButton&>(Control));
-        case TControlKind::BitBtn: return Visitor.Visit(static_cast<TBitBtn&>(Control));
-        case TControlKind::SpeedButton: return Visitor.Visit(static_cast<TSpeedButton&>(Control));
-        case TControlKind::CheckBox: return Visitor.Visit(static_cast<TCheckBox&>(Control));
-        case TControlKind::RadioButton: return Visitor.Visit(static_cast<TRadioButton&>(Control));
-        case TControlKind::GroupBox: return Visitor.Visit(static_cast<TGroupBox&>(Control));
-        case TControlKind::Panel: return Visitor.Visit(static_cast<TPanel&>(Control));
-        case TControlKind::Bevel: return Visitor.Visit(static_cast<TBevel&>(Control));
-        case TControlKind::ComboBox: return Visitor.Visit(static_cast<TComboBox&>(Control));
-        case TControlKind::StatusBar: return Visitor.Visit(static_cast<TStatusBar&>(Control));
-        case TControlKind::Image: return Visitor.Visit(static_cast<TImage&>(Control));
-    }
 }
 
 // ---- TWinControl
@@ -389,11 +355,11 @@ void TButton::Click() {
 // ---- TButtonControl
 
 void TButtonControl::SetChecked(bool Checked) {
-    if (!Change(fChecked, Checked, TProperty::Checked)) return;
-    if (Kind() == TControlKind::RadioButton) {
+    if (!Change(fChecked, Checked, TOwnProperty::Checked)) return;
+    if (Is<TRadioButton>()) {
         if (!Checked) return;
         for (const auto& sibling : Parent()->Controls())
-            if (sibling.get() != this && sibling->Kind() == TControlKind::RadioButton)
+            if (sibling.get() != this && sibling->Is<TRadioButton>())
                 static_cast<TButtonControl&>(*sibling).SetChecked(false);
     }
     Fire(OnClick);
@@ -401,18 +367,18 @@ void TButtonControl::SetChecked(bool Checked) {
 
 bool TButtonControl::SameGroup(const TControl& Other) const {
     if (&Other == this) return true;
-    if (Other.Parent() != Parent() || Other.Kind() != Kind() || !Grouped()) return false;
-    return Kind() == TControlKind::RadioButton || static_cast<const TButtonControl&>(Other).fGroupIndex == fGroupIndex;
+    if (Other.Parent() != Parent() || Other.Kind().Index != Kind().Index || !Grouped()) return false;
+    return Is<TRadioButton>() || static_cast<const TButtonControl&>(Other).fGroupIndex == fGroupIndex;
 }
 
 void TButtonControl::UserClicked() {
     if (!Enabled()) return;
-    if (Kind() == TControlKind::RadioButton)
+    if (Is<TRadioButton>())
         SetChecked(true);
     else
         SetChecked(!fChecked);
     // The native control may have toggled itself differently (a checked radio button clicked again).
-    Changed(TProperty::Checked);
+    Changed(TOwnProperty::Checked);
 }
 
 // ---- TComboBox
@@ -422,7 +388,7 @@ int TComboBox::AddObject(const std::string& Item, void* Object) {
     while (at < fItems.size() && CompareText(fItems[at].first, Item) <= 0) ++at;
     fItems.insert(fItems.begin() + std::ptrdiff_t(at), {Item, Object});
     if (fItemIndex >= int(at)) ++fItemIndex;
-    Changed(TProperty::Items);
+    Changed(TOwnProperty::Items);
     return int(at);
 }
 
@@ -436,7 +402,7 @@ void TComboBox::SetItemIndex(int Index) {
     if (Index < -1 || Index >= Count()) Index = -1;
     if (Index == fItemIndex) return;
     fItemIndex = Index;
-    Changed(TProperty::ItemIndex);
+    Changed(TOwnProperty::ItemIndex);
     Fire(OnChange);
 }
 

@@ -9,7 +9,7 @@
 //   another handler reaches the code that made the change.
 //
 // Controls are created with `Parent.Add<TEdit>("EdN1")`: the parent owns them, and the native control
-// exists from then on.
+// exists from then on. Each kind of control is a class of its own, with its traits (ui/kinds.h).
 #pragma once
 
 #include <functional>
@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/kinds.h"
 #include "ui/types.h"
 
 namespace ui {
@@ -36,7 +37,13 @@ public:
     TControl(const TControl&) = delete;
     TControl& operator=(const TControl&) = delete;
 
-    TControlKind Kind() const { return fKind; }
+    const TKind& Kind() const { return *fKind; }
+    const TKindTraits& Traits() const { return fKind->Traits; }
+    // Whether the control is of class T itself (not of a class derived from it).
+    template <class T>
+    bool Is() const {
+        return fKind->Index == IndexIn<T>(TControlKinds{});
+    }
     const std::string& Name() const { return fName; }
     TWinControl* Parent() const { return fParent; }
     TForm& Form() const;
@@ -117,12 +124,13 @@ public:
     void SetNative(void* Native) { fNative = Native; }
 
 protected:
-    TControl(TWinControl* Parent, TControlKind Kind, std::string Name);
+    TControl(TWinControl* Parent, const TKind& Kind, std::string Name);
     // The back end is told about the change of Property.
     void Changed(TProperty Property);
+    void Changed(TOwnProperty Property);
     // Stores Value in Field and tells the back end, when it is a real change; true when it was.
-    template <class T>
-    bool Change(T& Field, const T& Value, TProperty Property) {
+    template <class T, class TWhich>
+    bool Change(T& Field, const T& Value, TWhich Property) {
         if (Field == Value) return false;
         Field = Value;
         Changed(Property);
@@ -143,7 +151,7 @@ private:
     friend class TWinControl;
     friend class TForm;
     friend class TLabel;
-    TControlKind fKind;
+    const TKind* fKind;
     std::string fName;
     TWinControl* fParent;
     TApplication* fApplication;
@@ -206,6 +214,7 @@ private:
 // Its colour is its background: clDefault lets the parent show through.
 class TLabel final : public TControl {
 public:
+    static constexpr TKindTraits Traits{};
     ~TLabel() override;
     bool AutoSize() const { return fAutoSize; }
     void SetAutoSize(bool AutoSize) { Change(fAutoSize, AutoSize, TProperty::Bounds); }
@@ -219,7 +228,7 @@ protected:
 private:
     friend class TWinControl;
     friend class TControl;
-    TLabel(TWinControl* Parent, std::string Name) : TControl(Parent, TControlKind::Label, std::move(Name)) {}
+    TLabel(TWinControl* Parent, std::string Name) : TControl(Parent, KindOf<TLabel>, std::move(Name)) {}
     bool fAutoSize = true;
     std::vector<TControl*> fLabelled;
 };
@@ -230,7 +239,7 @@ public:
     TNotifyEvent OnChange;
 
     bool ReadOnly() const { return fReadOnly; }
-    void SetReadOnly(bool ReadOnly) { Change(fReadOnly, ReadOnly, TProperty::ReadOnly); }
+    void SetReadOnly(bool ReadOnly) { Change(fReadOnly, ReadOnly, TOwnProperty::ReadOnly); }
     void Clear() { SetText(std::string()); }
 
 protected:
@@ -248,6 +257,8 @@ std::string SingleLine(const std::string& Utf8);
 // One line of text (see SingleLine), whatever is typed, pasted or set from code.
 class TEdit final : public TCustomEdit {
 public:
+    static constexpr TKindTraits Traits{
+        .TakesFocus = true, .KeepsArrows = true, .Properties = {TOwnProperty::ReadOnly}};
     ~TEdit() override;
 
     // Shows every character as a bullet.
@@ -265,7 +276,7 @@ protected:
 
 private:
     friend class TWinControl;
-    TEdit(TWinControl* Parent, std::string Name) : TCustomEdit(Parent, TControlKind::Edit, std::move(Name)) {}
+    TEdit(TWinControl* Parent, std::string Name) : TCustomEdit(Parent, KindOf<TEdit>, std::move(Name)) {}
     bool fMasked = false;
     bool fSecret = false;
 };
@@ -274,23 +285,27 @@ private:
 // has no line after a final line break and none at all in an empty text.
 class TMemo final : public TCustomEdit {
 public:
+    static constexpr TKindTraits Traits{
+        .TakesFocus = true,
+        .KeepsArrows = true,
+        .Properties = {TOwnProperty::ReadOnly, TOwnProperty::WordWrap, TOwnProperty::VerticalScrollBar}};
     std::vector<std::string> Lines() const;
     void SetLines(const std::vector<std::string>& Lines);
     void AddLine(const std::string& Line);
 
     // Long lines wrap (the default) or scroll.
     bool WordWrap() const { return fWordWrap; }
-    void SetWordWrap(bool WordWrap) { Change(fWordWrap, WordWrap, TProperty::WordWrap); }
+    void SetWordWrap(bool WordWrap) { Change(fWordWrap, WordWrap, TOwnProperty::WordWrap); }
     // The vertical scroll bar shows always (true) or when needed.
     bool VerticalScrollBar() const { return fVerticalScrollBar; }
-    void SetVerticalScrollBar(bool Always) { Change(fVerticalScrollBar, Always, TProperty::VerticalScrollBar); }
+    void SetVerticalScrollBar(bool Always) { Change(fVerticalScrollBar, Always, TOwnProperty::VerticalScrollBar); }
 
 protected:
     void StoreText(const std::string& Text) override;
 
 private:
     friend class TWinControl;
-    TMemo(TWinControl* Parent, std::string Name) : TCustomEdit(Parent, TControlKind::Memo, std::move(Name)) {}
+    TMemo(TWinControl* Parent, std::string Name) : TCustomEdit(Parent, KindOf<TMemo>, std::move(Name)) {}
     bool fWordWrap = true;
     bool fVerticalScrollBar = false;
 };
@@ -299,6 +314,7 @@ private:
 // click, or on Click() from code, while enabled.
 class TButton : public TControl {
 public:
+    static constexpr TKindTraits Traits{.TakesFocus = true, .NamedByCaption = true, .Properties = {}};
     TNotifyEvent OnClick;
     void Click();
 
@@ -307,19 +323,26 @@ public:
 
 protected:
     friend class TWinControl;
-    TButton(TWinControl* Parent, std::string Name) : TButton(Parent, TControlKind::Button, std::move(Name)) {}
-    TButton(TWinControl* Parent, TControlKind Kind, std::string Name) : TControl(Parent, Kind, std::move(Name)) {}
+    TButton(TWinControl* Parent, std::string Name) : TButton(Parent, KindOf<TButton>, std::move(Name)) {}
+    TButton(TWinControl* Parent, const TKind& Kind, std::string Name) : TControl(Parent, Kind, std::move(Name)) {}
 };
 
 class TBitBtn final : public TButton {
+public:
+    static constexpr TKindTraits Traits = TButton::Traits;
+
+private:
     friend class TWinControl;
-    TBitBtn(TWinControl* Parent, std::string Name) : TButton(Parent, TControlKind::BitBtn, std::move(Name)) {}
+    TBitBtn(TWinControl* Parent, std::string Name) : TButton(Parent, KindOf<TBitBtn>, std::move(Name)) {}
 };
 
 class TSpeedButton final : public TButton {
+public:
+    static constexpr TKindTraits Traits{.NamedByCaption = true, .Properties = {}};
+
+private:
     friend class TWinControl;
-    TSpeedButton(TWinControl* Parent, std::string Name)
-        : TButton(Parent, TControlKind::SpeedButton, std::move(Name)) {}
+    TSpeedButton(TWinControl* Parent, std::string Name) : TButton(Parent, KindOf<TSpeedButton>, std::move(Name)) {}
 };
 
 // Check box and radio button. OnClick runs when Checked really changes (a radio button: only when it
@@ -341,14 +364,14 @@ public:
     void SetGroupIndex(int Index) { fGroupIndex = Index; }
     // Whether Other belongs to the same keyboard group as this control.
     bool SameGroup(const TControl& Other) const;
-    bool Grouped() const { return Kind() == TControlKind::RadioButton || fGroupIndex != 0; }
+    bool Grouped() const { return Is<TRadioButton>() || fGroupIndex != 0; }
 
     // ---- report of the back end: the user clicked (or pressed the space bar on) the control. A check
     // box toggles, a radio button becomes checked; the back end shows the state the layer then holds.
     void UserClicked();
 
 protected:
-    TButtonControl(TWinControl* Parent, TControlKind Kind, std::string Name, bool AutoSize)
+    TButtonControl(TWinControl* Parent, const TKind& Kind, std::string Name, bool AutoSize)
         : TControl(Parent, Kind, std::move(Name)), fAutoSize(AutoSize) {}
 
 private:
@@ -358,31 +381,53 @@ private:
 };
 
 class TCheckBox final : public TButtonControl {
+public:
+    static constexpr TKindTraits Traits{
+        .TakesFocus = true, .NamedByCaption = true, .Properties = {TOwnProperty::Checked}};
+
+private:
     friend class TWinControl;
-    TCheckBox(TWinControl* Parent, std::string Name)
-        : TButtonControl(Parent, TControlKind::CheckBox, std::move(Name), true) {}
+    TCheckBox(TWinControl* Parent, std::string Name) : TButtonControl(Parent, KindOf<TCheckBox>, std::move(Name), true) {}
 };
 
 class TRadioButton final : public TButtonControl {
+public:
+    static constexpr TKindTraits Traits = TCheckBox::Traits;
+
+private:
     friend class TWinControl;
     TRadioButton(TWinControl* Parent, std::string Name)
-        : TButtonControl(Parent, TControlKind::RadioButton, std::move(Name), false) {}
+        : TButtonControl(Parent, KindOf<TRadioButton>, std::move(Name), false) {}
 };
 
+// A frame with a caption, holding controls.
 class TGroupBox final : public TWinControl {
+public:
+    static constexpr TKindTraits Traits{.Covers = true, .NamedByCaption = true, .Properties = {}};
+
+private:
     friend class TWinControl;
-    TGroupBox(TWinControl* Parent, std::string Name) : TWinControl(Parent, TControlKind::GroupBox, std::move(Name)) {}
+    TGroupBox(TWinControl* Parent, std::string Name) : TWinControl(Parent, KindOf<TGroupBox>, std::move(Name)) {}
 };
 
 // A raised panel; its caption, if any, is centred. Colour clDefault is the face colour.
 class TPanel final : public TWinControl {
+public:
+    static constexpr TKindTraits Traits{.Covers = true, .Properties = {}};
+
+private:
     friend class TWinControl;
-    TPanel(TWinControl* Parent, std::string Name) : TWinControl(Parent, TControlKind::Panel, std::move(Name)) {}
+    TPanel(TWinControl* Parent, std::string Name) : TWinControl(Parent, KindOf<TPanel>, std::move(Name)) {}
 };
 
+// A sunken frame, drawn only: clicks go through it.
 class TBevel final : public TControl {
+public:
+    static constexpr TKindTraits Traits{};
+
+private:
     friend class TWinControl;
-    TBevel(TWinControl* Parent, std::string Name) : TControl(Parent, TControlKind::Bevel, std::move(Name)) {}
+    TBevel(TWinControl* Parent, std::string Name) : TControl(Parent, KindOf<TBevel>, std::move(Name)) {}
 };
 
 // A drop-down list the user picks from (no typing). Items are kept sorted, letter case ignored, each with
@@ -390,6 +435,8 @@ class TBevel final : public TControl {
 // selection really changes.
 class TComboBox final : public TControl {
 public:
+    static constexpr TKindTraits Traits{
+        .TakesFocus = true, .KeepsArrows = true, .Properties = {TOwnProperty::Items, TOwnProperty::ItemIndex}};
     TNotifyEvent OnChange;
 
     // Inserts Item at its sorted place; returns its index.
@@ -407,22 +454,30 @@ public:
 
 private:
     friend class TWinControl;
-    TComboBox(TWinControl* Parent, std::string Name) : TControl(Parent, TControlKind::ComboBox, std::move(Name)) {}
+    TComboBox(TWinControl* Parent, std::string Name) : TControl(Parent, KindOf<TComboBox>, std::move(Name)) {}
     std::vector<std::pair<std::string, void*>> fItems;
     int fItemIndex = -1;
 };
 
 // The status bar at the foot of a form: one simple text (Text), no size grip.
 class TStatusBar final : public TControl {
+public:
+    static constexpr TKindTraits Traits{};
+
+private:
     friend class TWinControl;
-    TStatusBar(TWinControl* Parent, std::string Name) : TControl(Parent, TControlKind::StatusBar, std::move(Name)) {}
+    TStatusBar(TWinControl* Parent, std::string Name) : TControl(Parent, KindOf<TStatusBar>, std::move(Name)) {}
 };
 
 // A picture box. The picture is drawn, not loaded: the control's colour with its text centred in its font
 // and font colour.
 class TImage final : public TControl {
+public:
+    static constexpr TKindTraits Traits{.Covers = true, .Properties = {}};
+
+private:
     friend class TWinControl;
-    TImage(TWinControl* Parent, std::string Name) : TControl(Parent, TControlKind::Image, std::move(Name)) {}
+    TImage(TWinControl* Parent, std::string Name) : TControl(Parent, KindOf<TImage>, std::move(Name)) {}
 };
 
 // The face colour as a mark: a label's (or check box's) background turned red; clearing it restores

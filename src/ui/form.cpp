@@ -6,7 +6,7 @@
 
 namespace ui {
 
-TForm::TForm(TApplication& Application, std::string Name) : TWinControl(nullptr, TControlKind::Form, std::move(Name)) {
+TForm::TForm(TApplication& Application, std::string Name) : TWinControl(nullptr, KindOf<TForm>, std::move(Name)) {
     fApplication = &Application;
     // A form starts hidden, as a window does.
     fVisible = false;

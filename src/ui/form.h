@@ -29,6 +29,7 @@ enum class TPosition {
 class TForm : public TWinControl {
 public:
     using TCloseQueryEvent = std::function<void(bool& CanClose)>;
+    static constexpr TKindTraits Traits{};
 
     explicit TForm(TApplication& Application, std::string Name);
     ~TForm() override;

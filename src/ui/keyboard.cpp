@@ -10,37 +10,12 @@ namespace ui {
 
 namespace {
 
-bool TakesFocus(TControlKind Kind) {
-    switch (Kind) {
-        case TControlKind::Edit:
-        case TControlKind::Memo:
-        case TControlKind::Button:
-        case TControlKind::BitBtn:
-        case TControlKind::CheckBox:
-        case TControlKind::RadioButton:
-        case TControlKind::ComboBox: return true;
-        case TControlKind::Form:
-        case TControlKind::Label:
-        case TControlKind::SpeedButton:
-        case TControlKind::GroupBox:
-        case TControlKind::Panel:
-        case TControlKind::Bevel:
-        case TControlKind::StatusBar:
-        case TControlKind::Image: break;
-    }
-    return false;
-}
-
-bool Opaque(TControlKind Kind) {
-    return Kind == TControlKind::Panel || Kind == TControlKind::GroupBox || Kind == TControlKind::Image;
-}
-
 bool Inside(const TRect& Inner, const TRect& Outer) {
     return Inner.Left >= Outer.Left && Inner.Top >= Outer.Top && Inner.Left + Inner.Width <= Outer.Left + Outer.Width &&
            Inner.Top + Inner.Height <= Outer.Top + Outer.Height;
 }
 
-// A visible panel, group box or picture lying in front of Control (later among its siblings) covers it whole.
+// A visible control that covers (a panel, group box or picture) lying in front of Control (later among its siblings) covers it whole.
 bool Covered(const TControl& Control) {
     const TWinControl* parent = Control.Parent();
     if (!parent) return false;
@@ -48,14 +23,13 @@ bool Covered(const TControl& Control) {
     auto at = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == &Control; });
     if (at == siblings.end()) return false;
     for (++at; at != siblings.end(); ++at)
-        if (Opaque((*at)->Kind()) && (*at)->Visible() && Inside(Control.Bounds(), (*at)->Bounds())) return true;
+        if ((*at)->Traits().Covers && (*at)->Visible() && Inside(Control.Bounds(), (*at)->Bounds())) return true;
     return false;
 }
 
 const TButtonControl* GroupOf(const TControl& Control) {
-    if (Control.Kind() != TControlKind::RadioButton && Control.Kind() != TControlKind::CheckBox) return nullptr;
-    const auto& button = static_cast<const TButtonControl&>(Control);
-    return button.Grouped() ? &button : nullptr;
+    const auto* button = dynamic_cast<const TButtonControl*>(&Control);
+    return button && button->Grouped() ? button : nullptr;
 }
 
 bool VisiblyBefore(const TControl* A, const TControl* B) {
@@ -69,7 +43,7 @@ void CollectStops(const TWinControl& Container, std::vector<TControl*>& Stops) {
     std::sort(children.begin(), children.end(),
               [](const TControl* a, const TControl* b) { return a->CreationOrder() < b->CreationOrder(); });
     for (TControl* child : children) {
-        if (TakesFocus(child->Kind())) {
+        if (child->Traits().TakesFocus) {
             if (!CanFocus(*child)) continue;
             if (const TButtonControl* group = GroupOf(*child)) {
                 // The group stands at the place of its first member made.
@@ -95,14 +69,14 @@ void MoveFocus(TControl& Target) {
     Target.Application().UserMovedFocus();
     Target.SetFocus();
     // Tabbing into an edit selects its text, as the platforms do.
-    if (Target.Kind() == TControlKind::Edit) static_cast<TEdit&>(Target).SelectAll();
+    if (Target.Is<TEdit>()) static_cast<TEdit&>(Target).SelectAll();
 }
 
 }  // namespace
 
 bool CanFocus(const TControl& Control) {
-    if (!TakesFocus(Control.Kind())) return false;
-    for (const TControl* c = &Control; c && c->Kind() != TControlKind::Form; c = c->Parent())
+    if (!Control.Traits().TakesFocus) return false;
+    for (const TControl* c = &Control; c && !c->Is<TForm>(); c = c->Parent())
         if (!c->Visible() || !c->Enabled() || Covered(*c)) return false;
     return true;
 }
@@ -150,8 +124,7 @@ bool PressKey(TForm& Form, TControl* Focused, TKey Key) {
             if (!Focused) return false;
             if (!GroupOf(*Focused)) {
                 // A caret or a list to move; elsewhere the arrows have nothing to do.
-                const TControlKind kind = Focused->Kind();
-                return kind != TControlKind::Edit && kind != TControlKind::Memo && kind != TControlKind::ComboBox;
+                return !Focused->Traits().KeepsArrows;
             }
             const std::vector<TControl*> members = GroupMembers(*Focused);
             const auto at = std::find(members.begin(), members.end(), Focused);
@@ -160,11 +133,11 @@ bool PressKey(TForm& Form, TControl* Focused, TKey Key) {
             const int step = Key == TKey::Up || Key == TKey::Left ? count - 1 : 1;
             TControl& target = *members[std::size_t((int(at - members.begin()) + step) % count)];
             MoveFocus(target);
-            if (target.Kind() == TControlKind::RadioButton) static_cast<TButtonControl&>(target).UserClicked();
+            if (target.Is<TRadioButton>()) static_cast<TButtonControl&>(target).UserClicked();
             return true;
         }
         case TKey::Enter:
-            if (!Focused || (Focused->Kind() != TControlKind::Button && Focused->Kind() != TControlKind::BitBtn))
+            if (!Focused || !(Focused->Is<TButton>() || Focused->Is<TBitBtn>()))
                 return false;
             static_cast<TButton&>(*Focused).UserClicked();
             return true;

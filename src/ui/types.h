@@ -1,5 +1,5 @@
-// Plain value types of the control layer: colours, fonts, control kinds and the properties a back end
-// is told about. Texts everywhere in the layer are byte strings in Windows-1252, as the forms keep them.
+// Plain value types of the control layer: colours, fonts and the properties a back end is told about.
+// Texts everywhere in the layer are byte strings in Windows-1252, as the forms keep them.
 #pragma once
 
 #include <cstdint>
@@ -40,43 +40,31 @@ struct TRect {
     bool operator==(const TRect&) const = default;
 };
 
-enum class TControlKind {
-    Form,
-    Label,
-    Edit,
-    Memo,
-    Button,       // push button
-    BitBtn,       // push button with a picture (drawn as a push button)
-    SpeedButton,  // flat button that takes no focus
-    CheckBox,
-    RadioButton,
-    GroupBox,     // frame with a caption; a container
-    Panel,        // raised panel with an optional centred caption; a container
-    Bevel,        // sunken frame, drawn only, transparent to the mouse
-    ComboBox,     // drop-down list, read-only, sorted by the layer
-    StatusBar,
-    Image,        // picture box: its colour, with its text centred in its font
-};
-
-// What changed on a control; the back end reads the new value from the control itself.
+// What changed on a control, of what every kind has; the back end reads the new value from the control
+// itself.
 enum class TProperty {
     Bounds,     // Left, Top, Width, Height (forms: the client size and BorderStyle; see TControl::AutoSized)
     Text,       // caption or text (edits: also Masked)
     Visible,
     Enabled,
-    ReadOnly,           // edits and memos
-    WordWrap,           // memos
-    VerticalScrollBar,  // memos
     Color,      // background
     FontColor,
     Font,
-    Checked,    // check boxes and radio buttons
-    Items,      // combo box list
-    ItemIndex,  // combo box selection
     Order,      // the control was brought to the front of its siblings
     Label,      // the label that names the control (see TControl::LabelledBy) was set or its text changed
     Accessible, // what a screen reader is told of the control: its own name, its description, whether
                 // its entry is invalid (see TControl::AccessibleName)
+};
+
+// What changed on a control, of what only some kinds have (their traits list theirs, ui/kinds.h); the
+// back end hands it to the kind's peer.
+enum class TOwnProperty {
+    ReadOnly,           // edits and memos
+    WordWrap,           // memos
+    VerticalScrollBar,  // memos
+    Checked,            // check boxes and radio buttons
+    Items,              // combo box list
+    ItemIndex,          // combo box selection
 };
 
 // The keys of the keyboard navigation, as the back end reports them (see TForm::UserPressed).

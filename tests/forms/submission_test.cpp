@@ -242,19 +242,11 @@ TEST_F(CodePage, TheFormsTextsReadBackAsTheirUnicode) {
     f->Show();
     int compared = 0;
     std::function<void(const ui::TControl&)> compare = [&](const ui::TControl& Control) {
-        switch (Control.Kind()) {
-            case ui::TControlKind::Form:
-            case ui::TControlKind::Label:
-            case ui::TControlKind::Edit:
-            case ui::TControlKind::Button:
-            case ui::TControlKind::BitBtn:
-            case ui::TControlKind::CheckBox:
-            case ui::TControlKind::RadioButton:
-            case ui::TControlKind::GroupBox:
-                EXPECT_EQ(qmxtest::NativeText(Control), Control.TextUtf8()) << Control.Name();
-                ++compared;
-                break;
-            default: break;
+        if (Control.Is<ui::TForm>() || Control.Is<ui::TLabel>() || Control.Is<ui::TEdit>() || Control.Is<ui::TButton>() ||
+            Control.Is<ui::TBitBtn>() || Control.Is<ui::TCheckBox>() || Control.Is<ui::TRadioButton>() ||
+            Control.Is<ui::TGroupBox>()) {
+            EXPECT_EQ(qmxtest::NativeText(Control), Control.TextUtf8()) << Control.Name();
+            ++compared;
         }
         if (const auto* container = dynamic_cast<const ui::TWinControl*>(&Control))
             for (const auto& child : container->Controls()) compare(*child);

@@ -1,6 +1,6 @@
 """What the end-to-end tests of the real request program share: its settings and window, the Wine
 desktop harness, xdotool, waiting with patience, the question's arithmetic, and the request file read
-back and compared line by line. Imported by tests/win32ui/request_e2e.py and tests/app/keyboard_e2e.py.
+back and compared line by line. Imported by tests/ui/win32/request_e2e.py and tests/app/keyboard_e2e.py.
 
 QMX_E2E_PATIENCE multiplies every time limit, for a Wine whose program starts take minutes (32-bit Wine
 under emulation).

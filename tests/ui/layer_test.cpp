@@ -31,6 +31,8 @@ public:
     std::function<void()> Pending;  // an event waiting to be handled
     std::vector<std::string> Announced;
     std::vector<const TControl*> AccessibleUpdates;  // the controls whose accessible name or description changed
+    std::vector<std::pair<std::string, TOwnProperty>> Own;  // the kinds' own properties told, by control
+    std::vector<std::string> ForeignOwn;  // controls told of a property of their own that their traits lack
 
     void Create(TControl& Control) override {
         ++Created;
@@ -40,6 +42,11 @@ public:
     void Update(TControl& Control, TProperty Property) override {
         ++Updates;
         if (Property == TProperty::Accessible) AccessibleUpdates.push_back(&Control);
+    }
+    void UpdateOwn(TControl& Control, TOwnProperty Property) override {
+        ++Updates;
+        Own.push_back({Control.Name(), Property});
+        if (!Control.Traits().Properties.Has(Property)) ForeignOwn.push_back(Control.Name());
     }
     void SetFocus(TControl& Control) override { Focus = &Control; }
     TControl* FocusedControl() override { return Focus; }
@@ -52,7 +59,7 @@ public:
         if (Pending) std::exchange(Pending, nullptr)();
     }
     int Run() override { return 0; }
-    void Quit(int) override {}
+    void Quit() override {}
 };
 
 class Layer : public testing::Test {
@@ -610,6 +617,39 @@ TEST_F(Layer, MarksOutliveNothingAndAnnouncementsReachTheBackEnd) {
     form.Controls().back()->SetColor(clBtnFace);  // the mark, whose field is gone: nothing to tell
     form.Announce("Request not sent");
     EXPECT_EQ(backend.Announced, std::vector<std::string>{"Request not sent"});
+}
+
+// Each kind's class makes its controls of its own kind (a constructor copied from its neighbour's would
+// pass the neighbour's), and tells the back end only of the properties of its own that its traits list.
+TEST_F(Layer, EachKindIsItsOwnClassAndTellsOnlyOfItsOwnProperties) {
+    EXPECT_EQ(&form.Kind(), &KindOf<TForm>);
+    [this]<class... TKinds>(TKindList<TForm, TKinds...>) {
+        int made = 0;
+        (..., [&] {
+            TKinds& control = form.Add<TKinds>("Kind" + std::to_string(++made));
+            EXPECT_EQ(&control.Kind(), &KindOf<TKinds>) << control.Name();
+            EXPECT_EQ(control.Kind().Index, std::size_t(made)) << control.Name();
+        }());
+    }(TControlKinds{});
+
+    using enum TOwnProperty;
+    form.Add<TEdit>("Edit").SetReadOnly(true);
+    TMemo& memo = form.Add<TMemo>("Memo");
+    memo.SetReadOnly(true);
+    memo.SetWordWrap(false);
+    memo.SetVerticalScrollBar(true);
+    form.Add<TCheckBox>("Box").SetChecked(true);
+    TRadioButton& radio = form.Add<TRadioButton>("Radio");
+    radio.SetChecked(true);
+    radio.UserClicked();  // already checked: shown again
+    TComboBox& list = form.Add<TComboBox>("List");
+    list.AddObject("a", nullptr);
+    list.SetItemIndex(0);
+    EXPECT_EQ(backend.Own, (std::vector<std::pair<std::string, TOwnProperty>>{
+                               {"Edit", ReadOnly}, {"Memo", ReadOnly}, {"Memo", WordWrap}, {"Memo", VerticalScrollBar},
+                               {"Box", Checked}, {"Radio", Checked}, {"Radio", Checked}, {"List", Items},
+                               {"List", ItemIndex}}));
+    EXPECT_TRUE(backend.ForeignOwn.empty());
 }
 
 }  // namespace

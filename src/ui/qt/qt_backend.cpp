@@ -18,9 +18,9 @@ using namespace qmx;
 
 namespace ui::qt {
 
-namespace {
-
 QColor QtColor(TColor Color) { return QColor(RedOf(Color), GreenOf(Color), BlueOf(Color)); }
+
+namespace {
 
 // The font a widget inherits: its parent's, or for a window the application's, at the back end's scale.
 QFont BaseFont(const QWidget& Widget, const TQtCore& Core) {
@@ -144,12 +144,6 @@ void TQtCore::Update(TControl& Control, TProperty Property) {
             if (Control.AutoSized()) peer.ShowBounds();
             peer.Restyle();
             break;
-        case TProperty::ReadOnly:
-        case TProperty::WordWrap:
-        case TProperty::VerticalScrollBar:
-        case TProperty::Checked:
-        case TProperty::Items:
-        case TProperty::ItemIndex: peer.Show(Property); break;
         case TProperty::Order: widget.raise(); break;
         case TProperty::Label:
         case TProperty::Accessible: {
@@ -167,6 +161,12 @@ void TQtCore::Update(TControl& Control, TProperty Property) {
             break;
         }
     }
+}
+
+void TQtCore::UpdateOwn(TControl& Control, TOwnProperty Property) {
+    TPeer& peer = PeerOf(Control);
+    const QSignalBlocker quiet(&peer.Widget());
+    peer.Show(Property);
 }
 
 // Draws Control and what it holds at the back end's new scale: fonts, places and sizes. The widgets
@@ -221,6 +221,8 @@ void TQtBackend::Destroy(TControl& Control) { fCore->Destroy(Control); }
 
 void TQtBackend::Update(TControl& Control, TProperty Property) { fCore->Update(Control, Property); }
 
+void TQtBackend::UpdateOwn(TControl& Control, TOwnProperty Property) { fCore->UpdateOwn(Control, Property); }
+
 void TQtBackend::SetFocus(TControl& Control) { WidgetOf(Control)->setFocus(); }
 
 TControl* TQtBackend::FocusedControl() {
@@ -244,9 +246,9 @@ void TQtBackend::ProcessMessages() { QCoreApplication::processEvents(); }
 
 int TQtBackend::Run() { return QApplication::exec(); }
 
-void TQtBackend::Quit(int ExitCode) {
+void TQtBackend::Quit() {
     // Queued, so the event that closed the main form finishes first.
-    QMetaObject::invokeMethod(qApp, [ExitCode] { QCoreApplication::exit(ExitCode); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 }  // namespace ui::qt

@@ -20,6 +20,7 @@ public:
     void Create(TControl& Control) override;
     void Destroy(TControl& Control) override;
     void Update(TControl& Control, TProperty Property) override;
+    void UpdateOwn(TControl& Control, TOwnProperty Property) override;
     void SetFocus(TControl& Control) override;
     TControl* FocusedControl() override;
     void SelectAll(TControl& Edit) override;
@@ -28,7 +29,7 @@ public:
     void Announce(TForm& Form, const std::string& Text) override;
     void ProcessMessages() override;
     int Run() override;
-    void Quit(int ExitCode) override;
+    void Quit() override;
 
     // A length of the layout in the pixels the widgets are drawn with: the same, unless a form would not
     // fit the available area of its screen (ui/screen_fit.h), then less, for every form.

@@ -23,6 +23,9 @@ class TQtCore;
 inline constexpr const char* ControlProperty = "qmxControl";
 inline constexpr const char* SystemBoxProperty = "qmxSystemBox";
 
+// A colour of the layer that is not a platform colour, for Qt.
+QColor QtColor(TColor Color);
+
 // The control the widget, or the nearest of its parents, draws; nullptr for none.
 TControl* ControlOf(const QObject* Widget);
 // Reports each window that takes the focus to Backend's application (ui/qt/qt_focus.cpp).
@@ -53,9 +56,8 @@ public:
     // Place and size; fitted to the caption where the layer says so (TControl::AutoSized).
     virtual void ShowBounds();
     virtual void ShowVisible();
-    // A property that only some kinds have (read-only, wrapping, checks, lists): the layer sends each
-    // only to the kinds that have it.
-    virtual void Show(TProperty) {}
+    // A property of the kind's own (read-only, wrapping, checks, lists): one of those its traits list.
+    virtual void Show(TOwnProperty) {}
     // After a change of colour, text colour or font: a drawn picture is drawn again.
     virtual void Restyle() {}
 
@@ -99,6 +101,7 @@ public:
     void Create(TControl& Control);
     void Destroy(TControl& Control);
     void Update(TControl& Control, TProperty Property);
+    void UpdateOwn(TControl& Control, TOwnProperty Property);
     TPeer& PeerOf(const TControl& Control) const { return *fPeers.at(&Control); }
 
 private:

@@ -39,8 +39,6 @@ void TPeer::ShowVisible() { fWidget->setVisible(fControl.Visible()); }
 
 namespace {
 
-QColor QtColor(TColor Color) { return QColor(RedOf(Color), GreenOf(Color), BlueOf(Color)); }
-
 // A form's window: reports activation and the user's close requests.
 class TFormWindow final : public QWidget {
 public:
@@ -139,8 +137,8 @@ public:
         // setText (unlike clear) also empties the undo history.
         if (edit.text() != text) edit.setText(text);
     }
-    void Show(TProperty Property) override {
-        if (Property == TProperty::ReadOnly) As<QLineEdit>().setReadOnly(fEdit.ReadOnly());
+    void Show(TOwnProperty Property) override {
+        if (Property == TOwnProperty::ReadOnly) As<QLineEdit>().setReadOnly(fEdit.ReadOnly());
     }
     TFill Fill() const override { return TFill::Field; }
 
@@ -163,12 +161,12 @@ public:
     void ShowText() override {
         As<QPlainTextEdit>().setPlainText(Shown(fMemo).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
-    void Show(TProperty Property) override {
+    void Show(TOwnProperty Property) override {
         auto& edit = As<QPlainTextEdit>();
-        if (Property == TProperty::ReadOnly) edit.setReadOnly(fMemo.ReadOnly());
-        if (Property == TProperty::WordWrap)
+        if (Property == TOwnProperty::ReadOnly) edit.setReadOnly(fMemo.ReadOnly());
+        if (Property == TOwnProperty::WordWrap)
             edit.setLineWrapMode(fMemo.WordWrap() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-        if (Property == TProperty::VerticalScrollBar)
+        if (Property == TOwnProperty::VerticalScrollBar)
             edit.setVerticalScrollBarPolicy(fMemo.VerticalScrollBar() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
     }
     TFill Fill() const override { return TFill::Field; }
@@ -212,8 +210,8 @@ public:
         return button;
     }
     void ShowText() override { As<QAbstractButton>().setText(FromAnsi(fButton.Text())); }
-    void Show(TProperty Property) override {
-        if (Property != TProperty::Checked) return;
+    void Show(TOwnProperty Property) override {
+        if (Property != TOwnProperty::Checked) return;
         // A radio button stays exclusive, so screen readers hear it as one choice among its group's; Qt
         // keeps the checked one of a group from being unchecked, which the layer does (a new form, say).
         auto& button = As<QAbstractButton>();
@@ -273,13 +271,13 @@ public:
         return list;
     }
     void ShowText() override {}  // the selected item is its text
-    void Show(TProperty Property) override {
+    void Show(TOwnProperty Property) override {
         auto& list = As<QComboBox>();
-        if (Property == TProperty::Items) {
+        if (Property == TOwnProperty::Items) {
             list.clear();
             for (int i = 0; i < fCombo.Count(); ++i) list.addItem(FromAnsi(fCombo.Item(i)));
         }
-        if (Property == TProperty::Items || Property == TProperty::ItemIndex) list.setCurrentIndex(fCombo.ItemIndex());
+        if (Property == TOwnProperty::Items || Property == TOwnProperty::ItemIndex) list.setCurrentIndex(fCombo.ItemIndex());
     }
 
 private:

@@ -141,12 +141,6 @@ void TWin32Core::Update(TControl& Control, TProperty Property) {
         case TProperty::Color:
         case TProperty::FontColor: peer.Restyle(); break;
         case TProperty::Font: ApplyFont(Control); break;
-        case TProperty::ReadOnly:
-        case TProperty::WordWrap:
-        case TProperty::VerticalScrollBar:
-        case TProperty::Checked:
-        case TProperty::Items:
-        case TProperty::ItemIndex: peer.Show(Property); break;
         case TProperty::Order:
             SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             Placement.PlaceLabelBefore(Control);
@@ -164,6 +158,12 @@ void TWin32Core::Update(TControl& Control, TProperty Property) {
     }
 }
 
+void TWin32Core::UpdateOwn(TControl& Control, TOwnProperty Property) {
+    if (!Hwnd(Control)) return;
+    TUpdating quiet(Updating);
+    PeerOf(Control).Show(Property);
+}
+
 void TWin32Core::ApplyFont(TControl& Control) {
     HWND window = Hwnd(Control);
     if (!window) return;
@@ -179,9 +179,8 @@ void TWin32Core::ApplyFont(TControl& Control) {
 
 void TWin32Core::ApplyAll(TControl& Control) {
     ApplyFont(Control);
-    for (TProperty property : {TProperty::ReadOnly, TProperty::WordWrap, TProperty::VerticalScrollBar, TProperty::Text,
-                               TProperty::Bounds, TProperty::Enabled, TProperty::Color, TProperty::Checked,
-                               TProperty::Visible})
+    for (TOwnProperty property : Control.Traits().Properties) UpdateOwn(Control, property);
+    for (TProperty property : {TProperty::Text, TProperty::Bounds, TProperty::Enabled, TProperty::Color, TProperty::Visible})
         Update(Control, property);
 }
 
@@ -210,6 +209,8 @@ void TWin32Backend::Destroy(TControl& Control) { fCore->Destroy(Control); }
 
 void TWin32Backend::Update(TControl& Control, TProperty Property) { fCore->Update(Control, Property); }
 
+void TWin32Backend::UpdateOwn(TControl& Control, TOwnProperty Property) { fCore->UpdateOwn(Control, Property); }
+
 void TWin32Backend::SetFocus(TControl& Control) { fCore->Focus.SetFocus(Hwnd(Control)); }
 
 TControl* TWin32Backend::FocusedControl() {
@@ -233,7 +234,7 @@ void TWin32Backend::ProcessMessages() { fCore->Loop.ProcessMessages(); }
 
 int TWin32Backend::Run() { return fCore->Loop.Run(); }
 
-void TWin32Backend::Quit(int ExitCode) { fCore->Loop.Quit(ExitCode); }
+void TWin32Backend::Quit() { fCore->Loop.Quit(); }
 
 void* WindowOf(const TControl& Control) { return Control.Native(); }
 

@@ -26,6 +26,7 @@ public:
     void Create(TControl& Control) override;
     void Destroy(TControl& Control) override;
     void Update(TControl& Control, TProperty Property) override;
+    void UpdateOwn(TControl& Control, TOwnProperty Property) override;
     void SetFocus(TControl& Control) override;
     TControl* FocusedControl() override;
     void SelectAll(TControl& Edit) override;
@@ -34,7 +35,7 @@ public:
     void Announce(TForm& Form, const std::string& Text) override;
     void ProcessMessages() override;
     int Run() override;
-    void Quit(int ExitCode) override;
+    void Quit() override;
 
     // Pixels on this screen for a length of the 96-DPI layout, and back.
     int Scaled(int Length) const;

@@ -67,6 +67,7 @@ public:
     void Create(TControl& Control);
     void Destroy(TControl& Control);
     void Update(TControl& Control, TProperty Property);
+    void UpdateOwn(TControl& Control, TOwnProperty Property);
     // Sends the control's font (and its children's that follow it) to the native controls.
     void ApplyFont(TControl& Control);
     // Shows every property of Control anew (a memo made anew).

@@ -70,8 +70,8 @@ int TMessageLoop::Run() {
     return exitCode;
 }
 
-void TMessageLoop::Quit(int ExitCode) {
-    if (fLoops > 0) PostQuitMessage(ExitCode);
+void TMessageLoop::Quit() {
+    if (fLoops > 0) PostQuitMessage(0);
 }
 
 }  // namespace ui::win32

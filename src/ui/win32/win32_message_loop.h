@@ -16,7 +16,7 @@ public:
     void ProcessMessages();
     // Runs until Quit; returns its exit code.
     int Run();
-    void Quit(int ExitCode);
+    void Quit();
 
 private:
     void Dispatch(MSG& Message);

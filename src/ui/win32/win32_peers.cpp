@@ -172,8 +172,8 @@ public:
         InvalidateRect(Window(), nullptr, TRUE);
         TFieldPeer::ShowText();
     }
-    void Show(TProperty Property) override {
-        if (Property == TProperty::ReadOnly) SendMessageA(Window(), EM_SETREADONLY, fEdit.ReadOnly(), 0);
+    void Show(TOwnProperty Property) override {
+        if (Property == TOwnProperty::ReadOnly) SendMessageA(Window(), EM_SETREADONLY, fEdit.ReadOnly(), 0);
     }
 
 private:
@@ -188,16 +188,16 @@ public:
         return Child(Parent, WC_EDITW, WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
                      WS_EX_CLIENTEDGE);
     }
-    void Show(TProperty Property) override {
+    void Show(TOwnProperty Property) override {
         HWND window = Window();
-        if (Property == TProperty::WordWrap) {
+        if (Property == TOwnProperty::WordWrap) {
             const bool wraps = !(GetWindowLongPtrA(window, GWL_STYLE) & ES_AUTOHSCROLL);
             if (wraps != fMemo.WordWrap()) Remake();
             return;
         }
-        if (Property == TProperty::ReadOnly) SendMessageA(window, EM_SETREADONLY, fMemo.ReadOnly(), 0);
+        if (Property == TOwnProperty::ReadOnly) SendMessageA(window, EM_SETREADONLY, fMemo.ReadOnly(), 0);
         // The edit control may have hidden the bar meanwhile: it is shown again with the read-only state.
-        if (Property == TProperty::ReadOnly || Property == TProperty::VerticalScrollBar) ShowScrollBar();
+        if (Property == TOwnProperty::ReadOnly || Property == TOwnProperty::VerticalScrollBar) ShowScrollBar();
     }
 
 private:
@@ -260,8 +260,8 @@ public:
     using For = TBoxClass;
     TCheckPeer(TWin32Core& Core, TBoxClass& Button) : TCaptionPeer(Core, Button, false), fButton(Button) {}
     HWND Make(HWND Parent) override { return Child(Parent, WC_BUTTONW, WS_TABSTOP | Style); }
-    void Show(TProperty Property) override {
-        if (Property == TProperty::Checked)
+    void Show(TOwnProperty Property) override {
+        if (Property == TOwnProperty::Checked)
             SendMessageA(Window(), BM_SETCHECK, fButton.Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
     }
     void Restyle() override {
@@ -335,14 +335,14 @@ public:
     // The height includes the dropped-down list.
     void ShowBounds() override { fCore.Placement.PlaceControl(fCombo, fCore.Placement.Scaled(160)); }
     void FontShown() override { ShowBounds(); }
-    void Show(TProperty Property) override {
+    void Show(TOwnProperty Property) override {
         HWND window = Window();
-        if (Property == TProperty::Items) {
+        if (Property == TOwnProperty::Items) {
             SendMessageW(window, CB_RESETCONTENT, 0, 0);
             for (int i = 0; i < fCombo.Count(); ++i)
                 SendMessageW(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromAnsi(fCombo.Item(i)).c_str()));
         }
-        if (Property == TProperty::Items || Property == TProperty::ItemIndex)
+        if (Property == TOwnProperty::Items || Property == TOwnProperty::ItemIndex)
             SendMessageA(window, CB_SETCURSEL, WPARAM(fCombo.ItemIndex()), 0);
     }
     void Command(WORD Code) override {

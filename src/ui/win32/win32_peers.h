@@ -25,9 +25,8 @@ public:
     // Place and size (see TPlacement::PlaceControl).
     virtual void ShowBounds();
     virtual void ShowVisible();
-    // A property that only some kinds have (read-only, wrapping, checks, lists): the layer sends each
-    // only to the kinds that have it.
-    virtual void Show(TProperty) {}
+    // A property of the kind's own (read-only, wrapping, checks, lists): one of those its traits list.
+    virtual void Show(TOwnProperty) {}
     // After a change of colour or text colour.
     virtual void Restyle();
     // After a change of font.

@@ -13,7 +13,7 @@ import shutil
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from e2e import SETTINGS, TITLE, Wine, conclude, wait_for  # noqa: E402
 
 CITY = "Address (City-Country-Citt\u00e0):"

@@ -21,7 +21,7 @@ import tempfile
 import time
 import zlib
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from e2e import (ORDER_MAIL, PATIENCE, SETTINGS, TECH_MAIL, TITLE, DESKTOP, Wine, answer, conclude,  # noqa: E402
                  read_request, request_failures, request_patterns, wait_for, xdotool)
 

@@ -19,7 +19,7 @@ import sys
 import tempfile
 import zipfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e import PATIENCE, Wine, conclude  # noqa: E402
 from request_e2e import check_failures, fill_in, readme_for, submit  # noqa: E402
