@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string_view>
 #include <utility>
 
 #include "base/cp1252.h"
 #include "base/utf16.h"
+#include "platform/files.h"
 #include "request/settings_search.h"
 
 namespace qmx::request {
@@ -204,17 +204,16 @@ bool ReadFtpOptions(TReader& Reader, TRequestSettings& Out, std::string& Error) 
 }  // namespace
 
 std::optional<TIniFile> TIniFile::Open(const std::string& FileName) {
-    // The stream reads through a buffer of ours, wiped when done, not one of its own freed as it is.
-    qmx::Secret buffer(8192);
-    std::ifstream in;
-    in.rdbuf()->pubsetbuf(buffer.data(), std::streamsize(buffer.size()));
-    in.open(qmx::NativePath(FileName), std::ios::binary);
-    if (!in) return std::nullopt;
+    // Read straight into buffers of ours, wiped when done.
+    qmx::InFile in;
+    if (!in.Open(FileName)) return std::nullopt;
     TIniFile file;
     qmx::Secret chunk(4096);
-    while (in.read(chunk.data(), std::streamsize(chunk.size())) || in.gcount() > 0)
-        file.fBytes.append(chunk.view().substr(0, std::size_t(in.gcount())));
-    if (in.bad()) return std::nullopt;
+    try {
+        while (const std::size_t got = in.ReadFull(chunk.data(), chunk.size())) file.fBytes.append(chunk.view().substr(0, got));
+    } catch (const qmx::FileError&) {
+        return std::nullopt;
+    }
     if (file.fBytes.view().substr(0, 3) == "\xEF\xBB\xBF")
         file.fBytes = qmx::Secret(file.fBytes.view().substr(3));
     return file;
