@@ -162,8 +162,6 @@ void Press(ui::TForm& Form, WPARAM Key, bool Shift = false) {
     SetKeyboardState(keys);
 }
 
-std::string TextOf(HWND Window) { return qmx::Cp1252FromUtf8(ui::win32::WindowTextUtf8(Window)); }
-
 }  // namespace
 
 void PressKey(ui::TForm& Form, ui::TKey Key) {
