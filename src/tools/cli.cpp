@@ -48,7 +48,8 @@ void PromptPassphrase(const char* Prompt, qmx::Secret& Passphrase) {
 }
 
 void ReadPassphraseFile(const std::string& Path, qmx::Secret& Passphrase) {
-    // Read a byte at a time, so no buffer holds a copy and nothing past the first line is taken.
+    // Opened as every in file (by its wide name on Windows) and read a byte at a time, so no buffer holds
+    // a copy and nothing past the first line is taken.
     InFile In;
     if (!In.Open(Path)) throw ToolError(In.Error());
     char c;
