@@ -31,8 +31,10 @@ set(QMX_CHECKER ${CMAKE_BINARY_DIR}/package/school_files)
 set(QMX_CHECKER_SOURCES
     ${PROJECT_SOURCE_DIR}/packaging/school_files.cpp ${PROJECT_SOURCE_DIR}/src/request/settings_file.cpp
     ${PROJECT_SOURCE_DIR}/src/request/settings_search.cpp ${PROJECT_SOURCE_DIR}/src/base/cp1252.cpp
-    ${PROJECT_SOURCE_DIR}/src/base/utf16.cpp ${PROJECT_SOURCE_DIR}/src/base/wipe.cpp)
-file(GLOB QMX_CHECKER_HEADERS ${PROJECT_SOURCE_DIR}/src/base/*.h ${PROJECT_SOURCE_DIR}/src/request/settings*.h)
+    ${PROJECT_SOURCE_DIR}/src/base/utf16.cpp ${PROJECT_SOURCE_DIR}/src/base/wipe.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/files.cpp ${PROJECT_SOURCE_DIR}/src/platform/files_posix.cpp)
+file(GLOB QMX_CHECKER_HEADERS ${PROJECT_SOURCE_DIR}/src/base/*.h ${PROJECT_SOURCE_DIR}/src/request/settings*.h
+     ${PROJECT_SOURCE_DIR}/src/platform/files.h)
 add_custom_command(OUTPUT ${QMX_CHECKER}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/package
   COMMAND ${QMX_HOST_CXX} -std=c++20 -O1 -I${PROJECT_SOURCE_DIR}/src ${QMX_CHECKER_SOURCES} -o ${QMX_CHECKER}

@@ -60,18 +60,18 @@ int main(int argc, char** argv) {
     std::remove((folder + "/qmxreg.ini").c_str());
     std::remove((folder + "/LEGGIMI.txt").c_str());
     try {
-        TRequestSettings settings;
-        std::string error;
-        if (!LoadSettings(settingsFile, settings, error)) {
-            std::cerr << "The school zip cannot carry " << settingsFile << ": " << Utf8FromCp1252(error) << '\n';
+        const TSettingsResult loaded = LoadSettings(settingsFile);
+        if (!loaded.Ok()) {
+            std::cerr << "The school zip cannot carry " << settingsFile << ": " << Utf8FromCp1252(loaded.Error) << '\n';
             return 1;
         }
+        const TRequestSettings& settings = loaded.Settings;
         const std::string ini = folder + "/qmxreg.ini";
         WriteAll(ini, WithCrLf(ReadAll(settingsFile)));
-        TRequestSettings again;
-        if (!LoadSettings(ini, again, error)) {
+        const TSettingsResult again = LoadSettings(ini);
+        if (!again.Ok()) {
             std::cerr << "The school zip's " << ini << " reads otherwise than " << settingsFile << ": "
-                      << Utf8FromCp1252(error) << '\n';
+                      << Utf8FromCp1252(again.Error) << '\n';
             return 1;
         }
         std::string readme = ReadAll(argv[2]);

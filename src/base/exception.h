@@ -1,5 +1,6 @@
-// The one error type of the engines: a message text and nothing else. Form handlers catch it at the
-// event boundary and show the text; the command-line tool prints it.
+// The program's one exception type: a message text and nothing else. The files' FileError
+// (platform/files.h) and the FTP client's FtpError derive from it. Form handlers catch it at the event
+// boundary and show the text; the command-line tool prints it.
 #pragma once
 
 #include <stdexcept>

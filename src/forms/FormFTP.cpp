@@ -1,16 +1,14 @@
 #include "forms/FormFTP.h"
 
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "base/exception.h"
 #include "base/utf16.h"
 #include "forms/controls.h"
 #include "ftp/error.h"
+#include "platform/files.h"
 #include "ui/file_name.h"
 
 using namespace qmx;
@@ -56,11 +54,11 @@ const TCmdTexts* CmdTextsOf(int Code) {
 
 std::string Progress(int64_t Done, int64_t Total) { return std::to_string(Done) + "   of   " + std::to_string(Total); }
 
-// The size of a local file, opened and closed again; an input/output error when it cannot be read.
+// The size of a local file, opened and closed again; a FileError naming the file when it cannot be opened.
 int64_t LocalFileSize(const std::string& Name) {
-    std::ifstream file(qmx::NativePath(FileSystemName(Name)), std::ios::binary | std::ios::ate);
-    if (!file) throw Exception("Cannot open file " + Name + ": " + std::strerror(errno));
-    return int64_t(file.tellg());
+    InFile file;
+    if (!file.Open(FileSystemName(Name))) throw FileError(FileError::Step::Open, Name, file.ErrorCause());
+    return int64_t(file.Size());
 }
 
 TMemo* MakeMemo(TWinControl& Parent, const char* Name, int Left, int Top) {

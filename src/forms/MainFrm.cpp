@@ -159,16 +159,18 @@ void TMainFrm::HInBrowseBtnClick() {
 
 namespace {
 
-// Shows what a file command reports and moves the focus where it asks.
+// Shows what a file command reports, the focus on the box a missing or clashing name is to be typed in:
+// the in box without an in name, the out box without an out name, the out box with its text selected
+// when it names the in file.
 void Report(TApplication& Ui, TForm* Form, const FileResult& Result, TEdit& InBox, TEdit& OutBox) {
-    switch (Result.Focus) {
-        case FileFocus::InFile: InBox.SetFocus(); break;
-        case FileFocus::OutFile: OutBox.SetFocus(); break;
-        case FileFocus::OutFileSelected:
+    switch (Result.Status) {
+        case FileStatus::NoInName: InBox.SetFocus(); break;
+        case FileStatus::NoOutName: OutBox.SetFocus(); break;
+        case FileStatus::SameFile:
             OutBox.SetFocus();
             OutBox.SelectAll();
             break;
-        case FileFocus::None: break;
+        default: break;
     }
     if (Result.Status == FileStatus::IoError)
         Ui.ShowError(Form, Result.Message);

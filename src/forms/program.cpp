@@ -12,18 +12,18 @@ using namespace forms;
 using namespace qmx::request;
 
 int forms::RunRequestProgram(ui::TApplication& Application, TSeams Seams) {
-    TRequestSettings settings;
-    std::string path, error;
-    if (!FindSettings(SettingsCandidates(), settings, path, error)) {
+    TSettingsResult found = FindSettings(SettingsCandidates());
+    if (!found.Ok()) {
         // The reader's text names files in UTF-8; a path is set once a file was found.
-        const std::string message = path.empty() ? SettingsMissingMessage(error) : SettingsInvalidMessage(error);
+        const std::string message =
+            found.Path.empty() ? SettingsMissingMessage(found.Error) : SettingsInvalidMessage(found.Error);
         EchoToStderr(message);
         Application.ShowError(nullptr, qmx::Cp1252FromUtf8(message));
         return 1;
     }
-    WarnIfPasswordExposed(path, settings);
+    WarnIfPasswordExposed(found.Path, found.Settings);
 
-    TRequestApp requestApp(Application, Seams, std::move(settings));
+    TRequestApp requestApp(Application, Seams, std::move(found.Settings));
     TFormSet forms(requestApp);
     return Application.Run(*forms.FormOr);
 }

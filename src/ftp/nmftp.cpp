@@ -1,10 +1,7 @@
 #include "ftp/nmftp.h"
 
-#include <cerrno>
-#include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 
 #include "base/utf16.h"
 #include "platform/files.h"
@@ -13,7 +10,7 @@ using namespace qmx::ftp;
 
 namespace {
 
-constexpr std::size_t kChunk = 16384;  // bytes moved between two progress events
+constexpr std::size_t ChunkSize = 16384;  // bytes moved between two progress events
 
 // A line break in a name would end the command early and smuggle in a second one.
 void CheckArgument(const std::string& Arg) {
@@ -23,6 +20,15 @@ void CheckArgument(const std::string& Arg) {
 
 std::string WithArgument(const char* Verb, const std::string& Arg) {
     return Arg.empty() ? std::string(Verb) : std::string(Verb) + " " + Arg;
+}
+
+// The next bytes of a local file sent to the server; a read failure is an error of the transfer.
+std::size_t ReadLocal(qmx::InFile& In, char* Buffer, std::size_t Size) {
+    try {
+        return In.ReadFull(Buffer, Size);
+    } catch (const qmx::FileError& E) {
+        throw FtpError(E.what());
+    }
 }
 
 [[noreturn]] void Refused(const Reply& R) { throw FtpError(R.Text(), R.Code); }
@@ -342,12 +348,10 @@ void TNMFTP::UploadAppend(const std::string& LocalFile, const std::string& Remot
         const std::string Remote =
             RemoteFile.empty() ? qmx::NameOf(qmx::NativePath(LocalFile).filename()) : RemoteFile;
         CheckArgument(Remote);
-        std::ifstream In(qmx::NativePath(LocalFile), std::ios::binary);
-        std::error_code Ec;
-        const auto Size = std::filesystem::file_size(qmx::NativePath(LocalFile), Ec);
-        if (!In || Ec) throw FtpError("Cannot open local file \"" + LocalFile + "\"");
+        qmx::InFile In;
+        if (!In.Open(LocalFile)) throw FtpError(In.Error());
         fBytesSent = fBytesRecvd = 0;
-        fBytesTotal = int64_t(Size);
+        fBytesTotal = int64_t(In.Size());
 
         Reply First;
         Socket Data = StartTransfer("APPE " + Remote, First);
@@ -365,14 +369,13 @@ void TNMFTP::UploadAppend(const std::string& LocalFile, const std::string& Remot
         };
         std::exception_ptr Fault;
         try {
-            char Buffer[kChunk];
-            while (In.read(Buffer, sizeof Buffer) || In.gcount() > 0) {
-                SendAll(Data, Buffer, std::size_t(In.gcount()), Deadline(DataTimeout), [this] { Tick(); });
-                fBytesSent += In.gcount();
+            char Buffer[ChunkSize];
+            for (std::size_t Got; (Got = ReadLocal(In, Buffer, sizeof Buffer)) > 0;) {
+                SendAll(Data, Buffer, Got, Deadline(DataTimeout), [this] { Tick(); });
+                fBytesSent += int64_t(Got);
                 if (OnPacketSent) OnPacketSent();
                 Tick();
             }
-            if (In.bad()) throw FtpError("Cannot read local file \"" + LocalFile + "\"");
         } catch (const FtpError&) {
             if (fAbort) {
                 BreakOff();  // the connection is closed next
@@ -424,7 +427,7 @@ void TNMFTP::Download(const std::string& RemoteFile, const std::string& LocalFil
         if (OnTransactionStart) OnTransactionStart();
         std::exception_ptr Fault;
         try {
-            char Buffer[kChunk];
+            char Buffer[ChunkSize];
             while (const std::size_t N =
                        ReceiveSome(Data, Buffer, sizeof Buffer, Deadline(DataTimeout), [this] { Tick(); })) {
                 try {

@@ -16,11 +16,11 @@ namespace {
 using platform::Readiness;
 
 // Long enough to cost nothing, short enough that the user interface stays responsive while waiting.
-constexpr std::chrono::milliseconds kSlice{20};
+constexpr std::chrono::milliseconds WaitSlice{20};
 
 std::chrono::milliseconds SliceUntil(Clock::time_point Deadline) {
     const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - Clock::now());
-    return std::clamp(Left, std::chrono::milliseconds(0), kSlice);
+    return std::clamp(Left, std::chrono::milliseconds(0), WaitSlice);
 }
 
 // Keeps the deadlines of waits whose tick does not come back: the tick may open a modal box (an error
@@ -81,7 +81,7 @@ private:
                     platform::ShutdownSocket(E->S);
                 }
             }
-            fWake.wait_for(Lock, kSlice);
+            fWake.wait_for(Lock, WaitSlice);
         }
     }
 

@@ -24,7 +24,7 @@ struct ErrorText {
     const char* Text;
 };
 
-constexpr ErrorText kErrors[] = {
+constexpr ErrorText ErrorTexts[] = {
     {WSAEINTR, "Interrupted system call"},
     {WSAEBADF, "Bad file descriptor"},
     {WSAEACCES, "Permission denied"},
@@ -55,7 +55,7 @@ constexpr ErrorText kErrors[] = {
 };
 
 // getaddrinfo's errors, as gai_strerror words them on Linux.
-constexpr ErrorText kLookupErrors[] = {
+constexpr ErrorText LookupErrorTexts[] = {
     {WSAHOST_NOT_FOUND, "Name or service not known"},
     {WSATRY_AGAIN, "Temporary failure in name resolution"},
     {WSANO_RECOVERY, "Non-recoverable failure in name resolution"},
@@ -73,7 +73,7 @@ std::string TextOf(const ErrorText (&Table)[N], int Code) {
     return "Winsock error " + std::to_string(Code);
 }
 
-std::string Reason(int Code) { return TextOf(kErrors, Code); }
+std::string Reason(int Code) { return TextOf(ErrorTexts, Code); }
 std::string LastReason() { return Reason(::WSAGetLastError()); }
 
 SOCKET Handle(const Socket& S) { return SOCKET(S.Handle()); }
@@ -123,7 +123,7 @@ std::vector<Address> ResolveNow(const std::string& Host, int Port) {
     Hints.ai_socktype = SOCK_STREAM;
     addrinfo* List = nullptr;
     const int Rc = ::getaddrinfo(Host.c_str(), std::to_string(Port).c_str(), &Hints, &List);
-    if (Rc != 0) throw FtpError("Host not found: " + Host + " (" + TextOf(kLookupErrors, Rc) + ")");
+    if (Rc != 0) throw FtpError("Host not found: " + Host + " (" + TextOf(LookupErrorTexts, Rc) + ")");
     return TakeAddresses(List, Host);
 }
 

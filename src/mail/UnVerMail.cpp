@@ -5,9 +5,9 @@
 
 namespace {
 
-constexpr std::size_t kMaxUserLength = 64;
-constexpr std::size_t kMaxDomainLength = 256;
-constexpr std::size_t kMinTopLevelLength = 2;
+constexpr std::size_t MaxUserLength = 64;
+constexpr std::size_t MaxDomainLength = 256;
+constexpr std::size_t MinTopLevelLength = 2;
 
 // Once the length rules have passed a position is at most 64 + 1 + 256; only the character rule reports
 // positions in longer addresses.
@@ -60,8 +60,8 @@ bool ValidateEmailAddress(const std::string& Email, int32_t& FailCode, int32_t& 
     const std::size_t U = User.size(), D = Domain.size();
     if (U == 0) return Fail(6);
     if (D == 0) return Fail(7);
-    if (D > kMaxDomainLength) return Fail(4);
-    if (U > kMaxUserLength) return Fail(3);
+    if (D > MaxDomainLength) return Fail(4);
+    if (U > MaxUserLength) return Fail(3);
 
     if (User.front() == '.') return FailAt(5, 1);
     if (User.back() == '.') return FailAt(5, U);
@@ -85,7 +85,7 @@ bool ValidateEmailAddress(const std::string& Email, int32_t& FailCode, int32_t& 
     }
     if (Dots == 0) return Fail(8);
     // The top-level label is tested for its length alone, not for hyphens.
-    if (D - LabelStart < kMinTopLevelLength) return Fail(9);
+    if (D - LabelStart < MinTopLevelLength) return Fail(9);
     return true;
 }
 

@@ -9,7 +9,7 @@ std::string FileErrorText(FileError::Step What, const std::string& Name, const s
 }
 
 FileError::FileError(Step What, const std::string& Name, const std::string& Cause)
-    : std::runtime_error(FileErrorText(What, Name, Cause)), fStep(What), fCause(Cause) {}
+    : Exception(FileErrorText(What, Name, Cause)), fStep(What), fCause(Cause) {}
 
 void OutputFile::Commit() {
     try {

@@ -18,8 +18,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
+
+#include "base/exception.h"
 
 namespace qmx {
 
@@ -33,7 +34,7 @@ struct FileIdentity {
 // The identity of the file Name designates (links followed); false when there is none to be had.
 bool IdentityOf(const std::string& Name, FileIdentity& Identity);
 
-class FileError : public std::runtime_error {
+class FileError : public Exception {
 public:
     enum class Step {
         Open,    // "Cannot open file": an in file
@@ -81,11 +82,13 @@ public:
     const std::string& Name() const { return fName; }
     // "Cannot open file "NAME": CAUSE" after a failed Open.
     const std::string& Error() const { return fError; }
+    // The cause alone, for a message that names the file as the user gave it.
+    const std::string& ErrorCause() const { return fCause; }
 
 private:
     std::intptr_t fHandle = -1;  // descriptor or handle
     bool fOwned = false;         // closed here (stdin is not)
-    std::string fName, fError;
+    std::string fName, fError, fCause;
     uint64_t fSize = 0;
     FileIdentity fIdentity;
 };

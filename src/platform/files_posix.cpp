@@ -103,7 +103,8 @@ bool InFile::Open(const std::string& Name) {
     else if (Fd >= 0) Errno = 0;
     if (Errno != 0) {
         if (Fd >= 0) ::close(Fd);
-        fError = FileErrorText(FileError::Step::Open, Name, Cause(Errno));
+        fCause = Cause(Errno);
+        fError = FileErrorText(FileError::Step::Open, Name, fCause);
         return false;
     }
     fHandle = Fd;

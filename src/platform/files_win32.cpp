@@ -122,13 +122,15 @@ bool InFile::Open(const std::string& Name) {
     fName = Name;
     const DWORD Attributes = GetFileAttributesW(WideName(Name).c_str());
     if (Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        fError = FileErrorText(FileError::Step::Open, Name, std::strerror(EISDIR));
+        fCause = std::strerror(EISDIR);
+        fError = FileErrorText(FileError::Step::Open, Name, fCause);
         return false;
     }
     const HANDLE File = CreateFileW(WideName(Name).c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (File == INVALID_HANDLE_VALUE) {
-        fError = FileErrorText(FileError::Step::Open, Name, LastCause());
+        fCause = LastCause();
+        fError = FileErrorText(FileError::Step::Open, Name, fCause);
         return false;
     }
     fHandle = reinterpret_cast<std::intptr_t>(File);

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string_view>
 #include <utility>
 
 #include "base/cp1252.h"
 #include "base/utf16.h"
+#include "platform/files.h"
 #include "request/settings_search.h"
 
 namespace qmx::request {
@@ -204,17 +204,16 @@ bool ReadFtpOptions(TReader& Reader, TRequestSettings& Out, std::string& Error) 
 }  // namespace
 
 std::optional<TIniFile> TIniFile::Open(const std::string& FileName) {
-    // The stream reads through a buffer of ours, wiped when done, not one of its own freed as it is.
-    qmx::Secret buffer(8192);
-    std::ifstream in;
-    in.rdbuf()->pubsetbuf(buffer.data(), std::streamsize(buffer.size()));
-    in.open(qmx::NativePath(FileName), std::ios::binary);
-    if (!in) return std::nullopt;
+    // Read straight into buffers of ours, wiped when done.
+    qmx::InFile in;
+    if (!in.Open(FileName)) return std::nullopt;
     TIniFile file;
     qmx::Secret chunk(4096);
-    while (in.read(chunk.data(), std::streamsize(chunk.size())) || in.gcount() > 0)
-        file.fBytes.append(chunk.view().substr(0, std::size_t(in.gcount())));
-    if (in.bad()) return std::nullopt;
+    try {
+        while (const std::size_t got = in.ReadFull(chunk.data(), chunk.size())) file.fBytes.append(chunk.view().substr(0, got));
+    } catch (const qmx::FileError&) {
+        return std::nullopt;
+    }
     if (file.fBytes.view().substr(0, 3) == "\xEF\xBB\xBF")
         file.fBytes = qmx::Secret(file.fBytes.view().substr(3));
     return file;
@@ -247,40 +246,43 @@ std::size_t TIniFile::MalformedLine(bool Nul, const char*& Why) const {
     return found;
 }
 
-bool ReadSettings(const TIniFile& File, const std::string& FileName, TRequestSettings& Settings, std::string& Error) {
+TSettingsResult ReadSettings(const TIniFile& File, const std::string& FileName) {
+    TSettingsResult result;
+    result.Path = FileName;
+    std::string& Error = result.Error;
     TReader reader(File, FileName);
     const char* why = nullptr;
     // A header cut short would move the keys after it into the section before.
     if (const std::size_t line = File.MalformedLine(false, why)) {
         Error = reader.Malformed(line, why);
-        return false;
+        return result;
     }
 
     TValue passphrase;
     reader.Read("request", "passphrase", true, passphrase);
     if (passphrase.Text.empty() && !passphrase.Broken) {
         Error = reader.Missing("request/passphrase");
-        return false;
+        return result;
     }
     if (passphrase.Broken) {
         Error = reader.Broken("request/passphrase", passphrase.Broken);
-        return false;
+        return result;
     }
     if (passphrase.Text.size() != RequestPassphraseLength) {
         Error = reader.Invalid("request/passphrase", "exactly 8 characters of the Windows-1252 code page");
-        return false;
+        return result;
     }
 
     TValue password;
     reader.Read("ftp", "password", true, password);
     if (password.Broken) {
         Error = reader.Broken("ftp/password", password.Broken);
-        return false;
+        return result;
     }
     // The secrets have their own rule for NUL (a control character); any other value would be cut at it.
     if (const std::size_t line = File.MalformedLine(true, why)) {
         Error = reader.Malformed(line, why);
-        return false;
+        return result;
     }
 
     TValue orderMail, techMail;
@@ -289,18 +291,18 @@ bool ReadSettings(const TIniFile& File, const std::string& FileName, TRequestSet
     for (const auto& [name, value] : {std::pair{"request/order_mail", &orderMail}, std::pair{"request/tech_mail", &techMail}})
         if (value->Text.empty()) {
             Error = reader.Missing(name);
-            return false;
+            return result;
         }
 
     TRequestSettings ftp;
-    if (!ReadFtpOptions(reader, ftp, Error)) return false;
+    if (!ReadFtpOptions(reader, ftp, Error)) return result;
 
     TValue host, login, target;
     reader.Read("ftp", "host", false, host);
     reader.Read("ftp", "login", false, login);
     reader.Read("ftp", "upload_target", false, target);
 
-    Settings = TRequestSettings();  // every field anew; the secrets wipe what they held
+    TRequestSettings& Settings = result.Settings;
     Settings.Passphrase = std::move(passphrase.Text);
     Settings.OrderMail = orderMail.Text;
     Settings.TechMail = techMail.Text;
@@ -315,29 +317,30 @@ bool ReadSettings(const TIniFile& File, const std::string& FileName, TRequestSet
     Settings.FtpConnectTimeout = ftp.FtpConnectTimeout;
     Settings.FtpReplyTimeout = ftp.FtpReplyTimeout;
     Settings.FtpDataTimeout = ftp.FtpDataTimeout;
-    return true;
+    return result;
 }
 
-bool FindSettings(const std::vector<std::string>& Candidates, TRequestSettings& Settings, std::string& Path,
-                  std::string& Error) {
+TSettingsResult FindSettings(const std::vector<std::string>& Candidates) {
     const std::optional<std::string> found = FirstSettingsFile(Candidates);
     if (!found) {
-        Error = NoSettingsFileMessage(Candidates);
-        return false;
+        TSettingsResult result;
+        result.Error = NoSettingsFileMessage(Candidates);
+        return result;
     }
-    Path = *found;
-    return LoadSettings(Path, Settings, Error);
+    return LoadSettings(*found);
 }
 
-bool LoadSettings(const std::string& Path, TRequestSettings& Settings, std::string& Error) {
+TSettingsResult LoadSettings(const std::string& Path) {
     std::error_code error;
     std::optional<TIniFile> file;
     if (std::filesystem::is_regular_file(qmx::NativePath(Path), error)) file = TIniFile::Open(Path);
     if (!file) {
-        Error = "The settings file " + Path + " does not exist or cannot be read (set QMXREG_CONFIG to its path).";
-        return false;
+        TSettingsResult result;
+        result.Path = Path;
+        result.Error = "The settings file " + Path + " does not exist or cannot be read (set QMXREG_CONFIG to its path).";
+        return result;
     }
-    return ReadSettings(*file, Path, Settings, Error);
+    return ReadSettings(*file, Path);
 }
 
 }  // namespace qmx::request

@@ -53,10 +53,18 @@ private:
     qmx::Secret fBytes;
 };
 
-// Reads the request program's settings from File into Settings. False with a message naming the
-// setting, the file (FileName) and the rule broken when a setting is missing or invalid; the message
-// never holds a value.
-bool ReadSettings(const TIniFile& File, const std::string& FileName, TRequestSettings& Settings, std::string& Error);
+// What reading the settings gives: the settings, or why there are none. An Error never holds a value.
+struct TSettingsResult {
+    TRequestSettings Settings;  // the defaults when Error is set
+    std::string Path;           // the settings file read; empty when none was found
+    std::string Error;          // empty when the settings were read
+
+    bool Ok() const { return Error.empty(); }
+};
+
+// Reads the request program's settings from File, read from FileName. The Error names the setting, the
+// file and the rule broken when a setting is missing or invalid.
+TSettingsResult ReadSettings(const TIniFile& File, const std::string& FileName);
 
 // The settings files to try, in order, the first that exists wins (settings_path_*.cpp). On Linux the
 // search of request/settings_search.h: QMXREG_CONFIG alone when set, else beside the program, the
@@ -64,14 +72,13 @@ bool ReadSettings(const TIniFile& File, const std::string& FileName, TRequestSet
 // the program (QMXReg_Ord2.exe).
 std::vector<std::string> SettingsCandidates();
 
-// Loads the first of Candidates that exists into Settings and names it in Path. False with a message
-// when none exists (every place looked at, in order), or as LoadSettings says.
-bool FindSettings(const std::vector<std::string>& Candidates, TRequestSettings& Settings, std::string& Path,
-                  std::string& Error);
+// Loads the first of Candidates that exists. The Error names every place looked at, in order, when none
+// exists (Path empty), or is as LoadSettings says.
+TSettingsResult FindSettings(const std::vector<std::string>& Candidates);
 
-// Reads the settings at Path into Settings. False with a message that names the setting and the file
-// when the file or a request setting is missing or invalid; the message never holds a value.
-bool LoadSettings(const std::string& Path, TRequestSettings& Settings, std::string& Error);
+// Reads the settings at Path. The Error names the setting and the file when the file or a request
+// setting is missing or invalid.
+TSettingsResult LoadSettings(const std::string& Path);
 
 // Warns on standard error when the file at Path holds the FTP password and others may read it (POSIX
 // permissions; nothing to say on Windows, whose files carry no such bits).

@@ -4,11 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "base/cp1252.h"
-#include "base/utf16.h"
 #include "console.h"
 
 using namespace qmx;
@@ -50,19 +48,16 @@ void PromptPassphrase(const char* Prompt, qmx::Secret& Passphrase) {
 }
 
 void ReadPassphraseFile(const std::string& Path, qmx::Secret& Passphrase) {
-    // Opened by its wide name on Windows, as every file the tool names.
-    std::ifstream In;
-    In.rdbuf()->pubsetbuf(nullptr, 0);  // no stream buffer holding a copy
-    In.open(qmx::NativePath(Path), std::ios::binary);
-    if (!In) throw ToolError("cannot open the passphrase file " + Path + ": " + SystemError());
+    // Opened as every in file (by its wide name on Windows) and read a byte at a time, so no buffer holds
+    // a copy and nothing past the first line is taken.
+    InFile In;
+    if (!In.Open(Path)) throw ToolError(In.Error());
     char c;
     bool TooLong = false;
-    while (!TooLong && In.get(c) && c != '\n' && c != '\r') {
+    while (!TooLong && In.ReadFull(&c, 1) == 1 && c != '\n' && c != '\r') {
         TooLong = Passphrase.size() == MaxPassphraseBytes;  // /dev/zero, or a file that is no passphrase
         if (!TooLong) Passphrase.push_back(c);
     }
-    const bool Failed = In.bad();
-    if (Failed) throw ToolError("cannot read the passphrase file " + Path);
     if (TooLong)
         throw ToolError("the first line of the passphrase file " + Path + " is longer than " +
                         std::to_string(MaxPassphraseBytes) + " bytes");

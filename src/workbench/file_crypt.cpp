@@ -31,23 +31,22 @@ void KeyAndCheckBlock(TDCP_blockcipher& Cipher, const std::string& Passphrase, u
     Cipher.Reset();
 }
 
-FileResult Refused(FileStatus Status, const char* Message, FileFocus Focus = FileFocus::None) {
-    return {Status, Message, Focus, {}};
+FileResult Refused(FileStatus Status, const char* Message) {
+    return {Status, Message, {}};
 }
 
 FileResult CryptFile(Direction Dir, TDCP_blockcipher& Cipher, const std::string& Passphrase,
                      const std::string& InName, const std::string& OutName, const FileProgress& Progress) {
     if (InName.empty())
-        return Refused(FileStatus::NoInName, "Please enter an in filename", FileFocus::InFile);
+        return Refused(FileStatus::NoInName, "Please enter an in filename");
     if (OutName.empty())
-        return Refused(FileStatus::NoOutName, "Please enter an out filename", FileFocus::OutFile);
+        return Refused(FileStatus::NoOutName, "Please enter an out filename");
     const FileResult SameFile =
-        Refused(FileStatus::SameFile, "The out filename must be different from the in filename",
-                FileFocus::OutFileSelected);
+        Refused(FileStatus::SameFile, "The out filename must be different from the in filename");
     if (OutName == InName) return SameFile;
 
     qmx::InFile In;
-    if (!In.Open(InName)) return {FileStatus::CannotOpenIn, "Unable to open the in file", FileFocus::None, {}, In.Error()};
+    if (!In.Open(InName)) return {FileStatus::CannotOpenIn, "Unable to open the in file", {}, In.Error()};
     // Decrypted data are the owner's alone; an encrypted file takes the user's defaults.
     qmx::OutputFile Out;
     const qmx::FileIdentity InIdentity = In.Identity();
@@ -56,7 +55,7 @@ FileResult CryptFile(Direction Dir, TDCP_blockcipher& Cipher, const std::string&
                      &InIdentity) == qmx::OutputFile::OpenResult::IsTheInFile)
             return SameFile;
     } catch (const qmx::FileError& e) {
-        return {FileStatus::CannotOpenOut, e.what(), FileFocus::None, {}};
+        return {FileStatus::CannotOpenOut, e.what(), {}};
     }
 
     // The key, the check block and the plain text are wiped, and the cipher burnt, on every way out.
@@ -90,11 +89,10 @@ FileResult CryptFile(Direction Dir, TDCP_blockcipher& Cipher, const std::string&
         Out.Commit();
     } catch (const qmx::FileError& e) {
         Out.Discard();
-        return {FileStatus::IoError, e.what(), FileFocus::None, {}};
+        return {FileStatus::IoError, e.what(), {}};
     }
     return {FileStatus::Done,
             Dir == Direction::Encrypt ? "File encrypted" : "File decrypted",
-            FileFocus::None,
             {}};
 }
 

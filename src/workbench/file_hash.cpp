@@ -8,9 +8,9 @@
 namespace qmx::workbench {
 
 FileResult HashFile(TDCP_hash& Hash, const std::string& InName, const FileProgress& Progress) {
-    if (InName.empty()) return {FileStatus::NoInName, "Please enter a in filename", FileFocus::InFile, {}};
+    if (InName.empty()) return {FileStatus::NoInName, "Please enter a in filename", {}};
     qmx::InFile In;
-    if (!In.Open(InName)) return {FileStatus::CannotOpenIn, "Unable to open file", FileFocus::None, {}, In.Error()};
+    if (!In.Open(InName)) return {FileStatus::CannotOpenIn, "Unable to open file", {}, In.Error()};
     return HashFile(Hash, In, Progress);
 }
 
@@ -22,7 +22,7 @@ FileResult HashFile(TDCP_hash& Hash, qmx::InFile& In, const FileProgress& Progre
         qmx::workbench::PipeFile(In, nullptr, [&Hash](uint8_t* Data, std::size_t Size) { Hash.Update(Data, int32_t(Size)); },
                       Progress);
     } catch (const qmx::FileError& e) {
-        return {FileStatus::IoError, e.what(), FileFocus::None, {}};
+        return {FileStatus::IoError, e.what(), {}};
     }
     Hash.Final(Digest);
 
@@ -32,7 +32,7 @@ FileResult HashFile(TDCP_hash& Hash, qmx::InFile& In, const FileProgress& Progre
         Text.push_back(HexDigits[Digest[i] >> 4]);
         Text.push_back(HexDigits[Digest[i] & 15]);
     }
-    return {FileStatus::Done, {}, FileFocus::None, Text};
+    return {FileStatus::Done, {}, Text};
 }
 
 }  // namespace qmx::workbench

@@ -1,5 +1,5 @@
 // What a workbench file command reports: the message the form shows in its information box (or the
-// tool prints), the box the form should focus afterwards, and for hashing the result text.
+// tool prints), and for hashing the result text. The status tells the form which box to focus.
 #pragma once
 
 #include <cstdint>
@@ -20,17 +20,9 @@ enum class FileStatus {
                       // Message names the file and the cause, and the out file is as it was
 };
 
-enum class FileFocus {
-    None,
-    InFile,           // the in file box
-    OutFile,          // the out file box
-    OutFileSelected,  // the out file box with all its text selected
-};
-
 struct FileResult {
     FileStatus Status = FileStatus::Done;
     std::string Message;
-    FileFocus Focus = FileFocus::None;
     std::string Text;  // hashing only: "$" and the digest in upper-case hexadecimal
     // CannotOpenIn only: "Cannot open file "IN": cause", for a user who is told more than the form's
     // words (the command-line tool).

@@ -100,7 +100,7 @@ protected:
     void ExpectUpLoadStopsBeforeAnyCommand() {
         qmxtest::Click(*ftp->Button2);
         ASSERT_EQ(dialogs.Errors.size(), 1u);
-        EXPECT_TRUE(dialogs.Errors[0].starts_with(std::string("Cannot open file xReadmeAcq.txt")))
+        EXPECT_TRUE(dialogs.Errors[0].starts_with(std::string("Cannot open file \"xReadmeAcq.txt\": ")))
             << dialogs.Errors[0];
         EXPECT_EQ(TakeStatuses(), Texts{});
         EXPECT_TRUE(ftp->NMFTP1.Connected());

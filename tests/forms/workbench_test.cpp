@@ -143,4 +143,32 @@ TEST_F(Workbench, HashCommandShowsTheDigestText) {
     EXPECT_EQ(w.HOutputBox->Text(), std::string("$A9993E364706816ABA3E25717850C26C9CD0D89D"));
 }
 
+// A name missing, or the out name naming the in file, takes the focus to the box it is to be typed in.
+TEST_F(Workbench, TheBoxOfAMissingOrClashingNameTakesTheFocus) {
+    TMainFrm& w = *forms->MainFrm;
+    ASSERT_TRUE(qmxtest::Activate(w));
+    std::ofstream(Scratch() / "plain.txt", std::ios::binary) << "abc";
+    w.CPassphraseBox->SetText(std::string("pw"));
+    const struct {
+        const char *In, *Out;
+        ui::TButton* Button;
+        ui::TEdit* Focus;
+    } cases[] = {
+        {"", "plain.qmx", w.CEncryptBtn, w.CInFileBox},
+        {"plain.txt", "", w.CDecryptBtn, w.COutFileBox},
+        {"plain.txt", "plain.txt", w.CEncryptBtn, w.COutFileBox},
+        {"", "", w.HHashBtn, w.HInFileBox},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.In) + " -> " + c.Out);
+        w.CInFileBox->SetText(std::string(c.In));
+        w.COutFileBox->SetText(std::string(c.Out));
+        w.HInFileBox->SetText(std::string(c.In));
+        w.CPassphraseBox->SetFocus();
+        qmxtest::Click(*c.Button);
+        EXPECT_TRUE(c.Focus->Focused());
+    }
+    EXPECT_FALSE(std::filesystem::exists(Scratch() / "plain.qmx"));
+}
+
 }  // namespace

@@ -39,7 +39,7 @@ bool HostileServer::SendAll(Fd S, const std::string& Bytes) {
     for (std::size_t Sent = 0; Sent < Bytes.size();) {
         if (!WaitFor(S, true)) return false;
         const long N = SendSome(S, Bytes.data() + Sent, Bytes.size() - Sent);
-        if (N == kWouldBlock) continue;
+        if (N == SocketWouldBlock) continue;
         if (N <= 0) return false;
         Sent += std::size_t(N);
     }
@@ -65,7 +65,7 @@ void HostileServer::Run(std::vector<Step> Script) {
     char Buffer[4096];
     while (fControl != -1 && WaitFor(fControl, false)) {
         const long N = ReceiveSome(fControl, Buffer, sizeof Buffer);
-        if (N != kWouldBlock && N <= 0) break;
+        if (N != SocketWouldBlock && N <= 0) break;
     }
 }
 
@@ -87,7 +87,7 @@ bool HostileServer::Perform(const Step& S) {
             for (;;) {
                 if (!WaitFor(fControl, false)) return false;
                 const long N = ReceiveSome(fControl, Buffer, 1);  // one byte: stop right after the line
-                if (N == kWouldBlock) continue;
+                if (N == SocketWouldBlock) continue;
                 if (N <= 0) return false;
                 if (Buffer[0] == '\n') break;
                 if (Buffer[0] != '\r') Line += Buffer[0];
@@ -113,7 +113,7 @@ bool HostileServer::Perform(const Step& S) {
             for (std::size_t Got = 0; Got < S.Text.size();) {
                 if (!WaitFor(fData, false)) return false;
                 const long N = ReceiveSome(fData, Buffer, sizeof Buffer);
-                if (N == kWouldBlock) continue;
+                if (N == SocketWouldBlock) continue;
                 if (N <= 0) return false;
                 Got += std::size_t(N);
             }
@@ -122,8 +122,8 @@ bool HostileServer::Perform(const Step& S) {
             for (;;) {
                 if (!WaitFor(fData, false)) return false;
                 const long N = ReceiveSome(fData, Buffer, sizeof Buffer);
-                if (N > 0 || N == kWouldBlock) continue;
-                const bool Reset = N == kReset || (N == 0 && WasReset(fData));
+                if (N > 0 || N == SocketWouldBlock) continue;
+                const bool Reset = N == SocketReset || (N == 0 && WasReset(fData));
                 Note(Reset ? "data reset" : N == 0 ? "data ended" : "data failed");
                 CloseFd(fData);
                 return true;

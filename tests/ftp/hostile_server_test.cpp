@@ -267,7 +267,7 @@ TEST_F(HostileServerTest, UploadBrokenOffLocallySendsAborAndResetsTheDataConnect
         bool StaysConnected;
     };
     const std::vector<Case> Cases = {
-        {"read error", qmxtest::UnreadableFile(), nullptr, "Cannot read local file", true},
+        {"read error", qmxtest::UnreadableFile(), nullptr, "Cannot read file", true},
         {"abort", Big.string(), [this] { Client.Disconnect(); }, "Aborted", false},
         {"failing progress handler", Big.string(), [] { throw std::runtime_error("handler failed"); },
          "handler failed", false},

@@ -10,24 +10,24 @@
 namespace {
 
 // Values the caller leaves in the out-parameters; a rule that may not write one must leave it.
-constexpr int32_t kCallerCode = 77;
-constexpr int32_t kCallerPosition = 99;
-constexpr int32_t kValid = 0;
-constexpr int32_t kNoPosition = kCallerPosition;
+constexpr int32_t CallerCode = 77;
+constexpr int32_t CallerPosition = 99;
+constexpr int32_t ValidCode = 0;
+constexpr int32_t NoPosition = CallerPosition;
 
 struct ValidationCase {
     std::string Email;
-    int32_t Code;      // kValid when the address passes
-    int32_t Position;  // kNoPosition where the code carries none
+    int32_t Code;      // ValidCode when the address passes
+    int32_t Position;  // NoPosition where the code carries none
 };
 
 std::string Repeat(std::size_t n, char c) { return std::string(n, c); }
 
 void ExpectValidation(const ValidationCase& c) {
-    int32_t Code = kCallerCode, Position = kCallerPosition;
+    int32_t Code = CallerCode, Position = CallerPosition;
     const bool Valid = ValidateEmailAddress(c.Email, Code, Position);
-    EXPECT_EQ(Valid, c.Code == kValid) << c.Email;
-    EXPECT_EQ(Code, c.Code == kValid ? kCallerCode : c.Code) << c.Email;
+    EXPECT_EQ(Valid, c.Code == ValidCode) << c.Email;
+    EXPECT_EQ(Code, c.Code == ValidCode ? CallerCode : c.Code) << c.Email;
     EXPECT_EQ(Position, c.Position) << c.Email;
 }
 
@@ -45,12 +45,12 @@ TEST(UnVerMail, RulesInTheirOrder) {
     const std::string Domain257 = Repeat(253, 'd') + ".qqq";
     const ValidationCase Cases[] = {
         // presence of the parts, and the "@" rule before the character rule
-        {"", 2, kNoPosition},
-        {"abc", 1, kNoPosition},
-        {"a b", 1, kNoPosition},
-        {"ab\xE8", 1, kNoPosition},
-        {"@cd.qqq", 6, kNoPosition},
-        {"ab@", 7, kNoPosition},
+        {"", 2, NoPosition},
+        {"abc", 1, NoPosition},
+        {"a b", 1, NoPosition},
+        {"ab\xE8", 1, NoPosition},
+        {"@cd.qqq", 6, NoPosition},
+        {"ab@", 7, NoPosition},
         // the character rule runs over the whole address before the parts are looked at
         {"a b@cd.qqq", 5, 2},
         {"!@", 5, 1},
@@ -58,17 +58,17 @@ TEST(UnVerMail, RulesInTheirOrder) {
         {"ab@cd@e!.qqq", 5, 8},
         {std::string("a\0b@cd.qqq", 10), 5, 2},
         // lengths: the domain limit is tested first
-        {Repeat(64, 'u') + "@cd.qqq", kValid, kNoPosition},
-        {Repeat(65, 'u') + "@cd.qqq", 3, kNoPosition},
-        {"ab@" + Domain256, kValid, kNoPosition},
-        {"ab@" + Domain257, 4, kNoPosition},
-        {Repeat(65, 'u') + "@" + Domain257, 4, kNoPosition},
+        {Repeat(64, 'u') + "@cd.qqq", ValidCode, NoPosition},
+        {Repeat(65, 'u') + "@cd.qqq", 3, NoPosition},
+        {"ab@" + Domain256, ValidCode, NoPosition},
+        {"ab@" + Domain257, 4, NoPosition},
+        {Repeat(65, 'u') + "@" + Domain257, 4, NoPosition},
         // dots in the user part
         {".ab@cd.qqq", 5, 1},
         {"ab.@cd.qqq", 5, 3},
         {"a..b@cd.qqq", 5, 2},
         {"a.b..c..d@cd.qqq", 5, 4},
-        {"a.b.c@cd.qqq", kValid, kNoPosition},
+        {"a.b.c@cd.qqq", ValidCode, NoPosition},
         // dots in the domain part, positions counted in the whole address
         {"ab@.cd.qqq", 5, 4},
         {"ab@cd.qqq.", 5, 10},
@@ -80,9 +80,9 @@ TEST(UnVerMail, RulesInTheirOrder) {
         {"ab@-.qqq", 5, 4},
         {"ab@cd.-ef.qqq", 5, 7},
         {"ab@cd.ef-.qqq", 5, 9},
-        {"ab@cd.-qqq", kValid, kNoPosition},
-        {"ab@cd.qqq-", kValid, kNoPosition},
-        {"ab@c-d.q-q", kValid, kNoPosition},
+        {"ab@cd.-qqq", ValidCode, NoPosition},
+        {"ab@cd.qqq-", ValidCode, NoPosition},
+        {"ab@c-d.q-q", ValidCode, NoPosition},
         // a later "@" belongs to the domain part and is met by the scan in its turn
         {"ab@cd@ef.qqq", 10, 6},
         {"ab@cd@ef", 10, 6},
@@ -91,16 +91,16 @@ TEST(UnVerMail, RulesInTheirOrder) {
         {"ab@c@d..e", 10, 5},
         {"ab@-c.d@ef", 5, 4},
         // dot count and top-level label
-        {"ab@cdqqq", 8, kNoPosition},
-        {"ab@cd.q", 9, kNoPosition},
-        {"ab@c.d.q", 9, kNoPosition},
-        {"ab@cd.qq", kValid, kNoPosition},
+        {"ab@cdqqq", 8, NoPosition},
+        {"ab@cd.q", 9, NoPosition},
+        {"ab@c.d.q", 9, NoPosition},
+        {"ab@cd.qq", ValidCode, NoPosition},
         // the allowed set, capitals included, in both parts
-        {"ab@cd.qqq", kValid, kNoPosition},
-        {"AB@CD.QQQ", kValid, kNoPosition},
-        {"o'b+x/$y%@cd.qqq", kValid, kNoPosition},
-        {"ab@c_d.qqq", kValid, kNoPosition},
-        {"0-9_Z@a$b%c'd+e/f.g.2b", kValid, kNoPosition},
+        {"ab@cd.qqq", ValidCode, NoPosition},
+        {"AB@CD.QQQ", ValidCode, NoPosition},
+        {"o'b+x/$y%@cd.qqq", ValidCode, NoPosition},
+        {"ab@c_d.qqq", ValidCode, NoPosition},
+        {"0-9_Z@a$b%c'd+e/f.g.2b", ValidCode, NoPosition},
     };
     for (const auto& c : Cases) ExpectValidation(c);
 }

@@ -19,7 +19,10 @@ protected:
     bool Load(const std::string& Body, TRequestSettings& Out, std::string& Error) {
         path = (dir.Root() / ("qmxreg" + std::to_string(++number) + ".ini")).string();
         qmxtest::WriteFile(path, Body);
-        return LoadSettings(path, Out, Error);
+        TSettingsResult loaded = LoadSettings(path);
+        Error = loaded.Error;
+        if (loaded.Ok()) Out = std::move(loaded.Settings);
+        return loaded.Ok();
     }
 
     qmxtest::ScratchDir dir;
@@ -76,10 +79,9 @@ TEST_F(Settings, MissingOrInvalidValuesNameTheSettingTheFileAndTheRule) {
         for (const char* secret : {"Short7!", "NineChars", "Secret-8", "Pa55"})
             EXPECT_EQ(error.find(secret), std::string::npos) << error;
     }
-    TRequestSettings settings;
-    std::string error;
-    EXPECT_FALSE(LoadSettings((dir.Root() / "absent.ini").string(), settings, error));
-    EXPECT_NE(error.find("absent.ini"), std::string::npos);
+    const TSettingsResult absent = LoadSettings((dir.Root() / "absent.ini").string());
+    EXPECT_FALSE(absent.Ok());
+    EXPECT_NE(absent.Error.find("absent.ini"), std::string::npos);
 }
 
 // A line the reader would misread is refused, naming the line: a header cut short would move the keys
@@ -210,14 +212,15 @@ TEST_F(Settings, TheFirstPlaceHoldingAFileIsLoadedAndNoneNamesEveryPlace) {
     const std::string absent = dir.Path("absent.ini"), second = dir.Path("second.ini"), third = dir.Path("third.ini");
     qmxtest::WriteFile(second, std::string("[request]\npassphrase=Second-8\n") + Mails);
     qmxtest::WriteFile(third, std::string("[request]\npassphrase=Third--8\n") + Mails);
-    TRequestSettings settings;
-    std::string path, error;
-    ASSERT_TRUE(FindSettings({absent, second, third}, settings, path, error)) << error;
-    EXPECT_EQ(path, second);
-    EXPECT_EQ(settings.Passphrase, "Second-8");
+    const TSettingsResult found = FindSettings({absent, second, third});
+    ASSERT_TRUE(found.Ok()) << found.Error;
+    EXPECT_EQ(found.Path, second);
+    EXPECT_EQ(found.Settings.Passphrase, "Second-8");
 
-    EXPECT_FALSE(FindSettings({absent, dir.Root().string()}, settings, path, error));  // a folder is no file
-    EXPECT_EQ(error, "No settings file was found. Looked at, in this order: " + absent + ", " + dir.Root().string() +
+    const TSettingsResult none = FindSettings({absent, dir.Root().string()});  // a folder is no file
+    EXPECT_FALSE(none.Ok());
+    EXPECT_EQ(none.Path, "");
+    EXPECT_EQ(none.Error, "No settings file was found. Looked at, in this order: " + absent + ", " + dir.Root().string() +
                          " (set QMXREG_CONFIG to a settings file's path).");
 }
 

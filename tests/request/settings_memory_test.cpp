@@ -88,8 +88,11 @@ TEST(SettingsMemory, TheReaderLeavesNoSecretInFreedMemory) {
     Error.reserve(1024);
     {
         gWatching = true;
-        TRequestSettings Settings;
-        if (auto File = TIniFile::Open(Path)) Read = ReadSettings(*File, Path, Settings, Error);
+        if (auto File = TIniFile::Open(Path)) {
+            const TSettingsResult Settings = ReadSettings(*File, Path);
+            Read = Settings.Ok();
+            Error = Settings.Error;
+        }
         // The settings hold the secrets until they go, and wipe them then.
     }
     gWatching = false;

@@ -56,13 +56,13 @@ void ScriptedServer::Serve(std::vector<std::string> Replies, bool Flood) {
     const std::string Endless(4096, 'x');
     while (!fStop) {
         if (Flood && Next >= Replies.size()) {
-            if (WaitReady(S, true, 20) && SendSome(S, Endless.data(), Endless.size()) < kWouldBlock) break;
+            if (WaitReady(S, true, 20) && SendSome(S, Endless.data(), Endless.size()) < SocketWouldBlock) break;
             continue;
         }
         if (!WaitReady(S, false, 20)) continue;
         char Buffer[512];
         const long N = ReceiveSome(S, Buffer, sizeof Buffer);
-        if (N == kWouldBlock) continue;
+        if (N == SocketWouldBlock) continue;
         if (N <= 0) break;
         for (long i = 0; i < N; ++i)
             if (Buffer[i] == '\n') SendNext();

@@ -11,9 +11,9 @@ namespace qmxtest {
 using Fd = std::intptr_t;
 
 // Results of SendSome and ReceiveSome besides a byte count (0 received: the peer ended the stream).
-constexpr long kWouldBlock = -1;
-constexpr long kReset = -2;   // the peer reset the connection
-constexpr long kFailed = -3;  // any other error
+constexpr long SocketWouldBlock = -1;
+constexpr long SocketReset = -2;   // the peer reset the connection
+constexpr long SocketFailed = -3;  // any other error
 
 // A listening socket on 127.0.0.1 with a port of the system's choosing, written to Port.
 Fd ListenLoopback(int& Port, bool NonBlocking = false);

@@ -23,8 +23,8 @@ sockaddr_in Loopback(int Port) {
 
 long Outcome(ssize_t N) {
     if (N >= 0) return long(N);
-    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return kWouldBlock;
-    return errno == ECONNRESET ? kReset : kFailed;
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return SocketWouldBlock;
+    return errno == ECONNRESET ? SocketReset : SocketFailed;
 }
 
 }  // namespace

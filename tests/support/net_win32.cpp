@@ -30,8 +30,8 @@ sockaddr_in Loopback(int Port) {
 long Outcome(int N) {
     if (N != SOCKET_ERROR) return N;
     const int Error = ::WSAGetLastError();
-    if (Error == WSAEWOULDBLOCK || Error == WSAEINTR) return kWouldBlock;
-    return Error == WSAECONNRESET ? kReset : kFailed;
+    if (Error == WSAEWOULDBLOCK || Error == WSAEINTR) return SocketWouldBlock;
+    return Error == WSAECONNRESET ? SocketReset : SocketFailed;
 }
 
 void SetNonBlocking(SOCKET S, bool NonBlocking) {
@@ -92,7 +92,7 @@ long ReceiveSome(Fd S, char* Buffer, std::size_t Size) {
     return Outcome(::recv(SOCKET(S), Buffer, Clamped(Size), 0));
 }
 
-bool WasReset(Fd S) { return SendSome(S, "?", 1) == kReset; }
+bool WasReset(Fd S) { return SendSome(S, "?", 1) == SocketReset; }
 
 void CloseFd(Fd& S) {
     if (S != -1) ::closesocket(SOCKET(S));

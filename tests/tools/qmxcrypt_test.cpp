@@ -210,6 +210,10 @@ TEST_F(Qmxcrypt, EmptyOrMistypedPassphrasesAreRefused) {
          "the passphrase in the first line of " + Path("empty") + " is empty"},
         {"empty first line", "--passphrase-file " + Arg("empty-first-line"), {}, {},
          "the passphrase in the first line of " + Path("empty-first-line") + " is empty"},
+        // A passphrase file that cannot be opened is told of as every in file is.
+        {"missing file", "--passphrase-file " + Arg("missing"), {}, {}, "Cannot open file \"" + Path("missing") + "\": "},
+        {"folder", "--passphrase-file " + Quoted(Dir.string()), {}, {},
+         "Cannot open file \"" + Dir.string() + "\": Is a directory"},
         {"empty environment variable", "", "", {}, "the passphrase in QMX_PASSPHRASE is empty"},
         {"Ctrl-D at the prompt", "", {}, {"\x04"}, "no passphrase typed"},
         {"Enter at the prompt", "", {}, {"\n"}, "no passphrase typed"},

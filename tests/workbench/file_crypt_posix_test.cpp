@@ -34,7 +34,6 @@ TEST_F(FileCryptPosix, TheInFileUnderAnotherNameIsRefused) {
             const FileResult r = Command(Cipher, "p", Path("in"), Out, {});
             EXPECT_EQ(r.Status, FileStatus::SameFile);
             EXPECT_EQ(r.Message, "The out filename must be different from the in filename");
-            EXPECT_EQ(r.Focus, FileFocus::OutFileSelected);
             EXPECT_EQ(Read(Path("in")), "precious");
         }
     }

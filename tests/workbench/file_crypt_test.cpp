@@ -147,21 +147,18 @@ TEST_F(FileCrypt, NamesAreCheckedBeforeAnythingIsOpened) {
     const struct {
         std::string in, out, message;
         FileStatus status;
-        FileFocus focus;
     } cases[] = {
-        {"", Path("out"), "Please enter an in filename", FileStatus::NoInName, FileFocus::InFile},
-        {Path("in"), "", "Please enter an out filename", FileStatus::NoOutName, FileFocus::OutFile},
+        {"", Path("out"), "Please enter an in filename", FileStatus::NoInName},
+        {Path("in"), "", "Please enter an out filename", FileStatus::NoOutName},
         {Path("in"), Path("in"), "The out filename must be different from the in filename",
-         FileStatus::SameFile, FileFocus::OutFileSelected},
-        {Path("missing"), Path("out"), "Unable to open the in file", FileStatus::CannotOpenIn,
-         FileFocus::None},
-        {Path("folder"), Path("out"), "Unable to open the in file", FileStatus::CannotOpenIn,
-         FileFocus::None},
+         FileStatus::SameFile},
+        {Path("missing"), Path("out"), "Unable to open the in file", FileStatus::CannotOpenIn},
+        {Path("folder"), Path("out"), "Unable to open the in file", FileStatus::CannotOpenIn},
         {Path("in"), Path("no/such/out"),
          "Cannot create file \"" + Path("no/such/out") + "\": No such file or directory",
-         FileStatus::CannotOpenOut, FileFocus::None},
+         FileStatus::CannotOpenOut},
         {Path("in"), Path("folder"), "Cannot create file \"" + Path("folder") + "\": Is a directory",
-         FileStatus::CannotOpenOut, FileFocus::None},
+         FileStatus::CannotOpenOut},
     };
     for (const auto& c : cases) {
         for (auto Command : {EncryptFile, DecryptFile}) {
@@ -169,7 +166,6 @@ TEST_F(FileCrypt, NamesAreCheckedBeforeAnythingIsOpened) {
             const FileResult r = Command(Cipher, "p", c.in, c.out, {});
             EXPECT_EQ(r.Status, c.status);
             EXPECT_EQ(r.Message, c.message);
-            EXPECT_EQ(r.Focus, c.focus);
             EXPECT_FALSE(std::filesystem::exists(Path("out")));
             EXPECT_EQ(Read(Path("in")), "data");
         }

@@ -73,7 +73,6 @@ TEST_F(FileHash, Failures) {
     FileResult r = HashFile(h, "");
     EXPECT_EQ(r.Status, FileStatus::NoInName);
     EXPECT_EQ(r.Message, "Please enter a in filename");
-    EXPECT_EQ(r.Focus, FileFocus::InFile);
 
     for (const std::string& Name : {Path("missing"), Scratch.Root().string()}) {
         r = HashFile(h, Name);
