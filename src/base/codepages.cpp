@@ -17,6 +17,8 @@ struct TCodePage {
     std::array<char16_t, 128> High;
 };
 
+// One row of sixteen code points for each high nibble.
+// clang-format off
 constexpr TCodePage CodePages[] = {
     {1250,
      {
@@ -52,6 +54,7 @@ constexpr TCodePage CodePages[] = {
         0x03C0, 0x03C1, 0x03C2, 0x03C3, 0x03C4, 0x03C5, 0x03C6, 0x03C7, 0x03C8, 0x03C9, 0x03CA, 0x03CB, 0x03CC, 0x03CD, 0x03CE, 0xFFFD,
      }},
 };
+// clang-format on
 
 }  // namespace
 

@@ -2,7 +2,8 @@
 // runs the test program (ftp_server_broker.py). One connection to the broker per server: four lines
 // (the server's folder as a Linux path, its address, user, password), the port comes back, and closing
 // our end stops the server; the broker closes its end once the server has ended.
-#include <winsock2.h>
+#include <winsock2.h>  // before windows.h, which would bring the old winsock.h
+
 #include <windows.h>
 
 #include <cstdlib>
