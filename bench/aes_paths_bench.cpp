@@ -23,7 +23,8 @@ const struct {
     Ecb Encrypt, Decrypt;
     Cbc DecryptCBC;
 } Paths[] = {
-    {"AES-NI", qmx::cpu::HasAesNi(), rijndael::aesni::Encrypt, rijndael::aesni::Decrypt, rijndael::aesni::DecryptCBC},
+    {"AES-NI", qmx::cpu::HasAesNi(), rijndael::aesni::Encrypt, rijndael::aesni::Decrypt,
+     rijndael::aesni::DecryptCBC},
     {"VAES-256", qmx::cpu::HasVaes256(), rijndael::vaes256::Encrypt, rijndael::vaes256::Decrypt,
      rijndael::vaes256::DecryptCBC},
     {"VAES-512", qmx::cpu::HasVaes256() && __builtin_cpu_supports("avx512f"), rijndael::vaes512::Encrypt,
@@ -48,13 +49,19 @@ const bool Registered = [] {
         for (int Bits : {128, 192, 256}) {
             const std::string Row = std::string("AesPath/") + P.Name + "/AES-" + std::to_string(Bits) + "/";
             benchmark::RegisterBenchmark((Row + "ECB-encrypt").c_str(), [&P, Bits](benchmark::State& s) {
-                PathBench(s, Bits, [&P](const RijndaelCore& C, uint8_t* d, std::size_t n, uint8_t*) { P.Encrypt(C, d, d, n); });
+                PathBench(s, Bits, [&P](const RijndaelCore& C, uint8_t* d, std::size_t n, uint8_t*) {
+                    P.Encrypt(C, d, d, n);
+                });
             });
             benchmark::RegisterBenchmark((Row + "ECB-decrypt").c_str(), [&P, Bits](benchmark::State& s) {
-                PathBench(s, Bits, [&P](const RijndaelCore& C, uint8_t* d, std::size_t n, uint8_t*) { P.Decrypt(C, d, d, n); });
+                PathBench(s, Bits, [&P](const RijndaelCore& C, uint8_t* d, std::size_t n, uint8_t*) {
+                    P.Decrypt(C, d, d, n);
+                });
             });
             benchmark::RegisterBenchmark((Row + "CBC-decrypt").c_str(), [&P, Bits](benchmark::State& s) {
-                PathBench(s, Bits, [&P](const RijndaelCore& C, uint8_t* d, std::size_t n, uint8_t* c) { P.DecryptCBC(C, d, d, n, c); });
+                PathBench(s, Bits, [&P](const RijndaelCore& C, uint8_t* d, std::size_t n, uint8_t* c) {
+                    P.DecryptCBC(C, d, d, n, c);
+                });
             });
         }
     }

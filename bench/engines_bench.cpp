@@ -43,11 +43,17 @@ const struct {
     Operation Run;
 } Modes[] = {
     {"ECB-encrypt", MiB,
-     [](TDCP_blockcipher& c, uint8_t* d, std::size_t n) { c.EncryptECBBlocks(d, d, n / (c.BlockSize() / 8)); }},
+     [](TDCP_blockcipher& c, uint8_t* d, std::size_t n) {
+         c.EncryptECBBlocks(d, d, n / (c.BlockSize() / 8));
+     }},
     {"ECB-decrypt", MiB,
-     [](TDCP_blockcipher& c, uint8_t* d, std::size_t n) { c.DecryptECBBlocks(d, d, n / (c.BlockSize() / 8)); }},
-    {"CBC-encrypt", MiB, [](TDCP_blockcipher& c, uint8_t* d, std::size_t n) { c.EncryptCBC(d, d, int32_t(n)); }},
-    {"CBC-decrypt", MiB, [](TDCP_blockcipher& c, uint8_t* d, std::size_t n) { c.DecryptCBC(d, d, int32_t(n)); }},
+     [](TDCP_blockcipher& c, uint8_t* d, std::size_t n) {
+         c.DecryptECBBlocks(d, d, n / (c.BlockSize() / 8));
+     }},
+    {"CBC-encrypt", MiB,
+     [](TDCP_blockcipher& c, uint8_t* d, std::size_t n) { c.EncryptCBC(d, d, int32_t(n)); }},
+    {"CBC-decrypt", MiB,
+     [](TDCP_blockcipher& c, uint8_t* d, std::size_t n) { c.DecryptCBC(d, d, int32_t(n)); }},
     {"CFB8-encrypt", MiB / 16,
      [](TDCP_blockcipher& c, uint8_t* d, std::size_t n) { c.EncryptCFB(d, d, int32_t(n)); }},
     {"CFB8-decrypt", MiB / 16,
@@ -100,19 +106,20 @@ const bool Registered = [] {
         if (!Entry.FastPaths.empty()) Paths.push_back(true);
         if (Entry.Kind == AlgorithmKind::Hash) {
             for (bool Portable : Paths)
-                benchmark::RegisterBenchmark(("Hash/" + Name + (Portable ? "/Portable" : "")).c_str(), Digest, Entry,
-                                             Portable);
+                benchmark::RegisterBenchmark(("Hash/" + Name + (Portable ? "/Portable" : "")).c_str(), Digest,
+                                             Entry, Portable);
             continue;
         }
         std::vector<int32_t> KeySizes = {128};
         if (Entry.MaxKeyBits != 128) KeySizes.push_back(Entry.MaxKeyBits);
         for (int32_t Bits : KeySizes)
-            benchmark::RegisterBenchmark(("Cipher/" + Name + "/KeySetup/" + std::to_string(Bits)).c_str(), KeySetup,
-                                         Entry, Bits);
+            benchmark::RegisterBenchmark(("Cipher/" + Name + "/KeySetup/" + std::to_string(Bits)).c_str(),
+                                         KeySetup, Entry, Bits);
         for (bool Portable : Paths)
             for (const auto& m : Modes)
-                benchmark::RegisterBenchmark(("Cipher/" + Name + "/" + m.Name + (Portable ? "/Portable" : "")).c_str(),
-                                             Throughput, Entry, m.Run, m.Bytes, Portable);
+                benchmark::RegisterBenchmark(
+                    ("Cipher/" + Name + "/" + m.Name + (Portable ? "/Portable" : "")).c_str(), Throughput,
+                    Entry, m.Run, m.Bytes, Portable);
     }
     return true;
 }();

@@ -24,8 +24,8 @@ const struct {
     {"AVX2", qmx::cpu::HasAvx2(), idea::simd::CryptAvx2},
 };
 
-void PathBench(benchmark::State& state, std::size_t (*Crypt)(const uint8_t*, uint8_t*, const uint16_t*, std::size_t),
-               bool Decrypt) {
+void PathBench(benchmark::State& state,
+               std::size_t (*Crypt)(const uint8_t*, uint8_t*, const uint16_t*, std::size_t), bool Decrypt) {
     constexpr std::size_t Size = 1 << 20;
     const std::vector<uint8_t> Key(16, 0x3C);
     std::vector<uint8_t> Data(Size, 0x5A);

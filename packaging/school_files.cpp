@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
     try {
         const TSettingsResult loaded = LoadSettings(settingsFile);
         if (!loaded.Ok()) {
-            std::cerr << "The school zip cannot carry " << settingsFile << ": " << Utf8FromCp1252(loaded.Error) << '\n';
+            std::cerr << "The school zip cannot carry " << settingsFile << ": "
+                      << Utf8FromCp1252(loaded.Error) << '\n';
             return 1;
         }
         const TRequestSettings& settings = loaded.Settings;

@@ -39,7 +39,11 @@ bool ByteOf(char32_t c, char& Byte) {
 // is malformed (a stray or missing continuation byte, an overlong form, a surrogate, past U+10FFFF).
 bool NextUtf8(std::string_view Text, std::size_t& At, char32_t& c) {
     const auto Lead = uint8_t(Text[At]);
-    const int Extra = Lead < 0x80 ? 0 : (Lead >> 5) == 0x6 ? 1 : (Lead >> 4) == 0xE ? 2 : (Lead >> 3) == 0x1E ? 3 : -1;
+    const int Extra = Lead < 0x80           ? 0
+                      : (Lead >> 5) == 0x6  ? 1
+                      : (Lead >> 4) == 0xE  ? 2
+                      : (Lead >> 3) == 0x1E ? 3
+                                            : -1;
     bool Ok = Extra >= 0 && At + std::size_t(Extra) < Text.size();
     c = Extra == 0 ? Lead : Extra == 1 ? (Lead & 0x1F) : Extra == 2 ? (Lead & 0x0F) : (Lead & 0x07);
     for (int k = 1; Ok && k <= Extra; ++k) {

@@ -17,9 +17,11 @@ std::u16string Utf16FromUtf8(std::string_view Text) {
     Out.reserve(Text.size());
     for (std::size_t i = 0; i < Text.size();) {
         const unsigned char Lead = Text[i];
-        const std::size_t Length = Lead < 0x80 ? 1 : (Lead & 0xE0) == 0xC0 ? 2 : (Lead & 0xF0) == 0xE0 ? 3
-                                                 : (Lead & 0xF8) == 0xF0   ? 4
-                                                                           : 0;
+        const std::size_t Length = Lead < 0x80             ? 1
+                                   : (Lead & 0xE0) == 0xC0 ? 2
+                                   : (Lead & 0xF0) == 0xE0 ? 3
+                                   : (Lead & 0xF8) == 0xF0 ? 4
+                                                           : 0;
         char32_t c = Length == 1 ? Lead : Length == 2 ? Lead & 0x1F : Length == 3 ? Lead & 0x0F : Lead & 0x07;
         bool Good = Length != 0 && i + Length <= Text.size();
         for (std::size_t k = 1; Good && k < Length; ++k) {
@@ -50,7 +52,8 @@ std::string Utf8FromUtf16(std::u16string_view Text) {
     Out.reserve(Text.size());
     for (std::size_t i = 0; i < Text.size(); ++i) {
         const char16_t Unit = Text[i];
-        if (Unit >= 0xD800 && Unit <= 0xDBFF && i + 1 < Text.size() && Text[i + 1] >= 0xDC00 && Text[i + 1] <= 0xDFFF) {
+        if (Unit >= 0xD800 && Unit <= 0xDBFF && i + 1 < Text.size() && Text[i + 1] >= 0xDC00 &&
+            Text[i + 1] <= 0xDFFF) {
             AppendUtf8(Out, 0x10000 + ((char32_t(Unit) - 0xD800) << 10) + (char32_t(Text[i + 1]) - 0xDC00));
             ++i;
         } else {

@@ -25,7 +25,9 @@ inline std::string NameFromWide(std::wstring_view Name) {
 
 namespace utf16_detail {
 inline std::filesystem::path PathFrom(const std::string& Name, char) { return std::filesystem::path(Name); }
-inline std::filesystem::path PathFrom(const std::string& Name, wchar_t) { return std::filesystem::path(WideName(Name)); }
+inline std::filesystem::path PathFrom(const std::string& Name, wchar_t) {
+    return std::filesystem::path(WideName(Name));
+}
 inline std::string NameFrom(const std::string& Native) { return Native; }
 inline std::string NameFrom(const std::wstring& Native) { return NameFromWide(Native); }
 }  // namespace utf16_detail

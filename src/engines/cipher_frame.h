@@ -24,16 +24,16 @@ namespace qmx {
 
 template <class Core>
 concept BlockCore = std::default_initializable<Core> &&
-                    requires(Core& c, const Core& k, const uint8_t* In, uint8_t* Out, int32_t Bits) {
-                        { Core::Name } -> std::convertible_to<const char*>;  // the Algorithm text and message prefix
-                        { Core::Id } -> std::convertible_to<int32_t>;
-                        { Core::BlockBits } -> std::convertible_to<int32_t>;
-                        { Core::MaxKeyBits } -> std::convertible_to<int32_t>;
-                        c.SetKey(In, Bits);  // key schedule; Bits already checked by the frame
-                        k.Encrypt(In, Out);  // one block; In may equal Out
-                        k.Decrypt(In, Out);
-                        c.Burn();            // fill the key material with 0xFF
-                    } && (Core::BlockBits == 64 || Core::BlockBits == 128) && Core::MaxKeyBits % 8 == 0;
+    requires(Core& c, const Core& k, const uint8_t* In, uint8_t* Out, int32_t Bits) {
+    { Core::Name } -> std::convertible_to<const char*>;  // the Algorithm text and message prefix
+    { Core::Id } -> std::convertible_to<int32_t>;
+    { Core::BlockBits } -> std::convertible_to<int32_t>;
+    { Core::MaxKeyBits } -> std::convertible_to<int32_t>;
+    c.SetKey(In, Bits);  // key schedule; Bits already checked by the frame
+    k.Encrypt(In, Out);  // one block; In may equal Out
+    k.Decrypt(In, Out);
+    c.Burn();  // fill the key material with 0xFF
+} &&(Core::BlockBits == 64 || Core::BlockBits == 128) && Core::MaxKeyBits % 8 == 0;
 
 // The bulk functions of a core whose block code interleaves Lanes independent blocks: Count blocks of
 // BlockBytes go Lanes at a time through Run(std::integral_constant<std::size_t, Lanes>(), In, Out), the rest
@@ -225,7 +225,8 @@ private:
         if (Size <= 0) return;
         auto in = static_cast<const uint8_t*>(InData);
         auto out = static_cast<uint8_t*>(OutData);
-        if constexpr (!Decrypting && requires(Core & c) { c.TryEncryptCFB8(in, out, std::size_t(Size), LB); }) {
+        if constexpr (!Decrypting &&
+                      requires(Core & c) { c.TryEncryptCFB8(in, out, std::size_t(Size), LB); }) {
             if (fCore.TryEncryptCFB8(in, out, std::size_t(Size), LB)) return;
         }
         Cfb8Register R(LB);
@@ -302,7 +303,7 @@ private:
         }
     }
 
-    static constexpr bool HasBulk = requires(Core& c, const uint8_t* in, uint8_t* out, std::size_t Count) {
+    static constexpr bool HasBulk = requires(Core & c, const uint8_t* in, uint8_t* out, std::size_t Count) {
         c.EncryptBlocks(in, out, Count);
     };
 

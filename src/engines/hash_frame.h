@@ -25,20 +25,20 @@ namespace qmx {
 
 template <class Core>
 concept HashCore = std::is_trivially_copyable_v<Core> && std::default_initializable<Core> &&
-                   requires(Core& c, const uint8_t* Blocks, std::size_t Count) {
-                       { Core::Name } -> std::convertible_to<const char*>;       // the Algorithm text
-                       { Core::ErrorName } -> std::convertible_to<const char*>;  // prefix of its messages
-                       { Core::Id } -> std::convertible_to<int32_t>;
-                       { Core::DigestBits } -> std::convertible_to<int32_t>;     // the size after construction
-                       { Core::BlockBytes } -> std::convertible_to<std::size_t>;
-                       { Core::PadByte } -> std::convertible_to<uint8_t>;        // the first byte of the padding
-                       { Core::TrailerBytes } -> std::convertible_to<std::size_t>;  // 64-bit length and any extra
-                       { Core::Order } -> std::convertible_to<std::endian>;      // of the length field and digest
-                       { c.H[0] } -> std::same_as<uint32_t&>;
-                       c.Init();
-                       c.Compress(Blocks, Count);
-                   } && Core::TrailerBytes >= 8 && Core::TrailerBytes < Core::BlockBytes &&
-                   Core::DigestBits % 32 == 0 && Core::DigestBits <= int32_t(sizeof(Core::H) * 8);
+    requires(Core& c, const uint8_t* Blocks, std::size_t Count) {
+    { Core::Name } -> std::convertible_to<const char*>;       // the Algorithm text
+    { Core::ErrorName } -> std::convertible_to<const char*>;  // prefix of its messages
+    { Core::Id } -> std::convertible_to<int32_t>;
+    { Core::DigestBits } -> std::convertible_to<int32_t>;  // the size after construction
+    { Core::BlockBytes } -> std::convertible_to<std::size_t>;
+    { Core::PadByte } -> std::convertible_to<uint8_t>;           // the first byte of the padding
+    { Core::TrailerBytes } -> std::convertible_to<std::size_t>;  // 64-bit length and any extra
+    { Core::Order } -> std::convertible_to<std::endian>;         // of the length field and digest
+    { c.H[0] } -> std::same_as<uint32_t&>;
+    c.Init();
+    c.Compress(Blocks, Count);
+} && Core::TrailerBytes >= 8 && Core::TrailerBytes < Core::BlockBytes&& Core::DigestBits % 32 == 0 &&
+    Core::DigestBits <= int32_t(sizeof(Core::H) * 8);
 
 template <HashCore Core>
 class TDCP_hashframe : public TDCP_hash {
@@ -90,7 +90,8 @@ public:
             fCore.Compress(fBuffer, 1);
             qmx::wipe_object(fBuffer, 0);
         }
-        if constexpr (requires { fCore.Trailer(fBuffer, fHashSize); }) fCore.Trailer(fBuffer + Limit, fHashSize);
+        if constexpr (requires { fCore.Trailer(fBuffer, fHashSize); })
+            fCore.Trailer(fBuffer + Limit, fHashSize);
         uint8_t* Length = fBuffer + Core::BlockBytes - 8;
         if constexpr (Core::Order == std::endian::big) {
             qmx::store32_be(Length, uint32_t(fBits >> 32));

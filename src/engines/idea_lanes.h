@@ -65,12 +65,30 @@ template <std::size_t G, std::size_t High, class V>
 inline V Unpack(V a, V b) {
     return Unpack<G, High>(a, b, std::make_index_sequence<sizeof(V) / 2>());
 }
-template <class V> inline V Lo16(V a, V b) { return Unpack<1, 0>(a, b); }
-template <class V> inline V Hi16(V a, V b) { return Unpack<1, 1>(a, b); }
-template <class V> inline V Lo32(V a, V b) { return Unpack<2, 0>(a, b); }
-template <class V> inline V Hi32(V a, V b) { return Unpack<2, 1>(a, b); }
-template <class V> inline V Lo64(V a, V b) { return Unpack<4, 0>(a, b); }
-template <class V> inline V Hi64(V a, V b) { return Unpack<4, 1>(a, b); }
+template <class V>
+inline V Lo16(V a, V b) {
+    return Unpack<1, 0>(a, b);
+}
+template <class V>
+inline V Hi16(V a, V b) {
+    return Unpack<1, 1>(a, b);
+}
+template <class V>
+inline V Lo32(V a, V b) {
+    return Unpack<2, 0>(a, b);
+}
+template <class V>
+inline V Hi32(V a, V b) {
+    return Unpack<2, 1>(a, b);
+}
+template <class V>
+inline V Lo64(V a, V b) {
+    return Unpack<4, 0>(a, b);
+}
+template <class V>
+inline V Hi64(V a, V b) {
+    return Unpack<4, 1>(a, b);
+}
 
 // x * k modulo 2^16 + 1, the word 0 standing for 2^16, as IdeaCore::Mul: with the product's halves
 // lo and hi, lo - hi, plus 1 where lo < hi; where x or k is 0 the product is 1 - x - k instead.

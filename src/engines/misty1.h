@@ -38,7 +38,8 @@ private:
     // every block function, the single block's too: a call per FO would stand in the middle of its
     // chain of look-ups.
     [[gnu::always_inline]] static inline uint32_t FI(uint32_t FI_IN, uint32_t FI_KEY, uint32_t Extra);
-    [[gnu::always_inline]] inline void FO(uint32_t Hi, uint32_t Lo, int k, uint32_t& XHi, uint32_t& XLo) const;
+    [[gnu::always_inline]] inline void FO(uint32_t Hi, uint32_t Lo, int k, uint32_t& XHi,
+                                          uint32_t& XLo) const;
     [[gnu::always_inline]] inline void FL(uint32_t& d0, uint32_t& d1, int k) const;
     [[gnu::always_inline]] inline void FLINV(uint32_t& d0, uint32_t& d1, int k) const;
     // A 32-bit half of a block as its high and low 16-bit words.

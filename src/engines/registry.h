@@ -59,37 +59,59 @@ struct AlgorithmEntry {
     int32_t MaxKeyBits;  // ciphers: keys of 8..MaxKeyBits bits in whole bytes; hashes: 0
     int32_t DigestBits;  // hashes: the digest after construction; ciphers: 0
     KeyRule Keys;
-    const char* Component;  // the component name on the workbench form
-    const char* Vectors;    // the known-answer file under tests/data/vectors that proves it
+    const char* Component;                // the component name on the workbench form
+    const char* Vectors;                  // the known-answer file under tests/data/vectors that proves it
     std::span<const FastPath> FastPaths;  // empty: portable code only
     TComponent* (*Create)(TComponent* Owner);
 };
 
 // The registration of a cipher: its frame's core must meet BlockCore.
 template <class T>
-    requires BlockCore<typename T::CoreType> && std::derived_from<T, TDCP_cipherframe<typename T::CoreType>>
+requires BlockCore<typename T::CoreType> && std::derived_from<T, TDCP_cipherframe<typename T::CoreType>>
 constexpr AlgorithmEntry Cipher(const char* Component, KeyRule Keys, const char* Vectors,
                                 std::span<const FastPath> FastPaths = {}) {
     using C = typename T::CoreType;
-    return {AlgorithmKind::Cipher, C::Name, C::Name, C::Id, C::BlockBits, C::MaxKeyBits, 0, Keys, Component, Vectors,
-            FastPaths, [](TComponent* Owner) -> TComponent* { return new T(Owner); }};
+    return {AlgorithmKind::Cipher,
+            C::Name,
+            C::Name,
+            C::Id,
+            C::BlockBits,
+            C::MaxKeyBits,
+            0,
+            Keys,
+            Component,
+            Vectors,
+            FastPaths,
+            [](TComponent* Owner) -> TComponent* { return new T(Owner); }};
 }
 
 // The registration of a hash: its frame's core must meet HashCore.
 template <class T>
-    requires HashCore<typename T::CoreType> && std::derived_from<T, TDCP_hashframe<typename T::CoreType>>
-constexpr AlgorithmEntry Hash(const char* Component, const char* Vectors, std::span<const FastPath> FastPaths = {}) {
+requires HashCore<typename T::CoreType> && std::derived_from<T, TDCP_hashframe<typename T::CoreType>>
+constexpr AlgorithmEntry Hash(const char* Component, const char* Vectors,
+                              std::span<const FastPath> FastPaths = {}) {
     using C = typename T::CoreType;
-    return {AlgorithmKind::Hash, C::Name, C::ErrorName, C::Id, int32_t(C::BlockBytes * 8), 0, C::DigestBits, {}, Component,
-            Vectors, FastPaths, [](TComponent* Owner) -> TComponent* { return new T(Owner); }};
+    return {AlgorithmKind::Hash,
+            C::Name,
+            C::ErrorName,
+            C::Id,
+            int32_t(C::BlockBytes * 8),
+            0,
+            C::DigestBits,
+            {},
+            Component,
+            Vectors,
+            FastPaths,
+            [](TComponent* Owner) -> TComponent* { return new T(Owner); }};
 }
 
 constexpr KeyRule PadTo(int32_t a, int32_t b = 0, int32_t c = 0, int32_t FromBits = 8) {
     return {KeyRule::ZeroPadded, {a, b, c}, FromBits};
 }
 
-inline constexpr FastPath RijndaelPaths[] = {{"AES-NI", qmx::cpu::HasAesNi, qmx::cpu::AesNi},
-                                             {"VAES", qmx::cpu::HasVaes256, qmx::cpu::Vaes256 | qmx::cpu::Vaes512}};
+inline constexpr FastPath RijndaelPaths[] = {
+    {"AES-NI", qmx::cpu::HasAesNi, qmx::cpu::AesNi},
+    {"VAES", qmx::cpu::HasVaes256, qmx::cpu::Vaes256 | qmx::cpu::Vaes512}};
 inline constexpr FastPath IdeaPaths[] = {{"SSE2", qmx::cpu::HasSse2, qmx::cpu::Sse2},
                                          {"AVX2", qmx::cpu::HasAvx2, qmx::cpu::Avx2}};
 inline constexpr FastPath Sha1Paths[] = {{"SSSE3", qmx::cpu::HasSsse3, qmx::cpu::Ssse3},

@@ -201,7 +201,8 @@ bool RijndaelCore::TryEncryptCBC(const uint8_t* In, uint8_t* Out, std::size_t Co
     return true;
 }
 
-bool RijndaelCore::TryEncryptCFB8(const uint8_t* In, uint8_t* Out, std::size_t Count, uint8_t* Register) const {
+bool RijndaelCore::TryEncryptCFB8(const uint8_t* In, uint8_t* Out, std::size_t Count,
+                                  uint8_t* Register) const {
     if (!qmx::cpu::UseAesNi()) return false;
     aesni::EncryptCFB8(*this, In, Out, Count, Register);
     return true;

@@ -86,9 +86,12 @@ struct RijndaelCore {
 namespace rijndael::aesni {
 void Encrypt(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count);
 void Decrypt(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count);
-void EncryptCBC(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count, uint8_t* Chain);
-void DecryptCBC(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count, uint8_t* Chain);
-void EncryptCFB8(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count, uint8_t* Register);
+void EncryptCBC(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count,
+                uint8_t* Chain);
+void DecryptCBC(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count,
+                uint8_t* Chain);
+void EncryptCFB8(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count,
+                 uint8_t* Register);
 }  // namespace rijndael::aesni
 
 // ECB both ways and CBC decryption with VAES on 256-bit registers (with AVX2) and on 512-bit ones (with
@@ -97,12 +100,14 @@ void EncryptCFB8(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out,
 namespace rijndael::vaes256 {
 void Encrypt(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count);
 void Decrypt(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count);
-void DecryptCBC(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count, uint8_t* Chain);
+void DecryptCBC(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count,
+                uint8_t* Chain);
 }  // namespace rijndael::vaes256
 namespace rijndael::vaes512 {
 void Encrypt(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count);
 void Decrypt(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count);
-void DecryptCBC(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count, uint8_t* Chain);
+void DecryptCBC(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, std::size_t Count,
+                uint8_t* Chain);
 }  // namespace rijndael::vaes512
 
 // The frame's members are compiled once, in rijndael.cpp, where the block functions inline into them.

@@ -36,7 +36,8 @@ __attribute__((target("sse2"))) inline __m128i RowKey(Rows K, int r) {
 #define QMX_VAES_STRINGIFY(x) #x
 #define QMX_VAES_PRAGMA(x) _Pragma(QMX_VAES_STRINGIFY(x))
 #if defined(__clang__)
-#define QMX_VAES_BEGIN(Target) QMX_VAES_PRAGMA(clang attribute push(__attribute__((target(Target))), apply_to = function))
+#define QMX_VAES_BEGIN(Target) \
+    QMX_VAES_PRAGMA(clang attribute push(__attribute__((target(Target))), apply_to = function))
 #define QMX_VAES_END _Pragma("clang attribute pop")
 #else
 #define QMX_VAES_BEGIN(Target) _Pragma("GCC push_options") QMX_VAES_PRAGMA(GCC target(Target))
@@ -84,7 +85,7 @@ inline V EncLast(V x, V k) { return _mm512_aesenclast_epi128(x, k); }
 inline V Dec(V x, V k) { return _mm512_aesdec_epi128(x, k); }
 inline V DecLast(V x, V k) { return _mm512_aesdeclast_epi128(x, k); }
 // Blocks 0..3 of In after Chain in every lane, shifted up by three lanes: Chain, block 0, 1, 2.
-inline V Shifted(__m128i Chain, const uint8_t* In) { 
+inline V Shifted(__m128i Chain, const uint8_t* In) {
     return _mm512_maskz_alignr_epi64(0xFF, Load(In), Broadcast(Chain), 6);
 }
 }  // namespace

@@ -66,7 +66,8 @@ std::size_t DecryptChain(const Keys<R>& K, const uint8_t* In, uint8_t* Out, std:
         for (std::size_t b = 0; b < N; ++b) x[b] = Load(p + 16 * Blocks * b);
         Rounds<true>(K, x);
         const __m128i Next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * (Blocks * N - 1)));
-        for (std::size_t b = N - 1; b > 0; --b) Store(q + 16 * Blocks * b, Xor(x[b], Load(p + 16 * (Blocks * b - 1))));
+        for (std::size_t b = N - 1; b > 0; --b)
+            Store(q + 16 * Blocks * b, Xor(x[b], Load(p + 16 * (Blocks * b - 1))));
         Store(q, Xor(x[0], Shifted(Prev, p)));
         Prev = Next;
         Done += Blocks * N;
@@ -104,6 +105,5 @@ void DecryptCBC(const qmx::RijndaelCore& Core, const uint8_t* In, uint8_t* Out, 
     std::size_t Done = 0;
     WithRounds(Core.numrounds,
                [&](auto R) { Done = DecryptChain(Keys<R>(Core.drk), In, Out, Count, Chain); });
-    if (Done < Count)
-        rijndael::aesni::DecryptCBC(Core, In + 16 * Done, Out + 16 * Done, Count - Done, Chain);
+    if (Done < Count) rijndael::aesni::DecryptCBC(Core, In + 16 * Done, Out + 16 * Done, Count - Done, Chain);
 }

@@ -33,8 +33,12 @@ inline uint32_t load32_native(const uint8_t* p) {
     return v;
 }
 inline void store32_native(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
-inline uint32_t to_be32(uint32_t v) { return std::endian::native == std::endian::big ? v : __builtin_bswap32(v); }
-inline uint32_t to_le32(uint32_t v) { return std::endian::native == std::endian::little ? v : __builtin_bswap32(v); }
+inline uint32_t to_be32(uint32_t v) {
+    return std::endian::native == std::endian::big ? v : __builtin_bswap32(v);
+}
+inline uint32_t to_le32(uint32_t v) {
+    return std::endian::native == std::endian::little ? v : __builtin_bswap32(v);
+}
 
 inline uint32_t load32_be(const uint8_t* p) { return to_be32(load32_native(p)); }
 inline uint32_t load32_le(const uint8_t* p) { return to_le32(load32_native(p)); }

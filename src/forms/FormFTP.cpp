@@ -36,7 +36,8 @@ constexpr std::array<TCmdTexts, 16> CmdTexts = {{
     {"List   success", "List   failure", "List not supported by this server"},
     {"Rename   success", "Rename   failure", "Rename not supported by this server"},
     {"UploadRestore   success", "UploadRestore   failure", "UploadRestore not supported by this server"},
-    {"DownloadRestore   success", "DownloadRestore   failure", "DownloadRestore not supported by this server"},
+    {"DownloadRestore   success", "DownloadRestore   failure",
+     "DownloadRestore not supported by this server"},
     {"Download   success", "Download   failure", "Download not supported by this server"},
     {"Upload   success", "Upload   failure", "Upload not supported by this server"},
     {"UploadAppend   success", "UploadAppend   failure", "UploadAppend not supported by this server"},
@@ -52,7 +53,9 @@ const TCmdTexts* CmdTextsOf(int Code) {
     return Code >= 0 && std::size_t(Code) < CmdTexts.size() ? &CmdTexts[std::size_t(Code)] : nullptr;
 }
 
-std::string Progress(int64_t Done, int64_t Total) { return std::to_string(Done) + "   of   " + std::to_string(Total); }
+std::string Progress(int64_t Done, int64_t Total) {
+    return std::to_string(Done) + "   of   " + std::to_string(Total);
+}
 
 // The size of a local file, opened and closed again; a FileError naming the file when it cannot be opened.
 int64_t LocalFileSize(const std::string& Name) {
@@ -207,12 +210,14 @@ void TFormFTP::Button2Click() {
 void TFormFTP::Button3Click() { NMFTP1.ChangeDir(""); }
 
 void TFormFTP::Button4Click() {
-    const std::optional<std::string> name = fApp.Ui.InputQuery(this, "Create Directory", "Directory name?", "");
+    const std::optional<std::string> name =
+        fApp.Ui.InputQuery(this, "Create Directory", "Directory name?", "");
     if (name) NMFTP1.MakeDirectory(*name);
 }
 
 void TFormFTP::Button5Click() {
-    const std::optional<std::string> name = fApp.Ui.InputQuery(this, "Remove Directory", "Directory name?", "");
+    const std::optional<std::string> name =
+        fApp.Ui.InputQuery(this, "Remove Directory", "Directory name?", "");
     if (name) NMFTP1.RemoveDir(*name);
 }
 
@@ -255,21 +260,13 @@ void TFormFTP::NMFTP1Connect() {
 
 void TFormFTP::NMFTP1Disconnect() {}
 
-void TFormFTP::NMFTP1ConnectionFailed() {
-    fApp.Ui.ShowInformation(this, ("connection failed"));
-}
+void TFormFTP::NMFTP1ConnectionFailed() { fApp.Ui.ShowInformation(this, ("connection failed")); }
 
-void TFormFTP::NMFTP1ConnectionRequired(bool&) {
-    fApp.Ui.ShowInformation(this, ("connection requierd"));
-}
+void TFormFTP::NMFTP1ConnectionRequired(bool&) { fApp.Ui.ShowInformation(this, ("connection requierd")); }
 
-void TFormFTP::NMFTP1AuthenticationNeeded(bool&) {
-    fApp.Ui.ShowInformation(this, ("authentication needed"));
-}
+void TFormFTP::NMFTP1AuthenticationNeeded(bool&) { fApp.Ui.ShowInformation(this, ("authentication needed")); }
 
-void TFormFTP::NMFTP1AuthenticationFailed(bool&) {
-    fApp.Ui.ShowInformation(this, ("authentication failed"));
-}
+void TFormFTP::NMFTP1AuthenticationFailed(bool&) { fApp.Ui.ShowInformation(this, ("authentication failed")); }
 
 void TFormFTP::NMFTP1Success(TCmdType Trans_Type) {
     if (const TCmdTexts* texts = CmdTextsOf(Trans_Type)) ShowStatus(texts->Success);
@@ -283,9 +280,7 @@ void TFormFTP::NMFTP1UnSupportedFunction(TCmdType Trans_Type) {
     if (const TCmdTexts* texts = CmdTextsOf(Trans_Type)) ShowStatus(texts->NotSupported);
 }
 
-void TFormFTP::NMFTP1PacketSent() {
-    StatusBar1->SetText(Progress(NMFTP1.BytesSent(), NMFTP1.BytesTotal()));
-}
+void TFormFTP::NMFTP1PacketSent() { StatusBar1->SetText(Progress(NMFTP1.BytesSent(), NMFTP1.BytesTotal())); }
 
 void TFormFTP::NMFTP1PacketRecvd() {
     StatusBar1->SetText(Progress(NMFTP1.BytesRecvd(), NMFTP1.BytesTotal()));

@@ -8,10 +8,10 @@
 #include "base/cp1252.h"
 #include "base/exception.h"
 #include "base/secret.h"
-#include "forms/FormFTP.h"
 #include "forms/ForVerMail.h"
-#include "forms/controls.h"
+#include "forms/FormFTP.h"
 #include "forms/MainFrm.h"
+#include "forms/controls.h"
 #include "platform/files.h"
 #include "request/mail_check.h"
 #include "request/questions.h"
@@ -52,7 +52,8 @@ TBevel* MakeBevel(TWinControl& Parent, const char* Name, int Left, int Top, int 
     return &bevel;
 }
 
-TCheckBox* MakeCheckBox(TWinControl& Parent, const char* Name, const std::string& Caption, int Left, int Top) {
+TCheckBox* MakeCheckBox(TWinControl& Parent, const char* Name, const std::string& Caption, int Left,
+                        int Top) {
     TCheckBox& box = Parent.Add<TCheckBox>(Name);
     box.SetText(Caption);
     box.SetBounds(Left, Top, 0, 0);
@@ -73,21 +74,24 @@ TMemo* MakeInfoMemo(TWinControl& Parent, const char* Name, const char* Text, int
 std::string ForeignCharacterMessage(char32_t Character) {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", unsigned(Character));
-    return "Carattere non ammesso / Character not allowed: \"" + Utf8FromUnicode(std::u32string(1, Character)) +
-           "\" (" + code + ")";
+    return "Carattere non ammesso / Character not allowed: \"" +
+           Utf8FromUnicode(std::u32string(1, Character)) + "\" (" + code + ")";
 }
 
 // What a screen reader is told, in Italian and English as the form's own texts are.
 constexpr const char* NotSent = "Request not sent - Richiesta non inviata.";
 constexpr const char* Check = "Check - Controllare:";
 constexpr const char* ConsentsWithdrawn =
-    "Wrong or missing answer: the License and Privacy consents were withdrawn; tick them again for a new question"
-    " - Risposta errata o mancante: consensi Licenza e Privacy ritirati; spuntarli di nuovo per una nuova domanda.";
+    "Wrong or missing answer: the License and Privacy consents were withdrawn; tick them again for a new "
+    "question"
+    " - Risposta errata o mancante: consensi Licenza e Privacy ritirati; spuntarli di nuovo per una nuova "
+    "domanda.";
 constexpr const char* NewQuestion = "Question - Domanda:";
 
 // A text without the blanks at its ends and without a closing colon or arrow, to stand in a list.
 std::string ListItem(std::string Text) {
-    while (!Text.empty() && (Text.back() == ' ' || Text.back() == ':' || Text.back() == '>' || Text.back() == '-'))
+    while (!Text.empty() &&
+           (Text.back() == ' ' || Text.back() == ':' || Text.back() == '>' || Text.back() == '-'))
         Text.pop_back();
     const std::size_t first = Text.find_first_not_of(' ');
     return first == std::string::npos ? std::string() : Text.substr(first);
@@ -97,7 +101,8 @@ std::string ListItem(std::string Text) {
 // the school what to do, then names the file with its folder and the cause.
 void WriteRequestFile(const std::string& FileName, const std::string& Bytes) {
     try {
-        qmx::WriteWholeFile(FileSystemName(FileName), Bytes, qmx::OutputAccess::Shared, FullFileName(FileName));
+        qmx::WriteWholeFile(FileSystemName(FileName), Bytes, qmx::OutputAccess::Shared,
+                            FullFileName(FileName));
     } catch (const qmx::FileError& e) {
         const std::string message = FileNotWrittenMessage(Utf8FromCp1252(e.what()));
         EchoToStderr(message);
@@ -127,12 +132,14 @@ void TFormOr::BuildControls() {
     Bevel3 = MakeBevel(*this, "Bevel3", 8, 208, 481, 342);
     Bevel2 = MakeBevel(*this, "Bevel2", 8, 553, 233, 28);
 
-    Label10 = MakeLabel(*this, "Label10",
-                        "WARNING: fill out this form on the target PC, where you will install the required software", 52,
-                        1, clBlue, SmallPrint);
-    Label6 = MakeLabel(*this, "Label6",
-                       Ansi("Compilare questa form sul PC di destinazione, dove verrà installato il software richiesto"),
-                       48, 12, clBlue, SmallPrint);
+    Label10 = MakeLabel(
+        *this, "Label10",
+        "WARNING: fill out this form on the target PC, where you will install the required software", 52, 1,
+        clBlue, SmallPrint);
+    Label6 = MakeLabel(
+        *this, "Label6",
+        Ansi("Compilare questa form sul PC di destinazione, dove verrà installato il software richiesto"), 48,
+        12, clBlue, SmallPrint);
 
     // The picture at the top left: the maker's initials on a navy ground.
     Image1 = &Add<TImage>("Image1");
@@ -149,9 +156,11 @@ void TFormOr::BuildControls() {
 
     Panel1 = &Add<TPanel>("Panel1");
     Panel1->SetBounds(64, 28, 417, 38);
-    Label8 = MakeLabel(*Panel1, "Label8", "Enter all the required information accurately for sending free copy", 8, 4);
-    Label3 = MakeLabel(*Panel1, "Label3", "Inserire con precisione tutti i dati richiesti per l'invio della copia gratuita",
-                       8, 20);
+    Label8 = MakeLabel(*Panel1, "Label8",
+                       "Enter all the required information accurately for sending free copy", 8, 4);
+    Label3 =
+        MakeLabel(*Panel1, "Label3",
+                  "Inserire con precisione tutti i dati richiesti per l'invio della copia gratuita", 8, 20);
 
     LabEdN1 = MakeLabel(*this, "LabEdN1", "Name Surname/Company:", 16, 76);
     EdN1 = MakeEdit(*this, "EdN1", 152, 70, 161);
@@ -173,10 +182,11 @@ void TFormOr::BuildControls() {
     LabMail3 = MakeLabel(*this, "LabMail3", "Rewrite E-Mail:", 16, 185);
     EdMail2 = MakeEdit(*this, "EdMail2", 152, 179, 329);
 
-    Label1 = MakeLabel(*this, "Label1", "                   Select a product: - Seleziona un prodotto: ", 16, 212,
-                       clNavy, 13, true);
+    Label1 = MakeLabel(*this, "Label1", "                   Select a product: - Seleziona un prodotto: ", 16,
+                       212, clNavy, 13, true);
     RadioGroup1 = &Add<TGroupBox>("RadioGroup1");
-    RadioGroup1->SetText(" Per ambienti operativi Windows: 9x/NT/ME/2000Prof/XP/Vista/Win7/Win8 a 32 e 64 bit  ");
+    RadioGroup1->SetText(
+        " Per ambienti operativi Windows: 9x/NT/ME/2000Prof/XP/Vista/Win7/Win8 a 32 e 64 bit  ");
     RadioGroup1->SetBounds(16, 232, 465, 185);
 
     // The products inside their group, so a screen reader hears them as its choices; their places are
@@ -202,10 +212,10 @@ void TFormOr::BuildControls() {
     RadioBCorvenda = ProductButtons[8];
 
     Bevel5 = MakeBevel(*this, "Bevel5", 16, 426, 465, 31);
-    LabelWord = MakeLabel(
-        *this, "LabelWord",
-        Ansi(" Indicare se sul vostro PC è installato l'editor di testi \"Microsoft Word\" (MS Word di \"Office\"):  "), 24,
-        420);
+    LabelWord = MakeLabel(*this, "LabelWord",
+                          Ansi(" Indicare se sul vostro PC è installato l'editor di testi \"Microsoft Word\" "
+                               "(MS Word di \"Office\"):  "),
+                          24, 420);
     RadioBsi = MakeCheckBox(*this, "RadioBsi", Ansi("SI', sul mio PC è installato MSWord."), 32, 435);
     RadioBno = MakeCheckBox(*this, "RadioBno", Ansi("NO, sul mio PC non è installato MSWord"), 248, 435);
     // The two answers exclude each other: one stop for the keyboard, as a radio group.
@@ -237,21 +247,34 @@ void TFormOr::BuildControls() {
     Button1->SetFont(DialogFont(11, true));
     Button1->SetFontColor(clNavy);
 
-    Label9 = MakeLabel(*this, "Label9", "To proceed with the order is essential to correctly complete each field.", 96,
-                       584, clBlue, SmallPrint);
-    Label2 = MakeLabel(*this, "Label2", Ansi("Per procedere all'ordine è indispensabile compilare correttamente ogni campo. "),
+    Label9 =
+        MakeLabel(*this, "Label9", "To proceed with the order is essential to correctly complete each field.",
+                  96, 584, clBlue, SmallPrint);
+    Label2 = MakeLabel(*this, "Label2",
+                       Ansi("Per procedere all'ordine è indispensabile compilare correttamente ogni campo. "),
                        80, 595, clBlue, SmallPrint);
-    Label11 = MakeLabel(*this, "Label11", "In case of difficulty in filling write to QMX SOFTWARE:  " + techMail, 72, 607,
-                        clNavy, SmallPrint);
-    Label12 = MakeLabel(*this, "Label12",
-                        Ansi("In caso di difficoltà nella compilazione scrivere a QMX SOFTWARE:  ") + techMail, 48, 618,
-                        clNavy, SmallPrint);
+    Label11 =
+        MakeLabel(*this, "Label11", "In case of difficulty in filling write to QMX SOFTWARE:  " + techMail,
+                  72, 607, clNavy, SmallPrint);
+    Label12 =
+        MakeLabel(*this, "Label12",
+                  Ansi("In caso di difficoltà nella compilazione scrivere a QMX SOFTWARE:  ") + techMail, 48,
+                  618, clNavy, SmallPrint);
 
     // What a screen reader announces for each box: its row's label.
-    for (const auto& [control, label] : std::initializer_list<std::pair<TControl*, TLabel*>>{
-             {EdN1, LabEdN1}, {EdCgn1, LabEdN1}, {EdN2, LabEdN2}, {EdAdr, LabAdr}, {EdCity, LabAdr},
-             {EdCountry, LabAdr}, {EdMail, LabMail2}, {EdMail2, LabMail3}, {MemoLic, Label4}, {MemoPriv, Label5},
-             {EdOp, Label15}, {EdRis, Label13}})
+    for (const auto& [control, label] :
+         std::initializer_list<std::pair<TControl*, TLabel*>>{{EdN1, LabEdN1},
+                                                              {EdCgn1, LabEdN1},
+                                                              {EdN2, LabEdN2},
+                                                              {EdAdr, LabAdr},
+                                                              {EdCity, LabAdr},
+                                                              {EdCountry, LabAdr},
+                                                              {EdMail, LabMail2},
+                                                              {EdMail2, LabMail3},
+                                                              {MemoLic, Label4},
+                                                              {MemoPriv, Label5},
+                                                              {EdOp, Label15},
+                                                              {EdRis, Label13}})
         control->SetLabelledBy(label);
     NameTheFields();
 
@@ -288,7 +311,9 @@ void TFormOr::BuildControls() {
 
 // Each field by a name of its own, and the reason each of its marks gives when set.
 void TFormOr::NameTheFields() {
-    const auto part = [](TControl* Box, const char* Part) { Box->SetAccessibleName(Box->AccessibleName() + " " + Part); };
+    const auto part = [](TControl* Box, const char* Part) {
+        Box->SetAccessibleName(Box->AccessibleName() + " " + Part);
+    };
     part(EdN1, "name");
     part(EdCgn1, "surname");
     part(EdAdr, "city");
@@ -299,9 +324,9 @@ void TFormOr::NameTheFields() {
     RadioGroup1->SetAccessibleDescription(ListItem(Label1->Text()));
 
     const std::string chooseProduct = "Choose a product - Scegliere un prodotto";
-    for (TControl* field : std::initializer_list<TControl*>{RadioGroup1, RadioBOrvane, RadioBTavello, RadioBMirento,
-                                                             RadioBBrisale, RadioBNumariaIta, RadioBNumariaIng,
-                                                             RadioBNumariaFra, RadioBNumariaEsp, RadioBCorvenda}) {
+    for (TControl* field : std::initializer_list<TControl*>{
+             RadioGroup1, RadioBOrvane, RadioBTavello, RadioBMirento, RadioBBrisale, RadioBNumariaIta,
+             RadioBNumariaIng, RadioBNumariaFra, RadioBNumariaEsp, RadioBCorvenda}) {
         field->AddMark(*Label6, chooseProduct);
         field->AddMark(*Label1, chooseProduct);
     }
@@ -311,7 +336,8 @@ void TFormOr::NameTheFields() {
     EdMail->AddMark(*LabMail2, "Missing or wrong e-mail address - Indirizzo e-mail mancante o errato");
     EdMail2->AddMark(*LabMail3, "Type the same e-mail address again - Riscrivere lo stesso indirizzo e-mail");
     for (TControl* box : {static_cast<TControl*>(RadioBsi), static_cast<TControl*>(RadioBno)})
-        box->AddMark(*LabelWord, Ansi("Say whether Microsoft Word is installed - Indicare se MS Word è installato"));
+        box->AddMark(*LabelWord,
+                     Ansi("Say whether Microsoft Word is installed - Indicare se MS Word è installato"));
     CheckBoxLic->AddMark(*CheckBoxLic, "Accept the License - Accettare la licenza");
     CheckBoxPriv->AddMark(*CheckBoxPriv, "Authorize Privacy - Autorizzare la privacy");
     EdRis->AddMark(*Label13, "Answer the question - Risolvi l'operazione");
@@ -322,7 +348,9 @@ void TFormOr::NameTheFields() {
 std::string TFormOr::RefusalAnnouncement(bool ConsentsTakenBack) const {
     std::string text = NotSent;
     std::string fields;
-    const auto add = [&fields](const std::string& Field) { fields += (fields.empty() ? " " : "; ") + ListItem(Field); };
+    const auto add = [&fields](const std::string& Field) {
+        fields += (fields.empty() ? " " : "; ") + ListItem(Field);
+    };
     for (TControl* field : std::initializer_list<TControl*>{EdN1, EdN2, EdAdr, EdMail, EdMail2})
         if (field->Invalid()) add(field->AccessibleName());
     if (RadioGroup1->Invalid()) add(Label1->Text());
@@ -463,8 +491,9 @@ void TFormOr::CheckBoxPrivClick() {
     ControlMail(EdMail->Text(), state);
     if (EdProdQMX->Text().empty()) Mark(*Label1);
     const bool ready = !EdN1->Text().empty() && !EdN2->Text().empty() && !EdAdr->Text().empty() &&
-                       !EdMail->Text().empty() && !EdMail2->Text().empty() && EdMail2->Text() == EdMail->Text() &&
-                       !EdProdQMX->Text().empty() && CheckBoxLic->Checked();
+                       !EdMail->Text().empty() && !EdMail2->Text().empty() &&
+                       EdMail2->Text() == EdMail->Text() && !EdProdQMX->Text().empty() &&
+                       CheckBoxLic->Checked();
     if (ready) DrawAQuestion();
     if (state.intClc >= 1 && state.intClc <= 30) ShowQuestion(QuestionAt(state.intClc).Text, ready);
     EdRis->SetFocus();
@@ -483,7 +512,8 @@ void TFormOr::EdRisChange() {
     } else {
         Unmark(*Label13);
         ProcessMessages();
-        if (state.intClc >= 1 && state.intClc <= 30) state.Fl_Risp = IsRightAnswer(state.intClc, EdRis->Text());
+        if (state.intClc >= 1 && state.intClc <= 30)
+            state.Fl_Risp = IsRightAnswer(state.intClc, EdRis->Text());
     }
     ProcessMessages();
 }
@@ -502,7 +532,9 @@ std::string TFormOr::GetHardDiskSerial(char /*DriveLetter: the system volume is 
     return fApp.State.DtH;
 }
 
-void TFormOr::ReadHardwareProfile() { EdAllDtHs->SetText(HwProfileIdOf(fApp.Seams.Machine.HardwareProfileGuid())); }
+void TFormOr::ReadHardwareProfile() {
+    EdAllDtHs->SetText(HwProfileIdOf(fApp.Seams.Machine.HardwareProfileGuid()));
+}
 
 // ---- the submission
 
@@ -539,11 +571,14 @@ TRequestEntries TFormOr::Entries() const {
 
 bool TFormOr::Complete() const {
     const auto boxes = SentBoxes();
-    const bool sendable = std::none_of(boxes.begin(), boxes.end(), [](const TEdit* e) { return e->ForeignCharacter(); });
+    const bool sendable =
+        std::none_of(boxes.begin(), boxes.end(), [](const TEdit* e) { return e->ForeignCharacter(); });
     return sendable && RequestComplete(fApp.State, Entries());
 }
 
-std::array<TEdit*, 8> TFormOr::SentBoxes() const { return {EdN1, EdCgn1, EdN2, EdAdr, EdCity, EdCountry, EdMail, EdMail2}; }
+std::array<TEdit*, 8> TFormOr::SentBoxes() const {
+    return {EdN1, EdCgn1, EdN2, EdAdr, EdCity, EdCountry, EdMail, EdMail2};
+}
 
 void TFormOr::ShowForeignCharacters() {
     const TEdit* first = nullptr;

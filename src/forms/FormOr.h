@@ -34,8 +34,10 @@ public:
     void Button1Click();
 
     // Controls, named as on the form.
-    ui::TLabel *Label10, *Label6, *Label8, *Label3, *LabEdN1, *LabEdN2, *LabAdr, *LabMail2, *LabMail, *LabMail3;
-    ui::TLabel *Label1, *LabelWord, *Label4, *Label5, *Label13, *Label15, *Label7, *Label9, *Label2, *Label11, *Label12;
+    ui::TLabel *Label10, *Label6, *Label8, *Label3, *LabEdN1, *LabEdN2, *LabAdr, *LabMail2, *LabMail,
+        *LabMail3;
+    ui::TLabel *Label1, *LabelWord, *Label4, *Label5, *Label13, *Label15, *Label7, *Label9, *Label2, *Label11,
+        *Label12;
     ui::TImage* Image1;
     ui::TBevel *Bevel1, *Bevel2, *Bevel3, *Bevel4, *Bevel5;
     ui::TPanel* Panel1;

@@ -30,8 +30,8 @@ Box* Row(TWinControl& Group, TLabel*& Label, const char* LabelName, const char* 
 }
 
 // A file name's row: the label, the box and the browse button at the box's end.
-TEdit* FileRow(TWinControl& Group, TLabel*& Label, const char* LabelName, const char* Caption, const char* BoxName,
-               int Top, TButton*& Browse, const char* BrowseName, TNotifyEvent Click) {
+TEdit* FileRow(TWinControl& Group, TLabel*& Label, const char* LabelName, const char* Caption,
+               const char* BoxName, int Top, TButton*& Browse, const char* BrowseName, TNotifyEvent Click) {
     TEdit* box = Row<TEdit>(Group, Label, LabelName, Caption, BoxName, Top, 660);
     Browse = MakeButton(Group, BrowseName, "...", 762, Top - 2, 25, std::move(Click));
     return box;
@@ -80,31 +80,35 @@ TMainFrm::~TMainFrm() = default;
 
 void TMainFrm::BuildControls() {
     CryptGrp = MakeGroup(*this, "CryptGrp", "Encrypt / Decrypt", 2, 353);
-    CInFileBox = FileRow(*CryptGrp, CInFileLbl, "CInFileLbl", "In File", "CInFileBox", 24, CInBrowseBtn, "CInBrowseBtn",
-                         [this] { CInBrowseBtnClick(); });
+    CInFileBox = FileRow(*CryptGrp, CInFileLbl, "CInFileLbl", "In File", "CInFileBox", 24, CInBrowseBtn,
+                         "CInBrowseBtn", [this] { CInBrowseBtnClick(); });
     COutFileBox = FileRow(*CryptGrp, COutFileLbl, "COutFileLbl", "Out File", "COutFileBox", 52, COutBrowseBtn,
                           "COutBrowseBtn", [this] { COutBrowseBtnClick(); });
-    CAlgorithmCBx = Row<TComboBox>(*CryptGrp, CAlgorithmLbl, "CAlgorithmLbl", "Algorithm", "CAlgorithmCBx", 80, 200);
+    CAlgorithmCBx =
+        Row<TComboBox>(*CryptGrp, CAlgorithmLbl, "CAlgorithmLbl", "Algorithm", "CAlgorithmCBx", 80, 200);
     CPassphraseLbl = MakeLabel(*CryptGrp, "CPassphraseLbl", "Passphrase", 312, 84);
     CPassphraseBox = MakeEdit(*CryptGrp, "CPassphraseBox", 392, 80, 364);
     CPassphraseBox->SetSecret(true);
-    CEncryptBtn = MakeButton(*CryptGrp, "CEncryptBtn", "Encrypt File", 96, 110, 120, [this] { CEncryptBtnClick(); });
-    CDecryptBtn = MakeButton(*CryptGrp, "CDecryptBtn", "Decrypt File", 224, 110, 120, [this] { CDecryptBtnClick(); });
+    CEncryptBtn =
+        MakeButton(*CryptGrp, "CEncryptBtn", "Encrypt File", 96, 110, 120, [this] { CEncryptBtnClick(); });
+    CDecryptBtn =
+        MakeButton(*CryptGrp, "CDecryptBtn", "Decrypt File", 224, 110, 120, [this] { CDecryptBtnClick(); });
     CStrings = &CryptGrp->Add<TMemo>("CStrings");
     CStrings->SetText("CStrings");
     CStrings->SetBounds(96, 144, 660, 168);
     CStrings->SetWordWrap(false);
     CStrings->SetVerticalScrollBar(true);
-    CEncryptStrBtn =
-        MakeButton(*CryptGrp, "CEncryptStrBtn", "Encrypt Strings", 96, 318, 120, [this] { CEncryptStrBtnClick(); });
-    CDecryptStrBtn =
-        MakeButton(*CryptGrp, "CDecryptStrBtn", "Decrypt Strings", 224, 318, 120, [this] { CDecryptStrBtnClick(); });
+    CEncryptStrBtn = MakeButton(*CryptGrp, "CEncryptStrBtn", "Encrypt Strings", 96, 318, 120,
+                                [this] { CEncryptStrBtnClick(); });
+    CDecryptStrBtn = MakeButton(*CryptGrp, "CDecryptStrBtn", "Decrypt Strings", 224, 318, 120,
+                                [this] { CDecryptStrBtnClick(); });
     Panel1 = CoveringPanel(*CryptGrp, "Panel1");
 
     HashGrp = MakeGroup(*this, "HashGrp", "Hash", 359, 169);
-    HInFileBox = FileRow(*HashGrp, HInFileLbl, "HInFileLbl", "In File", "HInFileBox", 24, HInBrowseBtn, "HInBrowseBtn",
-                         [this] { HInBrowseBtnClick(); });
-    HAlgorithmCBx = Row<TComboBox>(*HashGrp, HAlgorithmLbl, "HAlgorithmLbl", "Algorithm", "HAlgorithmCBx", 52, 200);
+    HInFileBox = FileRow(*HashGrp, HInFileLbl, "HInFileLbl", "In File", "HInFileBox", 24, HInBrowseBtn,
+                         "HInBrowseBtn", [this] { HInBrowseBtnClick(); });
+    HAlgorithmCBx =
+        Row<TComboBox>(*HashGrp, HAlgorithmLbl, "HAlgorithmLbl", "Algorithm", "HAlgorithmCBx", 52, 200);
     HOutputBox = Row<TEdit>(*HashGrp, HOutputLbl, "HOutputLbl", "Output", "HOutputBox", 80, 660);
     HOutputBox->SetReadOnly(true);
     HHashBtn = MakeButton(*HashGrp, "HHashBtn", "Hash", 96, 110, 120, [this] { HHashBtnClick(); });
@@ -112,8 +116,10 @@ void TMainFrm::BuildControls() {
 }
 
 void TMainFrm::FormCreate() {
-    if (auto* haval = dynamic_cast<TDCP_hash*>(fComponents.FindComponent("DCP_haval1"))) haval->SetHashSize(256);
-    for (TDCP_blockcipher* cipher : OwnedCiphers(fComponents)) CAlgorithmCBx->AddObject(cipher->Algorithm(), cipher);
+    if (auto* haval = dynamic_cast<TDCP_hash*>(fComponents.FindComponent("DCP_haval1")))
+        haval->SetHashSize(256);
+    for (TDCP_blockcipher* cipher : OwnedCiphers(fComponents))
+        CAlgorithmCBx->AddObject(cipher->Algorithm(), cipher);
     for (TDCP_hash* hash : OwnedHashes(fComponents)) HAlgorithmCBx->AddObject(hash->Algorithm(), hash);
     CAlgorithmCBx->SetItemIndex(CAlgorithmCBx->Count() ? 0 : -1);
     HAlgorithmCBx->SetItemIndex(HAlgorithmCBx->Count() ? 0 : -1);
@@ -164,13 +170,18 @@ namespace {
 // when it names the in file.
 void Report(TApplication& Ui, TForm* Form, const FileResult& Result, TEdit& InBox, TEdit& OutBox) {
     switch (Result.Status) {
-        case FileStatus::NoInName: InBox.SetFocus(); break;
-        case FileStatus::NoOutName: OutBox.SetFocus(); break;
+        case FileStatus::NoInName:
+            InBox.SetFocus();
+            break;
+        case FileStatus::NoOutName:
+            OutBox.SetFocus();
+            break;
         case FileStatus::SameFile:
             OutBox.SetFocus();
             OutBox.SelectAll();
             break;
-        default: break;
+        default:
+            break;
     }
     if (Result.Status == FileStatus::IoError)
         Ui.ShowError(Form, Result.Message);
@@ -182,13 +193,15 @@ void Report(TApplication& Ui, TForm* Form, const FileResult& Result, TEdit& InBo
 
 void TMainFrm::CEncryptBtnClick() {
     const qmx::Secret passphrase{CPassphraseBox->Text()};
-    const FileResult result = EncryptFile(SelectedCipher(), passphrase, FileNameOf(*CInFileBox), FileNameOf(*COutFileBox));
+    const FileResult result =
+        EncryptFile(SelectedCipher(), passphrase, FileNameOf(*CInFileBox), FileNameOf(*COutFileBox));
     Report(fApp.Ui, this, result, *CInFileBox, *COutFileBox);
 }
 
 void TMainFrm::CDecryptBtnClick() {
     const qmx::Secret passphrase{CPassphraseBox->Text()};
-    const FileResult result = DecryptFile(SelectedCipher(), passphrase, FileNameOf(*CInFileBox), FileNameOf(*COutFileBox));
+    const FileResult result =
+        DecryptFile(SelectedCipher(), passphrase, FileNameOf(*CInFileBox), FileNameOf(*COutFileBox));
     Report(fApp.Ui, this, result, *CInFileBox, *COutFileBox);
 }
 

@@ -1,8 +1,8 @@
 #include "forms/app_context.h"
 
+#include "forms/ForVerMail.h"
 #include "forms/FormFTP.h"
 #include "forms/FormOr.h"
-#include "forms/ForVerMail.h"
 #include "forms/MainFrm.h"
 
 using namespace forms;

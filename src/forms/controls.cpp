@@ -4,8 +4,8 @@
 
 namespace forms {
 
-ui::TLabel* MakeLabel(ui::TWinControl& Parent, const char* Name, const std::string& Caption, int Left, int Top,
-                      const std::optional<ui::TFont>& Font, ui::TColor Colour) {
+ui::TLabel* MakeLabel(ui::TWinControl& Parent, const char* Name, const std::string& Caption, int Left,
+                      int Top, const std::optional<ui::TFont>& Font, ui::TColor Colour) {
     ui::TLabel& label = Parent.Add<ui::TLabel>(Name);
     if (Font) label.SetFont(*Font);
     label.SetFontColor(Colour);
@@ -20,8 +20,8 @@ ui::TEdit* MakeEdit(ui::TWinControl& Parent, const char* Name, int Left, int Top
     return &edit;
 }
 
-ui::TButton* MakeButton(ui::TWinControl& Parent, const char* Name, const std::string& Caption, int Left, int Top,
-                        int Width, ui::TNotifyEvent Click) {
+ui::TButton* MakeButton(ui::TWinControl& Parent, const char* Name, const std::string& Caption, int Left,
+                        int Top, int Width, ui::TNotifyEvent Click) {
     ui::TButton& button = Parent.Add<ui::TButton>(Name);
     button.SetText(Caption);
     button.SetBounds(Left, Top, Width, 25);

@@ -10,14 +10,15 @@
 namespace forms {
 
 // A label at Left, Top sized to its caption; in Font and Colour when given.
-ui::TLabel* MakeLabel(ui::TWinControl& Parent, const char* Name, const std::string& Caption, int Left, int Top,
-                      const std::optional<ui::TFont>& Font = std::nullopt, ui::TColor Colour = ui::clDefault);
+ui::TLabel* MakeLabel(ui::TWinControl& Parent, const char* Name, const std::string& Caption, int Left,
+                      int Top, const std::optional<ui::TFont>& Font = std::nullopt,
+                      ui::TColor Colour = ui::clDefault);
 
 // A one-line box.
 ui::TEdit* MakeEdit(ui::TWinControl& Parent, const char* Name, int Left, int Top, int Width, int Height = 21);
 
 // A push button 25 pixels high; Click runs when it is clicked (nothing when empty).
-ui::TButton* MakeButton(ui::TWinControl& Parent, const char* Name, const std::string& Caption, int Left, int Top,
-                        int Width, ui::TNotifyEvent Click);
+ui::TButton* MakeButton(ui::TWinControl& Parent, const char* Name, const std::string& Caption, int Left,
+                        int Top, int Width, ui::TNotifyEvent Click);
 
 }  // namespace forms

@@ -119,7 +119,8 @@ void TNMFTP::Connect() {
         if (Port < 1 || Port > 65535) throw FtpError("Invalid port " + std::to_string(Port));
         // One time-out covers the lookup and the connection; an unknown host raises no event.
         const auto Until = Deadline(ConnectTimeout);
-        const std::vector<Address> Addresses = Resolve(Host, Port, Until, [this] { Tick(); }, NameLookup);
+        const std::vector<Address> Addresses = Resolve(
+            Host, Port, Until, [this] { Tick(); }, NameLookup);
         try {
             CheckArgument(UserID);
             CheckArgument(Password);

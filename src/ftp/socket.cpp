@@ -143,8 +143,8 @@ void Socket::Reset() {
     fNetwork.reset();
 }
 
-std::vector<Address> Resolve(const std::string& Host, int Port, Clock::time_point Deadline, const Tick& OnTick,
-                             const Lookup& Look) {
+std::vector<Address> Resolve(const std::string& Host, int Port, Clock::time_point Deadline,
+                             const Tick& OnTick, const Lookup& Look) {
     // The state the lookup thread shares with the waiting caller; whichever ends last frees it.
     struct Shared {
         std::mutex Mutex;

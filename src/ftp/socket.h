@@ -72,8 +72,8 @@ std::vector<Address> ResolveNow(const std::string& Host, int Port);
 // Runs Look on a thread of its own while the caller waits with ticks until Deadline: the addresses, or
 // FtpError when the name cannot be resolved or the deadline passes first. A lookup given up on ends on
 // its own later, holding nothing of the caller but a copy of Look.
-std::vector<Address> Resolve(const std::string& Host, int Port, Clock::time_point Deadline, const Tick& OnTick,
-                             const Lookup& Look = ResolveNow);
+std::vector<Address> Resolve(const std::string& Host, int Port, Clock::time_point Deadline,
+                             const Tick& OnTick, const Lookup& Look = ResolveNow);
 
 // A connection to the first of the addresses that accepts one; ConnectionFault with the reason of the
 // last attempt otherwise.

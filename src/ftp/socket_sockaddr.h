@@ -40,8 +40,9 @@ bool Address::IsV6() const { return Family(*this) == AF_INET6; }
 
 std::string Address::Numeric() const {
     char Text[INET6_ADDRSTRLEN] = {};
-    const void* Bytes = IsV6() ? static_cast<const void*>(&reinterpret_cast<const sockaddr_in6*>(Storage)->sin6_addr)
-                               : static_cast<const void*>(&reinterpret_cast<const sockaddr_in*>(Storage)->sin_addr);
+    const void* Bytes =
+        IsV6() ? static_cast<const void*>(&reinterpret_cast<const sockaddr_in6*>(Storage)->sin6_addr)
+               : static_cast<const void*>(&reinterpret_cast<const sockaddr_in*>(Storage)->sin_addr);
     ::inet_ntop(Family(*this), Bytes, Text, sizeof Text);
     return Text;
 }

@@ -189,7 +189,8 @@ bool StartConnect(const Socket& S, const Address& To, std::string& Why) {
 std::string ConnectOutcome(const Socket& S) {
     int Error = 0;
     int Length = sizeof Error;
-    if (::getsockopt(Handle(S), SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&Error), &Length) == SOCKET_ERROR)
+    if (::getsockopt(Handle(S), SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&Error), &Length) ==
+        SOCKET_ERROR)
         Error = ::WSAGetLastError();
     return Error == 0 ? std::string() : Reason(Error);
 }

@@ -36,17 +36,10 @@ inline constexpr qmx::TEmailCharSet AllowedEmailChars{
 
 // Messages indexed by failure code 0 to 10; the texts are shown to users as they stand.
 inline constexpr std::array<std::string_view, 11> ErrorDescriptions{
-    "Unknown error occured!",
-    "Missing @ symbol!",
-    "Data to small!",
-    "User name to long!",
-    "Domain name to long!",
-    "Invalid character!",
-    "Missing user name!",
-    "Missing domain name!",
-    "Missing domain portion (.com,.net,etc)",
-    "Invalid general domain!",
-    "To many @ symbols!",
+    "Unknown error occured!",  "Missing @ symbol!",    "Data to small!",
+    "User name to long!",      "Domain name to long!", "Invalid character!",
+    "Missing user name!",      "Missing domain name!", "Missing domain portion (.com,.net,etc)",
+    "Invalid general domain!", "To many @ symbols!",
 };
 
 // True when Email is well formed. Otherwise writes FailCode (1 to 10) and, for codes 5 and 10 only,

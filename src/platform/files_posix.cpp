@@ -33,7 +33,8 @@ mode_t CurrentUmask() {
         char Line[256];
         unsigned Mask = 0;
         bool Found = false;
-        while (!Found && std::fgets(Line, sizeof Line, Status)) Found = std::sscanf(Line, "Umask: %o", &Mask) == 1;
+        while (!Found && std::fgets(Line, sizeof Line, Status))
+            Found = std::sscanf(Line, "Umask: %o", &Mask) == 1;
         std::fclose(Status);
         if (Found) return mode_t(Mask & 0777);
     }
@@ -98,9 +99,12 @@ bool InFile::Open(const std::string& Name) {
     const int Fd = ::open(Name.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat St;
     int Errno = errno;
-    if (Fd >= 0 && ::fstat(Fd, &St) != 0) Errno = errno;
-    else if (Fd >= 0 && S_ISDIR(St.st_mode)) Errno = EISDIR;
-    else if (Fd >= 0) Errno = 0;
+    if (Fd >= 0 && ::fstat(Fd, &St) != 0)
+        Errno = errno;
+    else if (Fd >= 0 && S_ISDIR(St.st_mode))
+        Errno = EISDIR;
+    else if (Fd >= 0)
+        Errno = 0;
     if (Errno != 0) {
         if (Fd >= 0) ::close(Fd);
         fCause = Cause(Errno);
@@ -218,7 +222,8 @@ public:
         if (PlantedByAnother(At, St)) throw Refuse(ForeignLinkCause);
         if (++fLinks > MaxLinks) throw Refuse(ELOOP);
         // The kernel's own links (/proc) report no size: room for any path then.
-        std::string Target(std::max<std::size_t>(std::size_t(St.st_size > 0 ? St.st_size : 0) + 1, 4097), '\0');
+        std::string Target(std::max<std::size_t>(std::size_t(St.st_size > 0 ? St.st_size : 0) + 1, 4097),
+                           '\0');
         const ssize_t n = ::readlinkat(Link, "", Target.data(), Target.size());
         if (n < 0) throw Refuse(errno);
         if (std::size_t(n) == Target.size()) throw Refuse(ENAMETOOLONG);
@@ -262,15 +267,15 @@ bool OnProc(int Folder) {
 }  // namespace
 
 struct OutputFile::State {
-    Descriptor Folder;      // OUT's own folder, where the temporary file is made and renamed
-    std::string Leaf;       // OUT's last part in it
+    Descriptor Folder;  // OUT's own folder, where the temporary file is made and renamed
+    std::string Leaf;   // OUT's last part in it
     int Fd = -1;
     bool InPlace = false;
-    bool CutAtEnd = false;  // a regular file written in place: cut to what was written, then flushed
-    bool Unnamed = false;   // an O_TMPFILE, linked in at the end
-    bool New = false;       // OUT did not exist when opened: an unnamed file is linked in as OUT itself
-    std::string TempName;   // the named temporary file in Folder, removed unless committed
-    mode_t FinalMode = 0;   // given to the file just before it takes the name
+    bool CutAtEnd = false;   // a regular file written in place: cut to what was written, then flushed
+    bool Unnamed = false;    // an O_TMPFILE, linked in at the end
+    bool New = false;        // OUT did not exist when opened: an unnamed file is linked in as OUT itself
+    std::string TempName;    // the named temporary file in Folder, removed unless committed
+    mode_t FinalMode = 0;    // given to the file just before it takes the name
     bool KeepOwner = false;  // a replaced file's owner and group, where we may give them
     uid_t Owner = 0;
     gid_t Group = 0;
@@ -282,7 +287,8 @@ OutputFile::~OutputFile() { Discard(); }
 
 bool OutputFile::InPlace() const { return fState && fState->InPlace; }
 
-OutputFile::OpenResult OutputFile::Open(const std::string& Name, OutputAccess Access, const FileIdentity* InFile) {
+OutputFile::OpenResult OutputFile::Open(const std::string& Name, OutputAccess Access,
+                                        const FileIdentity* InFile) {
     Discard();
     fName = Name;
     auto S = std::make_unique<State>();
@@ -370,7 +376,8 @@ OutputFile::OpenResult OutputFile::Open(const std::string& Name, OutputAccess Ac
     for (int Attempt = 0; S->Fd < 0; ++Attempt) {
         // The file system has no unnamed files: a named one, removed on every failure.
         S->TempName = FreshName();
-        S->Fd = ::openat(Home, S->TempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        S->Fd =
+            ::openat(Home, S->TempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (S->Fd < 0 && (errno != EEXIST || Attempt >= 100)) {
             S->TempName.clear();
             throw Walk.Refuse(errno);

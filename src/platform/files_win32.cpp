@@ -22,11 +22,21 @@ std::string Cause(DWORD Error) {
         DWORD Error;
         int Errno;
     } Same[] = {
-        {ERROR_FILE_NOT_FOUND, ENOENT},   {ERROR_PATH_NOT_FOUND, ENOENT}, {ERROR_INVALID_NAME, ENOENT},
-        {ERROR_ACCESS_DENIED, EACCES},    {ERROR_SHARING_VIOLATION, EACCES}, {ERROR_LOCK_VIOLATION, EACCES},
-        {ERROR_WRITE_PROTECT, EROFS},     {ERROR_DISK_FULL, ENOSPC},      {ERROR_HANDLE_DISK_FULL, ENOSPC},
-        {ERROR_DIRECTORY, EISDIR},        {ERROR_FILE_EXISTS, EEXIST},    {ERROR_ALREADY_EXISTS, EEXIST},
-        {ERROR_NOT_ENOUGH_MEMORY, ENOMEM}, {ERROR_BROKEN_PIPE, EPIPE},    {ERROR_NO_DATA, EPIPE},
+        {ERROR_FILE_NOT_FOUND, ENOENT},
+        {ERROR_PATH_NOT_FOUND, ENOENT},
+        {ERROR_INVALID_NAME, ENOENT},
+        {ERROR_ACCESS_DENIED, EACCES},
+        {ERROR_SHARING_VIOLATION, EACCES},
+        {ERROR_LOCK_VIOLATION, EACCES},
+        {ERROR_WRITE_PROTECT, EROFS},
+        {ERROR_DISK_FULL, ENOSPC},
+        {ERROR_HANDLE_DISK_FULL, ENOSPC},
+        {ERROR_DIRECTORY, EISDIR},
+        {ERROR_FILE_EXISTS, EEXIST},
+        {ERROR_ALREADY_EXISTS, EEXIST},
+        {ERROR_NOT_ENOUGH_MEMORY, ENOMEM},
+        {ERROR_BROKEN_PIPE, EPIPE},
+        {ERROR_NO_DATA, EPIPE},
     };
     for (const auto& s : Same)
         if (s.Error == Error) return std::strerror(s.Errno);
@@ -104,8 +114,8 @@ constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELET
 
 bool IdentityOf(const std::string& Name, FileIdentity& Identity) {
     // Backup semantics: folders open too.
-    const HANDLE File = CreateFileW(WideName(Name).c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE File = CreateFileW(WideName(Name).c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (File == INVALID_HANDLE_VALUE) return false;
     const bool Known = IdentityOf(File, Identity);
     CloseHandle(File);
@@ -204,8 +214,8 @@ OutputFile::OpenResult OutputFile::Open(const std::string& Name, OutputAccess, c
 
     if (Exists) {
         // A device (NUL, CON, a serial port) or a pipe is written in place, never replaced.
-        const HANDLE File =
-            CreateFileW(WideName(Name).c_str(), GENERIC_WRITE, ShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE File = CreateFileW(WideName(Name).c_str(), GENERIC_WRITE, ShareAll, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (File != INVALID_HANDLE_VALUE && GetFileType(File) != FILE_TYPE_DISK) {
             S->File = File;
             S->InPlace = true;
@@ -220,8 +230,8 @@ OutputFile::OpenResult OutputFile::Open(const std::string& Name, OutputAccess, c
     const std::string Folder = FolderOf(Name);
     for (int Attempt = 0; S->File == INVALID_HANDLE_VALUE; ++Attempt) {
         S->TempName = FreshName(Folder);
-        S->File = CreateFileW(WideName(S->TempName).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+        S->File = CreateFileW(WideName(S->TempName).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
         if (S->File == INVALID_HANDLE_VALUE) {
             const DWORD Error = GetLastError();
             if ((Error != ERROR_FILE_EXISTS && Error != ERROR_ALREADY_EXISTS) || Attempt >= 100) {
@@ -249,7 +259,8 @@ void OutputFile::Close() {
 }
 
 void OutputFile::Rename() {
-    if (!MoveFileExW(WideName(fState->TempName).c_str(), WideName(fName).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (!MoveFileExW(WideName(fState->TempName).c_str(), WideName(fName).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         WriteFailed(fName, GetLastError());
     fState->TempName.clear();
 }

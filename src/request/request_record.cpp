@@ -11,9 +11,11 @@ TRequestRecord RecordFromRequestLines(const std::vector<std::string>& Lines) {
     if (Lines.empty() || Lines[0] != RequestHeading) {
         Record.Error = "wrong passphrase, or not a request file (its first line is not the heading)";
     } else if (Count < RequestLineCount) {
-        Record.Error = "cut short: " + std::to_string(Count) + " of " + std::to_string(RequestLineCount) + " lines";
+        Record.Error =
+            "cut short: " + std::to_string(Count) + " of " + std::to_string(RequestLineCount) + " lines";
     } else if (Count > RequestLineCount) {
-        Record.Error = std::to_string(Count) + " lines where a request has " + std::to_string(RequestLineCount);
+        Record.Error =
+            std::to_string(Count) + " lines where a request has " + std::to_string(RequestLineCount);
     }
     for (std::size_t n = 1; Record.Ok() && n < RequestLineCount; ++n) {
         const std::string Tag = RequestTag(n);

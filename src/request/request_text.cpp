@@ -21,10 +21,16 @@ std::vector<std::string> SharedInstructionLines(const std::string& OrderMail) {
     return {
         Indented(4, "E' NECESSARIO INVIARE IL FILE \"DatiKVZxQMX.txt\" IN ALLEGATO ALLA VOSTRA MAIL A:"),
         Indented(43, OrderMail),
-        Indented(4, "Il file denominato \"DatiKVZxQMX.txt\" \xE8 stato creato automaticamente sul Vostro PC,"),
-        Indented(1, "lo potete trovare nella stessa directory in cui avete compilato la form \"QMXReg_Ord2.exe\"."),
-        Indented(0, "(Es: se avete compilato \"QMXReg_Ord2.exe\" in C:/ il file \"DatiKVZxQMX.txt\" si trover\xE0 in C:/)"),
-        Indented(3, "(Es: se avete compilato \"QMXReg_Ord2.exe\" sul desktop, il file comparir\xE0 sul desktop)."),
+        Indented(4,
+                 "Il file denominato \"DatiKVZxQMX.txt\" \xE8 stato creato automaticamente sul Vostro PC,"),
+        Indented(
+            1,
+            "lo potete trovare nella stessa directory in cui avete compilato la form \"QMXReg_Ord2.exe\"."),
+        Indented(0,
+                 "(Es: se avete compilato \"QMXReg_Ord2.exe\" in C:/ il file \"DatiKVZxQMX.txt\" si "
+                 "trover\xE0 in C:/)"),
+        Indented(
+            3, "(Es: se avete compilato \"QMXReg_Ord2.exe\" sul desktop, il file comparir\xE0 sul desktop)."),
         Indented(56, "*   *   * "),
     };
 }
@@ -95,7 +101,9 @@ std::string InstructionMessage(const std::string& OrderMail, const std::string& 
     std::vector<std::string> lines = InstructionLines(
         {48, 24, 44}, OrderMail, TechMail,
         {
-            Indented(4, "Dopo il ricevimento del file \"DatiKVZxQMX.txt\", invieremo, entro un giorno lavorativo,"),
+            Indented(
+                4,
+                "Dopo il ricevimento del file \"DatiKVZxQMX.txt\", invieremo, entro un giorno lavorativo,"),
             Indented(11, "una mail con i dati per il download del prodotto software richiesto"),
         });
     lines.push_back(Indented(28, "PRESS OK TO FINISH - PREMI OK PER COMPLETARE"));
@@ -105,15 +113,17 @@ std::string InstructionMessage(const std::string& OrderMail, const std::string& 
 
 std::string InstructionMessageUtf8(const std::string& OrderMail, const std::string& TechMail,
                                    const std::string& RequestFilePathUtf8) {
-    return Utf8FromCp1252(InstructionMessage(OrderMail, TechMail, "")) + RequestFilePathUtf8;  // the path is the last line
+    return Utf8FromCp1252(InstructionMessage(OrderMail, TechMail, "")) +
+           RequestFilePathUtf8;  // the path is the last line
 }
 
 std::string InstructionsFileText(const std::string& OrderMail, const std::string& TechMail) {
-    return JoinCrLf(InstructionLines({49, 22, 46}, OrderMail, TechMail,
-                                     {
-                                         Indented(23, "Invieremo, entro un giorno lavorativo, una mail con i dati"),
-                                         Indented(28, "per il download del prodotto software richiesto"),
-                                     }));
+    return JoinCrLf(
+        InstructionLines({49, 22, 46}, OrderMail, TechMail,
+                         {
+                             Indented(23, "Invieremo, entro un giorno lavorativo, una mail con i dati"),
+                             Indented(28, "per il download del prodotto software richiesto"),
+                         }));
 }
 
 }  // namespace qmx::request

@@ -19,7 +19,9 @@ void EchoToStderr(const std::string& Message) {
     std::cerr << text << std::endl;
 }
 
-std::string SettingsMissingMessage(const std::string& Detail) { return WithDetail(SettingsMissingAdvice(), Detail); }
+std::string SettingsMissingMessage(const std::string& Detail) {
+    return WithDetail(SettingsMissingAdvice(), Detail);
+}
 
 std::string SettingsInvalidMessage(const std::string& Detail) {
     return WithDetail(

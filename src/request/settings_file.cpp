@@ -98,16 +98,20 @@ public:
     }
 
     std::string Missing(const char* Name) const {
-        return std::string("The setting \"") + Name + "\" is missing or empty in the settings file " + fFileName + ".";
+        return std::string("The setting \"") + Name + "\" is missing or empty in the settings file " +
+               fFileName + ".";
     }
     std::string Invalid(const char* Name, const char* Rule) const {
-        return std::string("The setting \"") + Name + "\" in the settings file " + fFileName + " must be " + Rule + ".";
+        return std::string("The setting \"") + Name + "\" in the settings file " + fFileName + " must be " +
+               Rule + ".";
     }
     std::string Broken(const char* Name, const char* Rule) const {
-        return std::string("The setting \"") + Name + "\" in the settings file " + fFileName + " " + Rule + ".";
+        return std::string("The setting \"") + Name + "\" in the settings file " + fFileName + " " + Rule +
+               ".";
     }
     std::string Malformed(std::size_t Line, const char* Why) const {
-        return "Line " + std::to_string(Line) + " of the settings file " + fFileName + " is malformed: " + Why + ".";
+        return "Line " + std::to_string(Line) + " of the settings file " + fFileName +
+               " is malformed: " + Why + ".";
     }
 
 private:
@@ -130,14 +134,17 @@ private:
         if (verdict != Cp1252Verdict::Converted)
             Out.Broken = "holds characters outside the Windows-1252 code page or is not valid UTF-8";
         else if (HoldsControlCharacter(Out.Text.view()))
-            Out.Broken = "holds a control character (a carriage return, a tab, NUL or the like), which no one can type";
+            Out.Broken =
+                "holds a control character (a carriage return, a tab, NUL or the like), which no one can "
+                "type";
     }
 
     // C0 controls, DEL, and the C1 controls that stand for the code page's five undefined bytes.
     static bool HoldsControlCharacter(std::string_view Cp1252) {
         for (const char c : Cp1252) {
             const auto b = uint8_t(c);
-            if (b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) return true;
+            if (b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
+                return true;
         }
         return false;
     }
@@ -210,7 +217,8 @@ std::optional<TIniFile> TIniFile::Open(const std::string& FileName) {
     TIniFile file;
     qmx::Secret chunk(4096);
     try {
-        while (const std::size_t got = in.ReadFull(chunk.data(), chunk.size())) file.fBytes.append(chunk.view().substr(0, got));
+        while (const std::size_t got = in.ReadFull(chunk.data(), chunk.size()))
+            file.fBytes.append(chunk.view().substr(0, got));
     } catch (const qmx::FileError&) {
         return std::nullopt;
     }
@@ -237,7 +245,8 @@ std::size_t TIniFile::MalformedLine(bool Nul, const char*& Why) const {
         if (found) return;
         const char* why = nullptr;
         SectionName(Line, &why);
-        if (!why && Nul && Line.find('\0') != std::string_view::npos) why = "it holds a NUL byte, which no text holds";
+        if (!why && Nul && Line.find('\0') != std::string_view::npos)
+            why = "it holds a NUL byte, which no text holds";
         if (why) {
             found = Number;
             Why = why;
@@ -288,7 +297,8 @@ TSettingsResult ReadSettings(const TIniFile& File, const std::string& FileName) 
     TValue orderMail, techMail;
     reader.Read("request", "order_mail", false, orderMail);
     reader.Read("request", "tech_mail", false, techMail);
-    for (const auto& [name, value] : {std::pair{"request/order_mail", &orderMail}, std::pair{"request/tech_mail", &techMail}})
+    for (const auto& [name, value] :
+         {std::pair{"request/order_mail", &orderMail}, std::pair{"request/tech_mail", &techMail}})
         if (value->Text.empty()) {
             Error = reader.Missing(name);
             return result;
@@ -337,7 +347,8 @@ TSettingsResult LoadSettings(const std::string& Path) {
     if (!file) {
         TSettingsResult result;
         result.Path = Path;
-        result.Error = "The settings file " + Path + " does not exist or cannot be read (set QMXREG_CONFIG to its path).";
+        result.Error = "The settings file " + Path +
+                       " does not exist or cannot be read (set QMXREG_CONFIG to its path).";
         return result;
     }
     return ReadSettings(*file, Path);

@@ -38,7 +38,8 @@ void WarnIfPasswordExposed(const std::string& Path, const TRequestSettings& Sett
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(Path, error);
     if (error) return;
-    const std::string warning = ExposedPasswordWarning(Path, status.permissions(), !Settings.FtpPassword.empty());
+    const std::string warning =
+        ExposedPasswordWarning(Path, status.permissions(), !Settings.FtpPassword.empty());
     if (!warning.empty()) std::cerr << warning << '\n';
 }
 

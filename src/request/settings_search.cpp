@@ -8,7 +8,9 @@ namespace {
 
 const char* const Relative = "qmxreg/qmxreg.ini";
 
-bool Usable(const std::optional<std::string>& Folder) { return Folder && !Folder->empty() && (*Folder)[0] == '/'; }
+bool Usable(const std::optional<std::string>& Folder) {
+    return Folder && !Folder->empty() && (*Folder)[0] == '/';
+}
 
 std::string Joined(const std::string& Folder, const std::string& Name) {
     return (std::filesystem::path(Folder) / Name).string();
@@ -52,7 +54,8 @@ std::string NoSettingsFileMessage(const std::vector<std::string>& Candidates) {
 std::string ExposedPasswordWarning(const std::string& FileName, std::filesystem::perms Permissions,
                                    bool HoldsFtpPassword) {
     using std::filesystem::perms;
-    if (!HoldsFtpPassword || (Permissions & (perms::group_read | perms::others_read)) == perms::none) return {};
+    if (!HoldsFtpPassword || (Permissions & (perms::group_read | perms::others_read)) == perms::none)
+        return {};
     return "Warning: the settings file " + FileName +
            " holds the FTP password and other users can read it (chmod go-r " + FileName + ").";
 }

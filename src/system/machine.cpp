@@ -42,8 +42,10 @@ std::optional<std::pair<unsigned, unsigned>> RootDeviceNumbers(std::string_view 
 std::optional<uint32_t> SerialFromUuid(std::string_view Uuid) {
     std::string digits;
     for (char c : Uuid)
-        if (IsHex(c)) digits += c;
-        else if (c != '-') return std::nullopt;
+        if (IsHex(c))
+            digits += c;
+        else if (c != '-')
+            return std::nullopt;
     if (digits.size() < 8) return std::nullopt;
     const bool ntfs = digits.size() == 16 && Uuid.size() == 16;
     return uint32_t(std::stoul(ntfs ? digits.substr(8) : digits.substr(0, 8), nullptr, 16));
@@ -52,7 +54,8 @@ std::optional<uint32_t> SerialFromUuid(std::string_view Uuid) {
 std::string DecodeUdevName(std::string_view Name) {
     std::string out;
     for (std::size_t i = 0; i < Name.size(); ++i) {
-        if (Name[i] == '\\' && i + 3 < Name.size() && Name[i + 1] == 'x' && IsHex(Name[i + 2]) && IsHex(Name[i + 3])) {
+        if (Name[i] == '\\' && i + 3 < Name.size() && Name[i + 1] == 'x' && IsHex(Name[i + 2]) &&
+            IsHex(Name[i + 3])) {
             out += char(std::stoi(std::string(Name.substr(i + 2, 2)), nullptr, 16));
             i += 3;
         } else {
@@ -63,7 +66,8 @@ std::string DecodeUdevName(std::string_view Name) {
 }
 
 std::string GuidFromMachineId(std::string_view MachineId) {
-    while (!MachineId.empty() && std::isspace(static_cast<unsigned char>(MachineId.back()))) MachineId.remove_suffix(1);
+    while (!MachineId.empty() && std::isspace(static_cast<unsigned char>(MachineId.back())))
+        MachineId.remove_suffix(1);
     if (MachineId.size() != 32) return {};
     for (char c : MachineId)
         if (!IsHex(c)) return {};

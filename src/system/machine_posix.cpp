@@ -32,7 +32,8 @@ std::optional<std::string> LinkTo(const std::string& Dir, dev_t Device) {
         const std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
         struct stat target {};
-        if (stat((Dir + "/" + name).c_str(), &target) == 0 && S_ISBLK(target.st_mode) && target.st_rdev == Device) {
+        if (stat((Dir + "/" + name).c_str(), &target) == 0 && S_ISBLK(target.st_mode) &&
+            target.st_rdev == Device) {
             found = name;
             break;
         }

@@ -37,7 +37,8 @@ public:
         char host[128] = {};
         if (fCall.gethostname(host, sizeof host) != 0) return {};
         const hostent* entry = fCall.gethostbyname(host);
-        if (!entry || entry->h_addrtype != AF_INET || !entry->h_addr_list || !entry->h_addr_list[0]) return {};
+        if (!entry || entry->h_addrtype != AF_INET || !entry->h_addr_list || !entry->h_addr_list[0])
+            return {};
         in_addr first;
         std::memcpy(&first, entry->h_addr_list[0], sizeof first);
         const char* dotted = fCall.inet_ntoa(first);
@@ -47,7 +48,8 @@ public:
     TVolumeInfo SystemVolume() override {
         char label[MAX_PATH + 1] = {};
         DWORD serial = 0, maxComponent = 0, flags = 0;
-        if (!fCall.GetVolumeInformationA("c:\\", label, sizeof label, &serial, &maxComponent, &flags, nullptr, 0))
+        if (!fCall.GetVolumeInformationA("c:\\", label, sizeof label, &serial, &maxComponent, &flags, nullptr,
+                                         0))
             return {};
         label[MAX_PATH] = '\0';
         return {Utf8FromAnsi(label), uint32_t(serial)};
@@ -67,8 +69,8 @@ private:
 }  // namespace
 
 const TWin32MachineCalls& SystemMachineCalls() {
-    static const TWin32MachineCalls calls{::WSAStartup,    ::WSACleanup,           ::gethostname,
-                                          ::gethostbyname, ::inet_ntoa,            ::GetVolumeInformationA,
+    static const TWin32MachineCalls calls{::WSAStartup,          ::WSACleanup, ::gethostname,
+                                          ::gethostbyname,       ::inet_ntoa,  ::GetVolumeInformationA,
                                           ::GetCurrentHwProfileA};
     return calls;
 }

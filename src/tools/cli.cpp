@@ -183,9 +183,9 @@ std::string ReadInput(const std::optional<std::string>& Path) {
     else if (!In.Open(*Path))
         throw ToolError(In.Error());
     const auto TooLarge = [&] {
-        return ToolError(qmx::FileErrorText(qmx::FileError::Step::Read, In.Name(),
-                                            "more than the " + std::to_string(MaxInputBytes >> 20) +
-                                                " MiB this command reads"));
+        return ToolError(qmx::FileErrorText(
+            qmx::FileError::Step::Read, In.Name(),
+            "more than the " + std::to_string(MaxInputBytes >> 20) + " MiB this command reads"));
     };
     if (In.Size() > MaxInputBytes) throw TooLarge();
     std::string Data;

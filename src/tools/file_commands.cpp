@@ -44,16 +44,16 @@ int RunDecryptFile(const Args& A) { return RunFileCommand(A, DecryptFile, "decry
 
 }  // namespace
 
-#define QMX_FILE_HELP                                                                                     \
-    "  --algorithm   a cipher of qmxcrypt list, in any letter case (default Blowfish)\n"                  \
-    "  IN, OUT       file names; OUT must not be IN under any name. OUT takes its new contents whole\n"   \
+#define QMX_FILE_HELP                                                                                      \
+    "  --algorithm   a cipher of qmxcrypt list, in any letter case (default Blowfish)\n"                   \
+    "  IN, OUT       file names; OUT must not be IN under any name. OUT takes its new contents whole\n"    \
     "                or not at all: after any error an earlier OUT is as it was. A FIFO, a device or an\n" \
-    "                open file's name (/dev/stdout, /dev/fd/N) as OUT is written in place; a FIFO\n"      \
+    "                open file's name (/dev/stdout, /dev/fd/N) as OUT is written in place; a FIFO\n"       \
     "                nothing reads from is refused.\n"                                                     \
-    "  passphrase    from --passphrase-file FILE (its first line, up to 4096 bytes), else the variable\n" \
-    "                QMX_PASSPHRASE, else asked for without echo when stdin is a terminal (twice when\n"  \
-    "                encrypting); UTF-8 text, keyed as Windows-1252 on every system; an empty\n"          \
-    "                one, or one with a character outside Windows-1252, is refused\n"                     \
+    "  passphrase    from --passphrase-file FILE (its first line, up to 4096 bytes), else the variable\n"  \
+    "                QMX_PASSPHRASE, else asked for without echo when stdin is a terminal (twice when\n"   \
+    "                encrypting); UTF-8 text, keyed as Windows-1252 on every system; an empty\n"           \
+    "                one, or one with a character outside Windows-1252, is refused\n"                      \
     "Progress is shown on stderr for long files when stderr is a terminal.\n"
 
 const Command EncryptFileCommand{

@@ -16,7 +16,8 @@ namespace {
 // Backslash, line feed and carriage return as "\\", "\n" and "\r": the escapes of the sum tools.
 std::string Escaped(std::string_view Name) {
     std::string Out;
-    for (const char c : Name) Out += c == '\\' ? "\\\\" : c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
+    for (const char c : Name)
+        Out += c == '\\' ? "\\\\" : c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
     return Out;
 }
 
@@ -40,10 +41,17 @@ std::optional<std::string> NameOf(std::string_view Text, bool Escape) {
         }
         if (++i == Text.size()) return std::nullopt;
         switch (Text[i]) {
-            case '\\': Out += '\\'; break;
-            case 'n': Out += '\n'; break;
-            case 'r': Out += '\r'; break;
-            default: return std::nullopt;
+            case '\\':
+                Out += '\\';
+                break;
+            case 'n':
+                Out += '\n';
+                break;
+            case 'r':
+                Out += '\r';
+                break;
+            default:
+                return std::nullopt;
         }
     }
     return Out;
@@ -149,7 +157,10 @@ namespace {
 class SumListCheck {
 public:
     SumListCheck(TDCP_hash& Hash, bool FromStdin)
-        : fHash(Hash), fTag(Hash.Algorithm()), fHexDigits(std::size_t(Hash.HashSize()) / 4), fFromStdin(FromStdin) {}
+        : fHash(Hash),
+          fTag(Hash.Algorithm()),
+          fHexDigits(std::size_t(Hash.HashSize()) / 4),
+          fFromStdin(FromStdin) {}
 
     // One line of the list without its line feed.
     void Line(std::string_view Line) {
@@ -178,7 +189,8 @@ public:
     // The summary on stderr and the exit status.
     int Finish(const std::string& ListName) const {
         if (fChecked == 0) {
-            std::fprintf(stderr, "qmxcrypt hash: %s: no properly formatted checksum lines found\n", ListName.c_str());
+            std::fprintf(stderr, "qmxcrypt hash: %s: no properly formatted checksum lines found\n",
+                         ListName.c_str());
             return 1;
         }
         Warn(fMisformatted, "line is improperly formatted", "lines are improperly formatted");
@@ -216,7 +228,8 @@ int CheckSumList(TDCP_hash& Hash, const std::string& ListFile) {
         while (const std::size_t n = List.ReadFull(Chunk, sizeof Chunk)) {
             Pending.append(Chunk, n);
             std::size_t Start = 0;
-            for (std::size_t End; (End = Pending.find('\n', Start)) != std::string::npos; Start = End + 1, ++LineNumber)
+            for (std::size_t End; (End = Pending.find('\n', Start)) != std::string::npos;
+                 Start = End + 1, ++LineNumber)
                 Check.Line(std::string_view(Pending).substr(Start, End - Start));
             Pending.erase(0, Start);
             if (Pending.size() > MaxSumLineBytes)

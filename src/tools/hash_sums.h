@@ -25,8 +25,9 @@ inline constexpr std::size_t MaxSumLineBytes = std::size_t(64) << 10;
 // one CR before it dropped; "hex  name", "hex *name", "hex name" or the tagged "ALGORITHM (name) = hex"
 // (SHA1 for SHA-1), names escaped after a leading "\", "-" for standard input (unless the list is read
 // from it). The verdicts "name: OK", "name: FAILED" or "name: FAILED open or read" go to stdout as each
-// line is checked, warnings to stderr; lines starting with "#" and empty ones are passed over. Returns the exit status: 1 when the list cannot be read (or a
-// line of it is longer than MaxSumLineBytes), a file failed or no line was well formed, else 0.
+// line is checked, warnings to stderr; lines starting with "#" and empty ones are passed over. Returns the
+// exit status: 1 when the list cannot be read (or a line of it is longer than MaxSumLineBytes), a file failed
+// or no line was well formed, else 0.
 int CheckSumList(TDCP_hash& Hash, const std::string& ListFile);
 
 }  // namespace qmxcrypt

@@ -60,8 +60,8 @@ int RunHash(const Args& A) {
     TDCP_hash& Hash = Algs.Hash(Name);
     if (const auto Size = A.Value("--size")) {
         // Digits only, and few enough that no digest size is reached by wrapping around.
-        const bool Number = !Size->empty() && Size->size() <= 4 &&
-                            Size->find_first_not_of("0123456789") == std::string::npos;
+        const bool Number =
+            !Size->empty() && Size->size() <= 4 && Size->find_first_not_of("0123456789") == std::string::npos;
         if (!Number) throw UsageError("--size " + *Size + " is not a number of bits");
         const int32_t Bits = int32_t(std::stoi(*Size));
         Hash.SetHashSize(Bits);

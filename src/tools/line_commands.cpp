@@ -15,7 +15,8 @@ namespace qmxcrypt {
 
 namespace {
 
-int RunLines(const Args& A, void (*Operation)(TDCP_blockcipher&, const std::string&, std::vector<std::string>&),
+int RunLines(const Args& A,
+             void (*Operation)(TDCP_blockcipher&, const std::string&, std::vector<std::string>&),
              bool Encrypting) {
     const auto& Files = A.Positional(0, 2);
     CheckDistinct(OptionalAt(Files, 0), OptionalAt(Files, 1));
@@ -38,7 +39,8 @@ int CodePageOption(const Args& A) {
     const auto Given = A.Value("--codepage");
     if (!Given) return 1252;
     const std::string& Text = *Given;
-    const bool Digits = !Text.empty() && Text.size() <= 5 && Text.find_first_not_of("0123456789") == std::string::npos;
+    const bool Digits =
+        !Text.empty() && Text.size() <= 5 && Text.find_first_not_of("0123456789") == std::string::npos;
     if (!Digits || !qmx::KnownCodePage(std::stoi(Text)))
         throw UsageError("--codepage " + Text + " is not 1250, 1251, 1252 or 1253");
     return std::stoi(Text);
@@ -46,7 +48,8 @@ int CodePageOption(const Args& A) {
 
 int RunReadRequest(const Args& A) {
     const auto Format = A.Value("--format");
-    if (Format && *Format != "json" && *Format != "csv") throw UsageError("--format " + *Format + " is not json or csv");
+    if (Format && *Format != "json" && *Format != "csv")
+        throw UsageError("--format " + *Format + " is not json or csv");
     const int CodePage = CodePageOption(A);
     const auto& Files = A.Positional(1, std::size_t(-1));
     if (!Format && Files.size() > 1) throw UsageError("more than one FILE needs --format json or csv");
@@ -85,11 +88,11 @@ int RunReadRequest(const Args& A) {
 }  // namespace
 
 #define QMX_LINES_OPTIONS "--algorithm= --passphrase-file="
-#define QMX_PASSPHRASE_HELP                                                                          \
+#define QMX_PASSPHRASE_HELP                                                                               \
     "  passphrase    from --passphrase-file FILE (its first line, up to 4096 bytes), else the variable\n" \
-    "                QMX_PASSPHRASE, else asked for without echo when stdin is a terminal (twice when\n" \
-    "                encrypting); UTF-8 text, keyed as Windows-1252 on every system; an empty\n"      \
-    "                one, or one with a character outside Windows-1252, is refused\n"                 \
+    "                QMX_PASSPHRASE, else asked for without echo when stdin is a terminal (twice when\n"  \
+    "                encrypting); UTF-8 text, keyed as Windows-1252 on every system; an empty\n"          \
+    "                one, or one with a character outside Windows-1252, is refused\n"                     \
     "IN is read whole, up to 256 MiB. OUT takes its new contents whole or not at all.\n"
 
 const Command EncryptLinesCommand{
@@ -123,8 +126,8 @@ const Command ReadRequestCommand{
     "                 program writes every request in it), or 1250, 1251, 1253 for a request\n"
     "                 written by an older program on a Central European, Cyrillic or Greek system\n"
     "A FILE whose first line is not the request heading (a wrong passphrase), that is cut short, or whose\n"
-    "lines lack their tags is named on stderr with the reason and left out; the exit status is then 1.\n"
-    QMX_PASSPHRASE_HELP,
+    "lines lack their tags is named on stderr with the reason and left out; the exit status is then "
+    "1.\n" QMX_PASSPHRASE_HELP,
     "--passphrase-file= --format= --codepage=", RunReadRequest};
 
 }  // namespace qmxcrypt

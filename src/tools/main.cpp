@@ -17,9 +17,8 @@ namespace {
 using namespace qmxcrypt;
 
 const Command* const Table[] = {
-    &ListCommand,        &RawCommand,         &EncryptLinesCommand, &DecryptLinesCommand,
-    &ReadRequestCommand, &EncryptFileCommand, &DecryptFileCommand,  &HashCommand,
-    &InfoCommand,
+    &ListCommand,        &RawCommand,         &EncryptLinesCommand, &DecryptLinesCommand, &ReadRequestCommand,
+    &EncryptFileCommand, &DecryptFileCommand, &HashCommand,         &InfoCommand,
 };
 
 std::string UsageLine(const Command& c) {

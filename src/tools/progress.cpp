@@ -10,7 +10,8 @@ using namespace qmx::workbench;
 
 namespace qmxcrypt {
 
-ProgressLine::ProgressLine(std::string Verb) : fVerb(std::move(Verb)), fTerminal(console::StderrIsTerminal()) {}
+ProgressLine::ProgressLine(std::string Verb)
+    : fVerb(std::move(Verb)), fTerminal(console::StderrIsTerminal()) {}
 
 ProgressLine::~ProgressLine() {
     if (fWidth > 0) console::EraseLine(fWidth);

@@ -49,11 +49,15 @@ std::string Utf8Name(const std::string& Name) {
     std::string Out;
     for (std::size_t i = 0; i < Name.size();) {
         const auto Lead = static_cast<unsigned char>(Name[i]);
-        std::size_t Length = Lead < 0x80 ? 1 : Lead >= 0xC2 && Lead <= 0xDF ? 2 : Lead >= 0xE0 && Lead <= 0xEF ? 3
-                             : Lead >= 0xF0 && Lead <= 0xF4 ? 4 : 0;
+        std::size_t Length = Lead < 0x80                    ? 1
+                             : Lead >= 0xC2 && Lead <= 0xDF ? 2
+                             : Lead >= 0xE0 && Lead <= 0xEF ? 3
+                             : Lead >= 0xF0 && Lead <= 0xF4 ? 4
+                                                            : 0;
         for (std::size_t k = 1; k < Length; ++k) {
             const auto c = i + k < Name.size() ? static_cast<unsigned char>(Name[i + k]) : 0;
-            // The second byte's range also rules out overlong forms, surrogates and code points past U+10FFFF.
+            // The second byte's range also rules out overlong forms, surrogates and code points past
+            // U+10FFFF.
             const unsigned char Low = k > 1 ? 0x80 : Lead == 0xE0 ? 0xA0 : Lead == 0xF0 ? 0x90 : 0x80;
             const unsigned char High = k > 1 ? 0xBF : Lead == 0xED ? 0x9F : Lead == 0xF4 ? 0x8F : 0xBF;
             if (c < Low || c > High) Length = 0;
@@ -86,11 +90,21 @@ std::string JsonString(const std::string& Value) {
     std::string Out = "\"";
     for (const char c : Value) {
         switch (c) {
-            case '"': Out += "\\\""; break;
-            case '\\': Out += "\\\\"; break;
-            case '\n': Out += "\\n"; break;
-            case '\r': Out += "\\r"; break;
-            case '\t': Out += "\\t"; break;
+            case '"':
+                Out += "\\\"";
+                break;
+            case '\\':
+                Out += "\\\\";
+                break;
+            case '\n':
+                Out += "\\n";
+                break;
+            case '\r':
+                Out += "\\r";
+                break;
+            case '\t':
+                Out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
                     char Escape[8];
@@ -121,10 +135,14 @@ std::string JsonValue(const std::string& Utf8) {
 
 }  // namespace
 
-std::string VisibleText(const std::string& Bytes, int CodePage) { return Escaped(Utf8FromCodePage(CodePage, Bytes)); }
+std::string VisibleText(const std::string& Bytes, int CodePage) {
+    return Escaped(Utf8FromCodePage(CodePage, Bytes));
+}
 
 std::string RequestTableCsv(const std::vector<NamedRequest>& Requests, int CodePage) {
-    std::string Out = "\xEF\xBB\xBF" "file";
+    std::string Out =
+        "\xEF\xBB\xBF"
+        "file";
     for (const char* Name : RequestFieldNames) (Out += ',') += Name;
     Out += "\r\n";
     for (const auto& r : Requests) {
@@ -141,8 +159,8 @@ std::string RequestTableJson(const std::vector<NamedRequest>& Requests, int Code
         Out += i ? ",\n  {" : "\n  {";
         Out += "\"file\": " + JsonString(JsonValue(Utf8Name(Requests[i].File)));
         for (std::size_t f = 0; f < RequestFieldCount; ++f)
-            Out += std::string(", \"") + RequestFieldNames[f] + "\": " +
-                   JsonString(JsonValue(Utf8FromCodePage(CodePage, Requests[i].Record.Fields[f])));
+            Out += std::string(", \"") + RequestFieldNames[f] +
+                   "\": " + JsonString(JsonValue(Utf8FromCodePage(CodePage, Requests[i].Record.Fields[f])));
         Out += "}";
     }
     return Out += Requests.empty() ? "]\n" : "\n]\n";

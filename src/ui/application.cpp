@@ -76,9 +76,13 @@ bool TApplication::AskYesNo(TForm* Parent, const std::string& Text, const std::s
 
 void TApplication::ShowMessage(TForm* Parent, const std::string& Text) { fDialogs.ShowMessage(Parent, Text); }
 
-void TApplication::ShowMessageUtf8(TForm* Parent, const std::string& Utf8) { fDialogs.ShowMessageUtf8(Parent, Utf8); }
+void TApplication::ShowMessageUtf8(TForm* Parent, const std::string& Utf8) {
+    fDialogs.ShowMessageUtf8(Parent, Utf8);
+}
 
-void TApplication::ShowInformation(TForm* Parent, const std::string& Text) { fDialogs.ShowInformation(Parent, Text); }
+void TApplication::ShowInformation(TForm* Parent, const std::string& Text) {
+    fDialogs.ShowInformation(Parent, Text);
+}
 
 void TApplication::ShowError(TForm* Parent, const std::string& Text) { fDialogs.ShowError(Parent, Text); }
 

@@ -54,8 +54,8 @@ public:
     void ShowMessageUtf8(TForm* Parent, const std::string& Utf8);
     void ShowInformation(TForm* Parent, const std::string& Text);
     void ShowError(TForm* Parent, const std::string& Text);
-    std::optional<std::string> InputQuery(TForm* Parent, const std::string& Caption, const std::string& Prompt,
-                                          const std::string& Default);
+    std::optional<std::string> InputQuery(TForm* Parent, const std::string& Caption,
+                                          const std::string& Prompt, const std::string& Default);
     std::optional<std::string> OpenFileName(TForm* Parent, const std::string& Filter);
     std::optional<std::string> SaveFileName(TForm* Parent, const std::string& Filter);
 

@@ -62,8 +62,11 @@ std::string Trimmed(const std::string& Text) {
 // ---- TControl
 
 TControl::TControl(TWinControl* Parent, const TKind& Kind, std::string Name)
-    : fKind(&Kind), fName(std::move(Name)), fParent(Parent),
-      fApplication(Parent ? &Parent->Application() : nullptr), fCreationOrder(++gControlsMade) {
+    : fKind(&Kind),
+      fName(std::move(Name)),
+      fParent(Parent),
+      fApplication(Parent ? &Parent->Application() : nullptr),
+      fCreationOrder(++gControlsMade) {
     // A form sets fApplication itself before it is created natively.
     if (fApplication) Backend().Create(*this);
 }
@@ -73,7 +76,8 @@ TControl::~TControl() {
     for (const TMark& mark : fMarks)
         if (mark.Mark != this) std::erase(mark.Mark->fMarking, this);
     for (TControl* control : fMarking)
-        if (control != this) std::erase_if(control->fMarks, [this](const TMark& m) { return m.Mark == this; });
+        if (control != this)
+            std::erase_if(control->fMarks, [this](const TMark& m) { return m.Mark == this; });
     if (fApplication) {
         fApplication->ControlDestroyed(*this);
         if (fNative) Backend().Destroy(*this);
@@ -182,7 +186,9 @@ void TControl::MarkChanged() {
     for (TControl* control : fMarking) control->Changed(TProperty::Accessible);
 }
 
-void TControl::SetAccessibleName(const std::string& Name) { Change(fAccessibleName, Name, TProperty::Accessible); }
+void TControl::SetAccessibleName(const std::string& Name) {
+    Change(fAccessibleName, Name, TProperty::Accessible);
+}
 
 void TControl::SetAccessibleDescription(const std::string& Description) {
     Change(fAccessibleDescription, Description, TProperty::Accessible);
@@ -190,7 +196,8 @@ void TControl::SetAccessibleDescription(const std::string& Description) {
 
 void TControl::AddMark(TControl& Mark, const std::string& Reason) {
     fMarks.push_back({&Mark, Reason});
-    if (std::find(Mark.fMarking.begin(), Mark.fMarking.end(), this) == Mark.fMarking.end()) Mark.fMarking.push_back(this);
+    if (std::find(Mark.fMarking.begin(), Mark.fMarking.end(), this) == Mark.fMarking.end())
+        Mark.fMarking.push_back(this);
     Changed(TProperty::Accessible);
 }
 
@@ -248,7 +255,8 @@ bool TControl::Focused() const { return Backend().FocusedControl() == this; }
 void TControl::BringToFront() {
     if (fParent) {
         auto& siblings = fParent->fChildren;
-        const auto at = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+        const auto at =
+            std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
         if (at != siblings.end()) std::rotate(at, at + 1, siblings.end());
     }
     Changed(TProperty::Order);

@@ -165,7 +165,7 @@ private:
     void* fNative = nullptr;
     TLabel* fLabel = nullptr;
     unsigned fCreationOrder;
-    std::string fTyped;    // the text as UTF-8 while it holds a foreign character, else empty
+    std::string fTyped;  // the text as UTF-8 while it holds a foreign character, else empty
     char32_t fForeign = 0;
     void AcceptText(const std::string& Utf8, bool FromCode);
     void StoreForeign(std::string Utf8, char32_t Foreign);
@@ -174,7 +174,7 @@ private:
         TControl* Mark;
         std::string Reason;
     };
-    std::vector<TMark> fMarks;       // the marks of this control's entry
+    std::vector<TMark> fMarks;        // the marks of this control's entry
     std::vector<TControl*> fMarking;  // the controls whose entry this control marks
     void MarkChanged();
 
@@ -298,7 +298,9 @@ public:
     void SetWordWrap(bool WordWrap) { Change(fWordWrap, WordWrap, TOwnProperty::WordWrap); }
     // The vertical scroll bar shows always (true) or when needed.
     bool VerticalScrollBar() const { return fVerticalScrollBar; }
-    void SetVerticalScrollBar(bool Always) { Change(fVerticalScrollBar, Always, TOwnProperty::VerticalScrollBar); }
+    void SetVerticalScrollBar(bool Always) {
+        Change(fVerticalScrollBar, Always, TOwnProperty::VerticalScrollBar);
+    }
 
 protected:
     void StoreText(const std::string& Text) override;
@@ -324,7 +326,8 @@ public:
 protected:
     friend class TWinControl;
     TButton(TWinControl* Parent, std::string Name) : TButton(Parent, KindOf<TButton>, std::move(Name)) {}
-    TButton(TWinControl* Parent, const TKind& Kind, std::string Name) : TControl(Parent, Kind, std::move(Name)) {}
+    TButton(TWinControl* Parent, const TKind& Kind, std::string Name)
+        : TControl(Parent, Kind, std::move(Name)) {}
 };
 
 class TBitBtn final : public TButton {
@@ -342,7 +345,8 @@ public:
 
 private:
     friend class TWinControl;
-    TSpeedButton(TWinControl* Parent, std::string Name) : TButton(Parent, KindOf<TSpeedButton>, std::move(Name)) {}
+    TSpeedButton(TWinControl* Parent, std::string Name)
+        : TButton(Parent, KindOf<TSpeedButton>, std::move(Name)) {}
 };
 
 // Check box and radio button. OnClick runs when Checked really changes (a radio button: only when it
@@ -387,7 +391,8 @@ public:
 
 private:
     friend class TWinControl;
-    TCheckBox(TWinControl* Parent, std::string Name) : TButtonControl(Parent, KindOf<TCheckBox>, std::move(Name), true) {}
+    TCheckBox(TWinControl* Parent, std::string Name)
+        : TButtonControl(Parent, KindOf<TCheckBox>, std::move(Name), true) {}
 };
 
 class TRadioButton final : public TButtonControl {
@@ -407,7 +412,8 @@ public:
 
 private:
     friend class TWinControl;
-    TGroupBox(TWinControl* Parent, std::string Name) : TWinControl(Parent, KindOf<TGroupBox>, std::move(Name)) {}
+    TGroupBox(TWinControl* Parent, std::string Name)
+        : TWinControl(Parent, KindOf<TGroupBox>, std::move(Name)) {}
 };
 
 // A raised panel; its caption, if any, is centred. Colour clDefault is the face colour.
@@ -435,8 +441,9 @@ private:
 // selection really changes.
 class TComboBox final : public TControl {
 public:
-    static constexpr TKindTraits Traits{
-        .TakesFocus = true, .KeepsArrows = true, .Properties = {TOwnProperty::Items, TOwnProperty::ItemIndex}};
+    static constexpr TKindTraits Traits{.TakesFocus = true,
+                                        .KeepsArrows = true,
+                                        .Properties = {TOwnProperty::Items, TOwnProperty::ItemIndex}};
     TNotifyEvent OnChange;
 
     // Inserts Item at its sorted place; returns its index.
@@ -466,7 +473,8 @@ public:
 
 private:
     friend class TWinControl;
-    TStatusBar(TWinControl* Parent, std::string Name) : TControl(Parent, KindOf<TStatusBar>, std::move(Name)) {}
+    TStatusBar(TWinControl* Parent, std::string Name)
+        : TControl(Parent, KindOf<TStatusBar>, std::move(Name)) {}
 };
 
 // A picture box. The picture is drawn, not loaded: the control's colour with its text centred in its font

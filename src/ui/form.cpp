@@ -6,7 +6,8 @@
 
 namespace ui {
 
-TForm::TForm(TApplication& Application, std::string Name) : TWinControl(nullptr, KindOf<TForm>, std::move(Name)) {
+TForm::TForm(TApplication& Application, std::string Name)
+    : TWinControl(nullptr, KindOf<TForm>, std::move(Name)) {
     fApplication = &Application;
     // A form starts hidden, as a window does.
     fVisible = false;
@@ -72,7 +73,8 @@ void TForm::Deactivated() {
 
 bool TForm::UserPressed(TKey Key) {
     bool used = false;
-    Application().RunEvent(this, [this, Key, &used] { used = PressKey(*this, Application().FocusedControl(), Key); });
+    Application().RunEvent(
+        this, [this, Key, &used] { used = PressKey(*this, Application().FocusedControl(), Key); });
     return used;
 }
 

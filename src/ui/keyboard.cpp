@@ -11,19 +11,23 @@ namespace ui {
 namespace {
 
 bool Inside(const TRect& Inner, const TRect& Outer) {
-    return Inner.Left >= Outer.Left && Inner.Top >= Outer.Top && Inner.Left + Inner.Width <= Outer.Left + Outer.Width &&
+    return Inner.Left >= Outer.Left && Inner.Top >= Outer.Top &&
+           Inner.Left + Inner.Width <= Outer.Left + Outer.Width &&
            Inner.Top + Inner.Height <= Outer.Top + Outer.Height;
 }
 
-// A visible control that covers (a panel, group box or picture) lying in front of Control (later among its siblings) covers it whole.
+// A visible control that covers (a panel, group box or picture) lying in front of Control (later among its
+// siblings) covers it whole.
 bool Covered(const TControl& Control) {
     const TWinControl* parent = Control.Parent();
     if (!parent) return false;
     const auto& siblings = parent->Controls();
-    auto at = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == &Control; });
+    auto at =
+        std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == &Control; });
     if (at == siblings.end()) return false;
     for (++at; at != siblings.end(); ++at)
-        if ((*at)->Traits().Covers && (*at)->Visible() && Inside(Control.Bounds(), (*at)->Bounds())) return true;
+        if ((*at)->Traits().Covers && (*at)->Visible() && Inside(Control.Bounds(), (*at)->Bounds()))
+            return true;
     return false;
 }
 
@@ -137,8 +141,7 @@ bool PressKey(TForm& Form, TControl* Focused, TKey Key) {
             return true;
         }
         case TKey::Enter:
-            if (!Focused || !(Focused->Is<TButton>() || Focused->Is<TBitBtn>()))
-                return false;
+            if (!Focused || !(Focused->Is<TButton>() || Focused->Is<TBitBtn>())) return false;
             static_cast<TButton&>(*Focused).UserClicked();
             return true;
     }

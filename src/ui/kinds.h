@@ -34,8 +34,8 @@ struct TKindList {
     static constexpr std::size_t Count = sizeof...(TKinds);
 };
 
-using TControlKinds = TKindList<TForm, TLabel, TEdit, TMemo, TButton, TBitBtn, TSpeedButton, TCheckBox, TRadioButton,
-                                TGroupBox, TPanel, TBevel, TComboBox, TStatusBar, TImage>;
+using TControlKinds = TKindList<TForm, TLabel, TEdit, TMemo, TButton, TBitBtn, TSpeedButton, TCheckBox,
+                                TRadioButton, TGroupBox, TPanel, TBevel, TComboBox, TStatusBar, TImage>;
 
 // The properties of a kind's own, in the order a control made anew shows them.
 class TOwnProperties {
@@ -60,11 +60,12 @@ private:
 
 // What the layer asks of a kind.
 struct TKindTraits {
-    bool TakesFocus = false;      // a stop of the keyboard's tab order (ui/keyboard.h)
-    bool Covers = false;          // shown, it hides the controls behind it that it holds whole: they take no focus
-    bool NamedByCaption = false;  // without a name or label of its own, a screen reader names it by its caption
-    bool KeepsArrows = false;     // the arrow keys move its caret or its selection
-    TOwnProperties Properties;    // the properties of its own the back end is told about
+    bool TakesFocus = false;  // a stop of the keyboard's tab order (ui/keyboard.h)
+    bool Covers = false;  // shown, it hides the controls behind it that it holds whole: they take no focus
+    bool NamedByCaption =
+        false;                  // without a name or label of its own, a screen reader names it by its caption
+    bool KeepsArrows = false;   // the arrow keys move its caret or its selection
+    TOwnProperties Properties;  // the properties of its own the back end is told about
 };
 
 template <class T, class... TKinds>
@@ -83,7 +84,8 @@ struct TKind {
 
 template <class T>
 constexpr TKind MakeKind() {
-    static_assert(IndexIn<T>(TControlKinds{}) < TControlKinds::Count, "the control class is missing from TControlKinds");
+    static_assert(IndexIn<T>(TControlKinds{}) < TControlKinds::Count,
+                  "the control class is missing from TControlKinds");
     return {IndexIn<T>(TControlKinds{}), T::Traits};
 }
 

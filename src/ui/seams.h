@@ -23,7 +23,9 @@ public:
     virtual void ShowMessage(TForm* Parent, const std::string& Text) = 0;
     // The same for UTF-8 text, for a message that carries a file name Windows-1252 may not hold; where
     // the dialogs show only Windows-1252 (scripted ones) such a character becomes "?".
-    virtual void ShowMessageUtf8(TForm* Parent, const std::string& Utf8) { ShowMessage(Parent, qmx::Cp1252FromUtf8(Utf8)); }
+    virtual void ShowMessageUtf8(TForm* Parent, const std::string& Utf8) {
+        ShowMessage(Parent, qmx::Cp1252FromUtf8(Utf8));
+    }
     // Modal information box with a single OK button. Shown as plain text.
     virtual void ShowInformation(TForm* Parent, const std::string& Text) = 0;
     // Modal error box: an exception that reached an event boundary. Shown as plain text.

@@ -10,7 +10,8 @@ namespace ui {
 
 // 0x00RRGGBB, or one of the platform colours at 0xFF000000 and above.
 using TColor = std::uint32_t;
-inline constexpr TColor clDefault = 0xFF000000;  // the control's own platform colour (labels: none, see-through)
+inline constexpr TColor clDefault =
+    0xFF000000;  // the control's own platform colour (labels: none, see-through)
 inline constexpr TColor clBtnFace = 0xFF000001;  // the platform's face colour of dialogs and buttons
 inline constexpr TColor clRed = 0xFF0000;
 inline constexpr TColor clNavy = 0x000080;
@@ -43,17 +44,17 @@ struct TRect {
 // What changed on a control, of what every kind has; the back end reads the new value from the control
 // itself.
 enum class TProperty {
-    Bounds,     // Left, Top, Width, Height (forms: the client size and BorderStyle; see TControl::AutoSized)
-    Text,       // caption or text (edits: also Masked)
+    Bounds,  // Left, Top, Width, Height (forms: the client size and BorderStyle; see TControl::AutoSized)
+    Text,    // caption or text (edits: also Masked)
     Visible,
     Enabled,
-    Color,      // background
+    Color,  // background
     FontColor,
     Font,
-    Order,      // the control was brought to the front of its siblings
-    Label,      // the label that names the control (see TControl::LabelledBy) was set or its text changed
-    Accessible, // what a screen reader is told of the control: its own name, its description, whether
-                // its entry is invalid (see TControl::AccessibleName)
+    Order,       // the control was brought to the front of its siblings
+    Label,       // the label that names the control (see TControl::LabelledBy) was set or its text changed
+    Accessible,  // what a screen reader is told of the control: its own name, its description, whether
+                 // its entry is invalid (see TControl::AccessibleName)
 };
 
 // What changed on a control, of what only some kinds have (their traits list theirs, ui/kinds.h); the

@@ -31,16 +31,12 @@ void KeyAndCheckBlock(TDCP_blockcipher& Cipher, const std::string& Passphrase, u
     Cipher.Reset();
 }
 
-FileResult Refused(FileStatus Status, const char* Message) {
-    return {Status, Message, {}};
-}
+FileResult Refused(FileStatus Status, const char* Message) { return {Status, Message, {}}; }
 
 FileResult CryptFile(Direction Dir, TDCP_blockcipher& Cipher, const std::string& Passphrase,
                      const std::string& InName, const std::string& OutName, const FileProgress& Progress) {
-    if (InName.empty())
-        return Refused(FileStatus::NoInName, "Please enter an in filename");
-    if (OutName.empty())
-        return Refused(FileStatus::NoOutName, "Please enter an out filename");
+    if (InName.empty()) return Refused(FileStatus::NoInName, "Please enter an in filename");
+    if (OutName.empty()) return Refused(FileStatus::NoOutName, "Please enter an out filename");
     const FileResult SameFile =
         Refused(FileStatus::SameFile, "The out filename must be different from the in filename");
     if (OutName == InName) return SameFile;
@@ -51,7 +47,8 @@ FileResult CryptFile(Direction Dir, TDCP_blockcipher& Cipher, const std::string&
     qmx::OutputFile Out;
     const qmx::FileIdentity InIdentity = In.Identity();
     try {
-        if (Out.Open(OutName, Dir == Direction::Decrypt ? qmx::OutputAccess::Private : qmx::OutputAccess::Shared,
+        if (Out.Open(OutName,
+                     Dir == Direction::Decrypt ? qmx::OutputAccess::Private : qmx::OutputAccess::Shared,
                      &InIdentity) == qmx::OutputFile::OpenResult::IsTheInFile)
             return SameFile;
     } catch (const qmx::FileError& e) {
@@ -91,9 +88,7 @@ FileResult CryptFile(Direction Dir, TDCP_blockcipher& Cipher, const std::string&
         Out.Discard();
         return {FileStatus::IoError, e.what(), {}};
     }
-    return {FileStatus::Done,
-            Dir == Direction::Encrypt ? "File encrypted" : "File decrypted",
-            {}};
+    return {FileStatus::Done, Dir == Direction::Encrypt ? "File encrypted" : "File decrypted", {}};
 }
 
 }  // namespace

@@ -19,8 +19,9 @@ FileResult HashFile(TDCP_hash& Hash, qmx::InFile& In, const FileProgress& Progre
     qmx::ScopedBurn Burn{Hash};
     Hash.Init();
     try {
-        qmx::workbench::PipeFile(In, nullptr, [&Hash](uint8_t* Data, std::size_t Size) { Hash.Update(Data, int32_t(Size)); },
-                      Progress);
+        qmx::workbench::PipeFile(
+            In, nullptr, [&Hash](uint8_t* Data, std::size_t Size) { Hash.Update(Data, int32_t(Size)); },
+            Progress);
     } catch (const qmx::FileError& e) {
         return {FileStatus::IoError, e.what(), {}};
     }

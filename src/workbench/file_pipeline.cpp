@@ -181,7 +181,8 @@ void PipeInline(InFile& In, OutputFile* Out, Chunker& Chunks) {
 
 }  // namespace
 
-void PipeFile(InFile& In, OutputFile* Out, const PipeWork& Work, const FileProgress& Progress, uint64_t Done) {
+void PipeFile(InFile& In, OutputFile* Out, const PipeWork& Work, const FileProgress& Progress,
+              uint64_t Done) {
     Chunker Chunks(In, Work, Progress, Done);
     if (In.Size() < PipeStep) return PipeInline(In, Out, Chunks);
 

@@ -25,8 +25,10 @@ TEST(Cp1252, CharactersMapToTheirBytesAndOthersToAQuestionMark) {
     };
     for (const auto& c : cases) EXPECT_EQ(Cp1252FromUnicode(c.text), c.bytes);
     EXPECT_EQ(Cp1252FromUtf8("Disco \xC3\xA8 \xE2\x82\xAC"), "Disco \xE8 \x80");
-    EXPECT_EQ(Cp1252FromUtf8("a\xC3"), "a?");     // cut short
-    EXPECT_EQ(Cp1252FromUtf8("\xFF" "b"), "?b");  // not a lead byte
+    EXPECT_EQ(Cp1252FromUtf8("a\xC3"), "a?");  // cut short
+    EXPECT_EQ(Cp1252FromUtf8("\xFF"
+                             "b"),
+              "?b");  // not a lead byte
 }
 
 }  // namespace

@@ -16,13 +16,15 @@ TEST(Utf16, EveryNameComesBackExactly) {
         std::u16string utf16;
     } cases[] = {
         {"plain.enc", u"plain.enc"},
-        {"\xC5\x81\xC3\xB3" "d\xC5\xBA.enc", u"\u0141\u00F3d\u017A.enc"},  // Łódź.enc
+        {"\xC5\x81\xC3\xB3"
+         "d\xC5\xBA.enc",
+         u"\u0141\u00F3d\u017A.enc"},  // Łódź.enc
         {"sub\xEF\xBC\x8Fx.enc", u"sub\uFF0Fx.enc"},
         {"\xC4\x80.enc", u"\u0100.enc"},
         {"C:\\Istituto \xE2\x80\x93 Sede \xE2\x82\xAC", u"C:\\Istituto \u2013 Sede \u20AC"},
         {"\xF0\x9F\x98\x80", u"\U0001F600"},
         {"a\xED\xA0\x80z", std::u16string{u'a', char16_t(0xD800), u'z'}},  // a lone high surrogate
-        {"\xED\xBF\xBF", std::u16string{char16_t(0xDFFF)}},                  // a lone low one
+        {"\xED\xBF\xBF", std::u16string{char16_t(0xDFFF)}},                // a lone low one
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Utf16FromUtf8(c.utf8), c.utf16) << c.utf8;
@@ -31,8 +33,11 @@ TEST(Utf16, EveryNameComesBackExactly) {
 }
 
 TEST(Utf16, MalformedBytesBecomeTheReplacementCharacter) {
-    EXPECT_EQ(Utf16FromUtf8("a\xC3"), u"a\uFFFD");          // cut short
-    EXPECT_EQ(Utf16FromUtf8("\xFF" "b"), u"\uFFFD" "b");    // not a lead byte
+    EXPECT_EQ(Utf16FromUtf8("a\xC3"), u"a\uFFFD");  // cut short
+    EXPECT_EQ(Utf16FromUtf8("\xFF"
+                            "b"),
+              u"\uFFFD"
+              "b");                                         // not a lead byte
     EXPECT_EQ(Utf16FromUtf8("\xC0\xAF"), u"\uFFFD\uFFFD");  // an overlong "/" is no separator
     EXPECT_EQ(Utf16FromUtf8("\xF4\x90\x80\x80"), u"\uFFFD\uFFFD\uFFFD\uFFFD");  // past U+10FFFF
 }

@@ -39,10 +39,11 @@ TEST(Cast128, RotationsBelow32AndBurn) {
     TDCP_cast128 c;
     const uint8_t key[5] = {0x01, 0x23, 0x45, 0x67, 0x12};
     c.Init(key, 40, nullptr);
-    EXPECT_TRUE(std::all_of(c.KeyedCore().KeyData + 16, c.KeyedCore().KeyData + 32, [](uint32_t w) { return w < 32; }));
+    EXPECT_TRUE(std::all_of(c.KeyedCore().KeyData + 16, c.KeyedCore().KeyData + 32,
+                            [](uint32_t w) { return w < 32; }));
     c.Burn();
     EXPECT_FALSE(c.Initialized());
-    EXPECT_TRUE(
-        std::all_of(c.KeyedCore().KeyData, c.KeyedCore().KeyData + 32, [](uint32_t w) { return w == 0xFFFFFFFF; }));
+    EXPECT_TRUE(std::all_of(c.KeyedCore().KeyData, c.KeyedCore().KeyData + 32,
+                            [](uint32_t w) { return w == 0xFFFFFFFF; }));
     EXPECT_EQ(c.KeyedCore().Rounds, 12);
 }

@@ -46,7 +46,8 @@ protected:
         c->EncryptECB(Block.data(), out.data());
         return out;
     }
-    std::string EncryptUnder(TDCP_blockcipher& Cipher, const std::string& K, int32_t Bits, const std::string& In) {
+    std::string EncryptUnder(TDCP_blockcipher& Cipher, const std::string& K, int32_t Bits,
+                             const std::string& In) {
         Cipher.Init(K.data(), Bits, nullptr);
         std::string out(In.size(), '\0');
         Cipher.EncryptECB(In.data(), out.data());
@@ -289,8 +290,8 @@ TEST_P(CipherSuite, Cfb8DecryptsInBatchesAsByteByByte) {
     const std::string plain = Bytes(2 * 48 + 3 * BS + 7, 8);
     std::string reg = IV();
     const std::string cipher = Cfb8Model([this](const std::string& b) { return Ecb(b); }, reg, plain);
-    for (std::size_t first : {std::size_t(0), std::size_t(1), BS - 1, BS, BS + 1, std::size_t(47), std::size_t(48),
-                              std::size_t(49), std::size_t(97), plain.size()}) {
+    for (std::size_t first : {std::size_t(0), std::size_t(1), BS - 1, BS, BS + 1, std::size_t(47),
+                              std::size_t(48), std::size_t(49), std::size_t(97), plain.size()}) {
         SCOPED_TRACE(first);
         c->Reset();
         std::string out = Run(&TDCP_blockcipher::DecryptCFB, cipher.substr(0, first));
@@ -353,13 +354,15 @@ TEST_P(CipherSuite, InitStrKeysWithTheSha1DigestOfThePassphrase) {
     for (const auto& k : cases) {
         SCOPED_TRACE(k.Passphrase);
         const std::string digest = FromHex(k.Digest);
-        const std::string expected = EncryptUnder(*direct, digest, std::min(Entry.MaxKeyBits, int32_t(160)), block);
+        const std::string expected =
+            EncryptUnder(*direct, digest, std::min(Entry.MaxKeyBits, int32_t(160)), block);
         c->InitStr(k.Passphrase);
         EXPECT_EQ(ToHex(IV()), ToHex(direct->GetIV().data(), BS));
         EXPECT_EQ(ToHex(Ecb(block)), ToHex(expected));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Registered, CipherSuite, ::testing::ValuesIn(Registered(AlgorithmKind::Cipher)), EntryName);
+INSTANTIATE_TEST_SUITE_P(Registered, CipherSuite, ::testing::ValuesIn(Registered(AlgorithmKind::Cipher)),
+                         EntryName);
 
 }  // namespace

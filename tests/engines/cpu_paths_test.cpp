@@ -77,7 +77,8 @@ std::vector<const AlgorithmEntry*> PortableOnlyWithBlockVectors() {
     std::vector<const AlgorithmEntry*> found;
     for (const AlgorithmEntry* e : Registered(AlgorithmKind::Cipher)) {
         const auto vectors = LoadVectors(e->Vectors);
-        const bool blocks = std::any_of(vectors.begin(), vectors.end(), [](const auto& v) { return v.count("In") > 0; });
+        const bool blocks =
+            std::any_of(vectors.begin(), vectors.end(), [](const auto& v) { return v.count("In") > 0; });
         if (e->FastPaths.empty() && blocks) found.push_back(e);
     }
     return found;

@@ -43,6 +43,6 @@ TEST(Gost, BurnFillsTheKeyWithOnes) {
     c.Init(key, 256, nullptr);
     c.Burn();
     EXPECT_FALSE(c.Initialized());
-    EXPECT_TRUE(
-        std::all_of(c.KeyedCore().KeyData, c.KeyedCore().KeyData + 8, [](uint32_t w) { return w == 0xFFFFFFFF; }));
+    EXPECT_TRUE(std::all_of(c.KeyedCore().KeyData, c.KeyedCore().KeyData + 8,
+                            [](uint32_t w) { return w == 0xFFFFFFFF; }));
 }

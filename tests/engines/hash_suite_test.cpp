@@ -48,7 +48,8 @@ TEST_P(HashSuite, PublishedVectorsWholeAndInParts) {
         const std::string m = MessageOf(v.at("Message"));
         SCOPED_TRACE(v.at("Message") + (v.count("Bits") ? " at " + v.at("Bits") : ""));
         h->SetHashSize(v.count("Bits") ? std::stoi(v.at("Bits")) : Entry.DigestBits);
-        ASSERT_EQ(std::to_string(h->HashSize()), v.count("Bits") ? v.at("Bits") : std::to_string(Entry.DigestBits));
+        ASSERT_EQ(std::to_string(h->HashSize()),
+                  v.count("Bits") ? v.at("Bits") : std::to_string(Entry.DigestBits));
         EXPECT_EQ(Digest(m), v.at("Digest"));
         EXPECT_EQ(Digest(m, {1, B - 1, B, 0, 2 * B + 2, 7}), v.at("Digest"));
         EXPECT_EQ(Digest(m, {3, 5, B + 3}), v.at("Digest"));
@@ -114,6 +115,7 @@ TEST_P(HashSuite, UpdateAndFinalNeedInitAndFinalBurns) {
     refused([&] { h->Update(digest, 1); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Registered, HashSuite, ::testing::ValuesIn(Registered(AlgorithmKind::Hash)), EntryName);
+INSTANTIATE_TEST_SUITE_P(Registered, HashSuite, ::testing::ValuesIn(Registered(AlgorithmKind::Hash)),
+                         EntryName);
 
 }  // namespace

@@ -32,7 +32,8 @@ std::string ReverseHalves(std::string b) {
 // each half reversed on the way in and out.
 TEST(Misty1, HalvesAreLittleEndianAgainstTheRfc) {
     for (const auto& v : LoadVectors("misty1.vec")) {
-        const std::string key = FromHex(v.at("Key")), rfcIn = FromHex(v.at("RfcIn")), rfcOut = FromHex(v.at("RfcOut"));
+        const std::string key = FromHex(v.at("Key")), rfcIn = FromHex(v.at("RfcIn")),
+                          rfcOut = FromHex(v.at("RfcOut"));
         EXPECT_NE(ToHex(Encrypt(key, rfcIn)), ToHex(rfcOut));
         EXPECT_EQ(ToHex(ReverseHalves(Encrypt(key, ReverseHalves(rfcIn)))), ToHex(rfcOut));
         EXPECT_EQ(ToHex(ReverseHalves(rfcIn)), v.at("In"));

@@ -68,7 +68,8 @@ inline void ExpectRegisteredComponent(const AlgorithmEntry& Entry) {
     TComponent* found = cipher ? static_cast<TComponent*>(FindCipher(owner, upper)) : FindHash(owner, upper);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->Name, Entry.Component);
-    EXPECT_EQ(cipher ? static_cast<TComponent*>(FindHash(owner, Entry.Algorithm)) : FindCipher(owner, Entry.Algorithm),
+    EXPECT_EQ(cipher ? static_cast<TComponent*>(FindHash(owner, Entry.Algorithm))
+                     : FindCipher(owner, Entry.Algorithm),
               nullptr);
 }
 

@@ -26,7 +26,8 @@ struct AesPath {
 };
 
 const AesPath Paths[] = {
-    {"AesNi", qmx::cpu::HasAesNi, rijndael::aesni::Encrypt, rijndael::aesni::Decrypt, rijndael::aesni::DecryptCBC},
+    {"AesNi", qmx::cpu::HasAesNi, rijndael::aesni::Encrypt, rijndael::aesni::Decrypt,
+     rijndael::aesni::DecryptCBC},
     {"Vaes256", qmx::cpu::HasVaes256, rijndael::vaes256::Encrypt, rijndael::vaes256::Decrypt,
      rijndael::vaes256::DecryptCBC},
     // The 512-bit path needs AVX-512 only; it may run wherever the processor has it, chosen or not.
@@ -66,7 +67,8 @@ TEST_P(RijndaelInstructionPaths, AgreeWithTheTablesOnEveryKeyLengthAndCount) {
             for (std::size_t b = 0; b < n; ++b) {
                 Core.EncryptPortable(&In[16 * b], &Enc[16 * b]);
                 Core.DecryptPortable(&In[16 * b], &Dec[16 * b]);
-                for (int i = 0; i < 16; ++i) Cbc[16 * b + i] = Dec[16 * b + i] ^ (b ? In[16 * b - 16 + i] : Iv[i]);
+                for (int i = 0; i < 16; ++i)
+                    Cbc[16 * b + i] = Dec[16 * b + i] ^ (b ? In[16 * b - 16 + i] : Iv[i]);
             }
             const Blocks Last = n ? Blocks(In.end() - 16, In.end()) : Iv;
 
@@ -113,6 +115,8 @@ TEST_P(RijndaelInstructionPaths, CbcDecryptionSplitAnywhereMatchesOneCall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, RijndaelInstructionPaths, ::testing::ValuesIn(Paths),
-                         [](const ::testing::TestParamInfo<AesPath>& Info) { return std::string(Info.param.Name); });
+                         [](const ::testing::TestParamInfo<AesPath>& Info) {
+                             return std::string(Info.param.Name);
+                         });
 
 }  // namespace

@@ -30,7 +30,8 @@ std::string StandardName(const ui::TControl& Control) {
     BSTR name = nullptr;
     std::string text;
     if (accessible->get_accName(self, &name) == S_OK && name) {
-        for (const wchar_t* c = name; *c; ++c) text += qmx::Cp1252FromUnicode(std::u32string(1, char32_t(*c)));
+        for (const wchar_t* c = name; *c; ++c)
+            text += qmx::Cp1252FromUnicode(std::u32string(1, char32_t(*c)));
         SysFreeString(name);
     }
     accessible->Release();
@@ -39,20 +40,22 @@ std::string StandardName(const ui::TControl& Control) {
 
 std::string Trimmed(const std::string& Text) {
     const std::size_t first = Text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : Text.substr(first, Text.find_last_not_of(' ') - first + 1);
+    return first == std::string::npos ? std::string()
+                                      : Text.substr(first, Text.find_last_not_of(' ') - first + 1);
 }
 
 class AccessibilityWin32 : public FormsTest {};
 
 TEST_F(AccessibilityWin32, TheLabelSearchOfEveryBoxFindsItsOwnName) {
     ASSERT_TRUE(qmxtest::Activate(*f));
-    for (ui::TControl* box : std::initializer_list<ui::TControl*>{f->EdN1, f->EdCgn1, f->EdN2, f->EdAdr, f->EdCity,
-                                                                   f->EdCountry, f->EdMail, f->EdMail2, f->EdOp,
-                                                                   f->EdRis, f->MemoLic, f->MemoPriv}) {
+    for (ui::TControl* box : std::initializer_list<ui::TControl*>{
+             f->EdN1, f->EdCgn1, f->EdN2, f->EdAdr, f->EdCity, f->EdCountry, f->EdMail, f->EdMail2, f->EdOp,
+             f->EdRis, f->MemoLic, f->MemoPriv}) {
         const std::string name = Trimmed(StandardName(*box));
         const std::string label = box->LabelledBy() ? Trimmed(box->LabelledBy()->Text()) : std::string();
         // Its own label where the box stands right under it, else its own name: never a neighbour's.
-        EXPECT_TRUE(!name.empty() && (name == label || name == box->AccessibleName())) << box->Name() << ": " << name;
+        EXPECT_TRUE(!name.empty() && (name == label || name == box->AccessibleName()))
+            << box->Name() << ": " << name;
     }
 }
 

@@ -36,7 +36,7 @@ public:
     std::deque<bool> Answers;  // for AskYesNo, in order; a question with no answer left fails the test
     std::vector<TAsked> Questions;
     std::vector<std::string> Messages, Informations, Errors;
-    std::deque<std::string> FileNames;  // an empty name stands for Cancel
+    std::deque<std::string> FileNames;              // an empty name stands for Cancel
     std::deque<std::optional<std::string>> Inputs;  // for InputQuery, in order; nothing stands for Cancel
     std::vector<TAsked> InputsAsked;                // prompt and caption of every input box
 
@@ -67,8 +67,12 @@ public:
         if (cancelled) return std::nullopt;
         return text;
     }
-    std::optional<std::string> OpenFileName(ui::TForm*, const std::string&) override { return NextFileName(); }
-    std::optional<std::string> SaveFileName(ui::TForm*, const std::string&) override { return NextFileName(); }
+    std::optional<std::string> OpenFileName(ui::TForm*, const std::string&) override {
+        return NextFileName();
+    }
+    std::optional<std::string> SaveFileName(ui::TForm*, const std::string&) override {
+        return NextFileName();
+    }
 
 private:
     std::optional<std::string> NextFileName() {
@@ -176,9 +180,7 @@ protected:
 
     bool Exists(const char* Name) const { return std::filesystem::exists(Scratch() / Name); }
 
-    std::string ReadBytes(const char* Name) const {
-        return qmxtest::ReadFile(Scratch() / Name);
-    }
+    std::string ReadBytes(const char* Name) const { return qmxtest::ReadFile(Scratch() / Name); }
 
     std::unique_ptr<qmxtest::ScratchDir> scratch;
     std::filesystem::path previousFolder;

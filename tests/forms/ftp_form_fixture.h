@@ -30,7 +30,8 @@ protected:
         Settings.FtpLogin = Login;
         Settings.FtpPassword = password;
         Settings.FtpPort = server ? server->Port() : qmxtest::ClosedPort();
-        Settings.FtpConnectTimeout = Settings.FtpReplyTimeout = Settings.FtpDataTimeout = std::chrono::seconds(5);
+        Settings.FtpConnectTimeout = Settings.FtpReplyTimeout = Settings.FtpDataTimeout =
+            std::chrono::seconds(5);
     }
 
     void SetUp() override {
@@ -46,9 +47,7 @@ protected:
 
     std::filesystem::path Home() const { return dir.Root() / "home"; }
     std::filesystem::path Uploaded() const { return Home() / "127.0.0.1" / "xReadmeAcq.txt"; }
-    std::filesystem::path Local(const char* Name) const {
-        return Scratch() / Name;
-    }
+    std::filesystem::path Local(const char* Name) const { return Scratch() / Name; }
 
     // The status text after every event of the client that may set it, in order.
     void RecordStatus() {

@@ -81,7 +81,8 @@ TEST_F(FtpForm, ConnettiUpLoadLogsOnChangesFolderAndUploadsThenLogsOff) {
     EXPECT_FALSE(ftp->NMFTP1.Connected());
     EXPECT_EQ(dialogs.Errors, Texts{});
     EXPECT_EQ(dialogs.Informations, Texts{});
-    for (const std::string& text : Shown()) EXPECT_FALSE(text.find(std::string(password)) != std::string::npos);
+    for (const std::string& text : Shown())
+        EXPECT_FALSE(text.find(std::string(password)) != std::string::npos);
 }
 
 TEST_F(FtpForm, LogOnWithoutTheLocalFileOnlyChangesFolder) {
@@ -168,8 +169,7 @@ TEST_F(FtpForm, FolderButtonsReportByCommandCode) {
         EXPECT_EQ(TakeStatuses(), c.Statuses);
         if (c.Error) {
             ASSERT_EQ(dialogs.Errors.size(), 1u);
-            EXPECT_TRUE(dialogs.Errors[0].starts_with(std::string(c.Error)))
-                << dialogs.Errors[0];
+            EXPECT_TRUE(dialogs.Errors[0].starts_with(std::string(c.Error))) << dialogs.Errors[0];
         } else {
             EXPECT_EQ(dialogs.Errors, Texts{});
         }
@@ -179,8 +179,7 @@ TEST_F(FtpForm, FolderButtonsReportByCommandCode) {
         } else if (c.Button == &TFormFTP::Button5) {
             EXPECT_EQ(dialogs.InputsAsked.at(0).Caption, std::string("Remove Directory"));
         }
-        for (const TAsked& asked : dialogs.InputsAsked)
-            EXPECT_EQ(asked.Text, std::string("Directory name?"));
+        for (const TAsked& asked : dialogs.InputsAsked) EXPECT_EQ(asked.Text, std::string("Directory name?"));
     }
     EXPECT_TRUE(ftp->NMFTP1.Connected());
 }
@@ -204,7 +203,8 @@ TEST_F(FtpForm, WrongPasswordFailsTheLogOnWithoutShowingIt) {
     EXPECT_EQ(dialogs.Informations, (Texts{"authentication failed", "connection failed"}));
     ASSERT_EQ(dialogs.Errors.size(), 1u);
     EXPECT_TRUE(dialogs.Errors[0].starts_with(std::string("530 "))) << dialogs.Errors[0];
-    for (const std::string& text : Shown()) EXPECT_FALSE(text.find(std::string(password)) != std::string::npos);
+    for (const std::string& text : Shown())
+        EXPECT_FALSE(text.find(std::string(password)) != std::string::npos);
 }
 
 TEST_F(FtpForm, CloseButtonAndClosingTheFormLogOff) {
@@ -340,7 +340,8 @@ TEST_F(FtpFormSilentServer, LongRepliesWithMarkupAreCutToAnExcerpt) {
     qmxtest::Click(*ftp->Button1);
     ASSERT_EQ(dialogs.Errors.size(), 1u);
     const std::string& shown = dialogs.Errors[0];
-    EXPECT_TRUE(shown.starts_with("550-<a href=\"http://evil.example/\">Click here</a>\r\n line 0zzz")) << shown;
+    EXPECT_TRUE(shown.starts_with("550-<a href=\"http://evil.example/\">Click here</a>\r\n line 0zzz"))
+        << shown;
     EXPECT_TRUE(shown.ends_with(" ...")) << shown;
     EXPECT_LE(shown.size(), ReplyExcerptLines * (ReplyExcerptWidth + 2) + 4);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), std::ptrdiff_t(ReplyExcerptLines - 1));

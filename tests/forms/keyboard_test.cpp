@@ -43,9 +43,10 @@ std::vector<std::string> Names(const std::vector<ui::TControl*>& Controls) {
 }
 
 // The rows of the form; the product group stands by its first usable product while none is chosen.
-const std::vector<std::string> Rows = {"EdN1",     "EdCgn1",     "EdN2",         "EdAdr",   "EdCity",  "EdCountry",
-                                       "EdMail",   "EdMail2",    "RadioBNumariaIta", "CheckBoxLic", "MemoLic",
-                                       "CheckBoxPriv", "MemoPriv", "EdOp",      "EdRis",   "Button1"};
+const std::vector<std::string> Rows = {
+    "EdN1",    "EdCgn1",           "EdN2",        "EdAdr",   "EdCity",       "EdCountry", "EdMail",
+    "EdMail2", "RadioBNumariaIta", "CheckBoxLic", "MemoLic", "CheckBoxPriv", "MemoPriv",  "EdOp",
+    "EdRis",   "Button1"};
 
 TEST_F(Keyboard, TabWalksTheRowsAsTheLayerListsThemAndRoundAgain) {
     EXPECT_EQ(Names(ui::TabOrder(*f)), Rows);
@@ -119,8 +120,8 @@ TEST_F(Keyboard, ARefusedRequestLeavesTheFocusOnTheRequestButton) {
     Press(TKey::Enter);
     EXPECT_FALSE(f->CheckBoxPriv->Checked());
     EXPECT_EQ(FocusedName(), "Button1");
-    EXPECT_EQ(Walk(TKey::BackTab, 6),
-              (std::vector<std::string>{"EdRis", "EdOp", "MemoPriv", "CheckBoxPriv", "MemoLic", "CheckBoxLic"}));
+    EXPECT_EQ(Walk(TKey::BackTab, 6), (std::vector<std::string>{"EdRis", "EdOp", "MemoPriv", "CheckBoxPriv",
+                                                                "MemoLic", "CheckBoxLic"}));
     // Enter elsewhere presses nothing.
     Press(TKey::Enter);
     EXPECT_EQ(FocusedName(), "CheckBoxLic");
@@ -158,7 +159,8 @@ TEST_F(Keyboard, ScreenReadersHearEachFieldByItsOwnName) {
         {f->EdCountry, city + " country"},
         {f->EdMail, "E-Mail (certificata):"},
         {f->EdMail2, "Rewrite E-Mail:"},
-        {f->RadioGroup1, "Per ambienti operativi Windows: 9x/NT/ME/2000Prof/XP/Vista/Win7/Win8 a 32 e 64 bit"},
+        {f->RadioGroup1,
+         "Per ambienti operativi Windows: 9x/NT/ME/2000Prof/XP/Vista/Win7/Win8 a 32 e 64 bit"},
         {f->RadioBNumariaIng, "TAVELLO NUMARIA (english language)" + std::string(44, ' ') + "40 Mb"},
         {f->CheckBoxLic, "License accepted"},
         {f->MemoLic, "License"},
@@ -190,10 +192,12 @@ TEST_F(Keyboard, ARefusalIsHeardAndEachMarkedFieldSaysWhy) {
     f->Button1->SetFocus();
     Press(TKey::Enter);
     EXPECT_EQ(FocusedName(), "Button1");
-    EXPECT_EQ(qmxtest::TakeAnnouncement(*f),
-              "Request not sent - Richiesta non inviata. Check - Controllare: Address (Street-Via-N\xB0); "
-              "Address (City-Country-Citt\xE0): city; E-Mail (certificata); Rewrite E-Mail; Select a product: - "
-              "Seleziona un prodotto; License accepted; Privacy authorized; Answer the question. Missing @ symbol!");
+    EXPECT_EQ(
+        qmxtest::TakeAnnouncement(*f),
+        "Request not sent - Richiesta non inviata. Check - Controllare: Address (Street-Via-N\xB0); "
+        "Address (City-Country-Citt\xE0): city; E-Mail (certificata); Rewrite E-Mail; Select a product: - "
+        "Seleziona un prodotto; License accepted; Privacy authorized; Answer the question. Missing @ "
+        "symbol!");
     const struct {
         ui::TControl* control;
         const char* reason;  // nullptr: not marked
@@ -228,11 +232,12 @@ TEST_F(Keyboard, ARefusalIsHeardAndEachMarkedFieldSaysWhy) {
     f->Button1->SetFocus();
     Press(TKey::Enter);
     EXPECT_EQ(FocusedName(), "Button1");
-    EXPECT_EQ(qmxtest::TakeAnnouncement(*f),
-              "Request not sent - Richiesta non inviata. Check - Controllare: License accepted; Privacy "
-              "authorized; Answer the question. Wrong or missing answer: the License and Privacy consents were "
-              "withdrawn; tick them again for a new question - Risposta errata o mancante: consensi Licenza e "
-              "Privacy ritirati; spuntarli di nuovo per una nuova domanda.");
+    EXPECT_EQ(
+        qmxtest::TakeAnnouncement(*f),
+        "Request not sent - Richiesta non inviata. Check - Controllare: License accepted; Privacy "
+        "authorized; Answer the question. Wrong or missing answer: the License and Privacy consents were "
+        "withdrawn; tick them again for a new question - Risposta errata o mancante: consensi Licenza e "
+        "Privacy ritirati; spuntarli di nuovo per una nuova domanda.");
 }
 
 // The question is said as it is drawn, and the answer box is named with it.

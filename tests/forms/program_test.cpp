@@ -37,9 +37,11 @@ protected:
 
 TEST_F(ProgramStart, SettingsMissingOrInvalidTellTheSchoolWhatToDoThenTheDetail) {
     // A folder named with a character Windows-1252 has beyond Latin-1 (’, 0x92), read back as it is.
-    const std::string absent = NameOf(Scratch() / NativePath("Scuola dell\xE2\x80\x99Infanzia") / "qmxreg.ini");
+    const std::string absent =
+        NameOf(Scratch() / NativePath("Scuola dell\xE2\x80\x99Infanzia") / "qmxreg.ini");
     const std::string broken = NameOf(Scratch() / "broken.ini");
-    std::ofstream(NativePath(broken)) << "[request]\npassphrase=Seven77\norder_mail=o@m.example\ntech_mail=t@m.example\n";
+    std::ofstream(NativePath(broken))
+        << "[request]\npassphrase=Seven77\norder_mail=o@m.example\ntech_mail=t@m.example\n";
     const struct {
         std::string file, opening, detail, advice;
     } cases[] = {
@@ -57,7 +59,8 @@ TEST_F(ProgramStart, SettingsMissingOrInvalidTellTheSchoolWhatToDoThenTheDetail)
         EXPECT_TRUE(box.starts_with(c.opening)) << box;
         EXPECT_NE(box.find(c.advice), std::string::npos) << box;
         // Italian, English, then the detail.
-        const auto english = box.find("\r\n\r\nThe program"), detail = box.find("\r\n\r\nDettagli / Details:\r\n");
+        const auto english = box.find("\r\n\r\nThe program"),
+                   detail = box.find("\r\n\r\nDettagli / Details:\r\n");
         EXPECT_TRUE(english != std::string::npos && detail != std::string::npos && english < detail) << box;
         EXPECT_NE(box.find(c.detail, detail), std::string::npos) << box;
         std::string lines = box;

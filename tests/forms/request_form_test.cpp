@@ -22,7 +22,8 @@ TEST_F(StartUp, WindowSizeMessageLineAndFocusAfterActivation) {
 }
 
 TEST_F(StartUp, ControlsStartInTheirStates) {
-    EXPECT_EQ(f->Text(), std::string(" QMX SOFTWARE - Modulo per richiesta fornitura gratuita riservato alle Scuole"));
+    EXPECT_EQ(f->Text(),
+              std::string(" QMX SOFTWARE - Modulo per richiesta fornitura gratuita riservato alle Scuole"));
     for (std::size_t i = 0; i < Products.size(); ++i) {
         ui::TRadioButton* button = f->ProductButtons[i];
         EXPECT_EQ(button->Name(), std::string(Products[i].Name));
@@ -31,10 +32,11 @@ TEST_F(StartUp, ControlsStartInTheirStates) {
     }
     EXPECT_EQ(f->RadioBMirento->Text(), std::string("ORVANE MIRENTO (con sintesi vocale TTS italiano)") +
                                             std::string(38, ' ') + std::string("750 Mb"));
-    EXPECT_EQ(f->RadioBOrvane->Text(),
-              std::string("ORVANE Lettore vocale della lingua italiana (con sintesi vocale TTS italiano) 700 Mb"));
-    for (ui::TControl* hidden : std::initializer_list<ui::TControl*>{f->LabelWord, f->Bevel5, f->RadioBsi, f->RadioBno, f->EdAllDtHs,
-                                                           f->EdProdQMX})
+    EXPECT_EQ(
+        f->RadioBOrvane->Text(),
+        std::string("ORVANE Lettore vocale della lingua italiana (con sintesi vocale TTS italiano) 700 Mb"));
+    for (ui::TControl* hidden : std::initializer_list<ui::TControl*>{f->LabelWord, f->Bevel5, f->RadioBsi,
+                                                                     f->RadioBno, f->EdAllDtHs, f->EdProdQMX})
         EXPECT_TRUE(!hidden->Visible()) << hidden->Name();
     EXPECT_TRUE(f->EdOp->ReadOnly());
     EXPECT_TRUE(f->MemoLic->ReadOnly());
@@ -43,8 +45,10 @@ TEST_F(StartUp, ControlsStartInTheirStates) {
     EXPECT_FALSE(f->CheckBoxLic->Checked());
     EXPECT_FALSE(f->CheckBoxPriv->Checked());
     EXPECT_EQ(f->LabMail->Text(), std::string("   "));
-    EXPECT_EQ(f->Label11->Text(), std::string("In case of difficulty in filling write to QMX SOFTWARE:  info@qmx.example"));
-    EXPECT_EQ(f->Label1->Text(), std::string(19, ' ') + std::string("Select a product: - Seleziona un prodotto: "));
+    EXPECT_EQ(f->Label11->Text(),
+              std::string("In case of difficulty in filling write to QMX SOFTWARE:  info@qmx.example"));
+    EXPECT_EQ(f->Label1->Text(),
+              std::string(19, ' ') + std::string("Select a product: - Seleziona un prodotto: "));
     // The hidden forms keep their own names and captions.
     EXPECT_EQ(forms->ForVerMail->Text(), std::string("VerMail"));
     EXPECT_TRUE(!forms->ForVerMail->BitBVerMail->Visible());
@@ -67,8 +71,8 @@ TEST_F(LiveChecks, ChangeHandlersClearTheirMarks) {
         ui::TLabel* label;
         bool clearsProductMark;
     } cases[] = {
-        {f->EdN1, f->LabEdN1, true},     {f->EdN2, f->LabEdN2, true},   {f->EdAdr, f->LabAdr, true},
-        {f->EdMail, f->LabMail2, true},  {f->EdMail2, f->LabMail3, false},
+        {f->EdN1, f->LabEdN1, true},    {f->EdN2, f->LabEdN2, true},      {f->EdAdr, f->LabAdr, true},
+        {f->EdMail, f->LabMail2, true}, {f->EdMail2, f->LabMail3, false},
     };
     for (const auto& c : cases) {
         Mark(*c.label);
@@ -80,7 +84,8 @@ TEST_F(LiveChecks, ChangeHandlersClearTheirMarks) {
     // The optional boxes have no handler.
     Mark(*f->Label6);
     Mark(*f->LabEdN1);
-    for (ui::TEdit* optional : {f->EdCgn1, f->EdCity, f->EdCountry}) qmxtest::Type(*optional, std::string("y"));
+    for (ui::TEdit* optional : {f->EdCgn1, f->EdCity, f->EdCountry})
+        qmxtest::Type(*optional, std::string("y"));
     EXPECT_TRUE(IsMarked(*f->Label6));
     EXPECT_TRUE(IsMarked(*f->LabEdN1));
 }
@@ -114,7 +119,8 @@ TEST_F(LiveChecks, ProductsWriteTheirCodeAndShowTheWordQuestion) {
     // A word-processor product, chosen from code since its button is disabled on the form.
     f->RadioBTavello->SetChecked(true);
     EXPECT_EQ(f->EdProdQMX->Text(), std::string("ORVANE-TAVELLO"));
-    for (ui::TControl* control : std::initializer_list<ui::TControl*>{f->LabelWord, f->Bevel5, f->RadioBsi, f->RadioBno})
+    for (ui::TControl* control :
+         std::initializer_list<ui::TControl*>{f->LabelWord, f->Bevel5, f->RadioBsi, f->RadioBno})
         EXPECT_TRUE(control->Showing()) << control->Name();
 
     qmxtest::Click(*f->RadioBsi);
@@ -133,11 +139,9 @@ TEST_F(LiveChecks, WordAnswersExcludeEachOther) {
         ui::TCheckBox* click;
         bool si, no;
     } steps[] = {
-        {f->RadioBno, false, true},
-        {f->RadioBsi, true, false},   // checking one unchecks the other
+        {f->RadioBno, false, true},  {f->RadioBsi, true, false},  // checking one unchecks the other
         {f->RadioBsi, false, false},  // unchecking leaves the other alone: both may be unchecked
-        {f->RadioBno, false, true},
-        {f->RadioBno, false, false},
+        {f->RadioBno, false, true},  {f->RadioBno, false, false},
     };
     for (const auto& step : steps) {
         Mark(*f->LabelWord);

@@ -24,7 +24,7 @@ TEST_F(SubmissionFaults, AFileSizeLimitIsAWriteErrorThatEndsTheSubmission) {
         const char* failing;
         bool requestWritten;
     } cases[] = {
-        {700, "xReadme.txt", true},        // the request file fits, the instructions do not
+        {700, "xReadme.txt", true},  // the request file fits, the instructions do not
         {100, "DatiKVZxQMX.txt", false},
     };
     for (const auto& c : cases) {
@@ -51,10 +51,10 @@ TEST_F(SubmissionFaults, AFileSizeLimitIsAWriteErrorThatEndsTheSubmission) {
         });
         const std::string full = (std::filesystem::current_path() / c.failing).string();
         // The school's words first, then the file layer's own detail.
-        const std::string error =
-            qmx::Cp1252FromUtf8(qmx::request::FileNotWrittenMessage("Cannot write file \"" + full + "\": " + tooLarge));
-        EXPECT_EQ(outcome, "error: " + error + "\n" +
-                               "messages: " + (c.requestWritten ? "1" : "0") + "\nquestions: 0\n" +
+        const std::string error = qmx::Cp1252FromUtf8(
+            qmx::request::FileNotWrittenMessage("Cannot write file \"" + full + "\": " + tooLarge));
+        EXPECT_EQ(outcome, "error: " + error + "\n" + "messages: " + (c.requestWritten ? "1" : "0") +
+                               "\nquestions: 0\n" +
                                (c.requestWritten ? "written: DatiKVZxQMX.txt\n" : "workbench showing\n"));
     }
 }
@@ -64,8 +64,8 @@ TEST_F(SubmissionFaults, TheGuardLeavesNoCoreDump) {
         qmx::GuardProcess();
         rlimit core{};
         getrlimit(RLIMIT_CORE, &core);
-        return "dumpable " + std::to_string(prctl(PR_GET_DUMPABLE)) + ", core limit " + std::to_string(core.rlim_cur) +
-               " " + std::to_string(core.rlim_max);
+        return "dumpable " + std::to_string(prctl(PR_GET_DUMPABLE)) + ", core limit " +
+               std::to_string(core.rlim_cur) + " " + std::to_string(core.rlim_max);
     });
     EXPECT_EQ(outcome, "dumpable 0, core limit 0 0");
 }

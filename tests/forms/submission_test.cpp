@@ -72,13 +72,15 @@ TEST_F(Submission, CompleteRequestIsEncryptedAndTheInstructionsWritten) {
     EXPECT_EQ(ReadRequestFile(ReadBytes("DatiKVZxQMX.txt"), DemoPassphrase), expected);
 
     const std::string expectedReadme =
-        std::string(49, ' ') + "by \"QMX SOFTWARE\"\r\n" + std::string(56, ' ') + "*   *   * \r\n" + std::string(22, ' ') +
+        std::string(49, ' ') + "by \"QMX SOFTWARE\"\r\n" + std::string(56, ' ') + "*   *   * \r\n" +
+        std::string(22, ' ') +
         "ATTENZIONE, PER COMPLETARE LA VS. RICHIESTA\r\n"
         "    E' NECESSARIO INVIARE IL FILE \"DatiKVZxQMX.txt\" IN ALLEGATO ALLA VOSTRA MAIL A:\r\n" +
         std::string(43, ' ') + "ordini@qmx.example\r\n" +
         "    Il file denominato \"DatiKVZxQMX.txt\" \xE8 stato creato automaticamente sul Vostro PC,\r\n"
         " lo potete trovare nella stessa directory in cui avete compilato la form \"QMXReg_Ord2.exe\".\r\n"
-        "(Es: se avete compilato \"QMXReg_Ord2.exe\" in C:/ il file \"DatiKVZxQMX.txt\" si trover\xE0 in C:/)\r\n"
+        "(Es: se avete compilato \"QMXReg_Ord2.exe\" in C:/ il file \"DatiKVZxQMX.txt\" si trover\xE0 in "
+        "C:/)\r\n"
         "   (Es: se avete compilato \"QMXReg_Ord2.exe\" sul desktop, il file comparir\xE0 sul desktop).\r\n" +
         std::string(56, ' ') + "*   *   * \r\n" + std::string(23, ' ') +
         "Invieremo, entro un giorno lavorativo, una mail con i dati\r\n" + std::string(28, ' ') +
@@ -88,7 +90,8 @@ TEST_F(Submission, CompleteRequestIsEncryptedAndTheInstructionsWritten) {
 
     ASSERT_EQ(dialogs.Messages.size(), 1u);
     // The box ends with the file's full path: the working folder, here not the program's.
-    const std::string written = Cp1252FromUtf8((std::filesystem::current_path() / "DatiKVZxQMX.txt").string());
+    const std::string written =
+        Cp1252FromUtf8((std::filesystem::current_path() / "DatiKVZxQMX.txt").string());
     EXPECT_EQ(dialogs.Messages[0], InstructionMessage("ordini@qmx.example", "info@qmx.example", written));
     EXPECT_TRUE(dialogs.Messages[0].ends_with("\r\n" + written)) << dialogs.Messages[0];
     ASSERT_EQ(dialogs.Questions.size(), 1u);
@@ -168,12 +171,15 @@ TEST_F(Submission, RefusalsLeaveTheirMarks) {
              f->EdMail2->SetText(std::string("Scuola@istituto.example"));
          },
          [&] { return std::vector<ui::TControl*>{f->LabMail3}; },
-         [&] { return std::vector<ui::TControl*>{f->CheckBoxLic, f->CheckBoxPriv, f->LabMail2, f->Label13}; }, ""},
-        {"required fields missing",
-         [&] { qmxtest::Click(*f->CheckBoxLic); },
          [&] {
-             return std::vector<ui::TControl*>{f->LabEdN1, f->LabEdN2, f->LabAdr, f->LabMail2, f->LabMail3, f->Label6,
-                                          f->CheckBoxLic, f->CheckBoxPriv, f->Label13};
+             return std::vector<ui::TControl*>{f->CheckBoxLic, f->CheckBoxPriv, f->LabMail2, f->Label13};
+         },
+         ""},
+        {"required fields missing", [&] { qmxtest::Click(*f->CheckBoxLic); },
+         [&] {
+             return std::vector<ui::TControl*>{f->LabEdN1,     f->LabEdN2,      f->LabAdr,
+                                               f->LabMail2,    f->LabMail3,     f->Label6,
+                                               f->CheckBoxLic, f->CheckBoxPriv, f->Label13};
          },
          [&] { return std::vector<ui::TControl*>{f->LabelWord}; }, "Data to small!"},
         {"word-processor question unanswered",
@@ -184,15 +190,23 @@ TEST_F(Submission, RefusalsLeaveTheirMarks) {
              AnswerRight();
          },
          [&] { return std::vector<ui::TControl*>{f->LabelWord}; },
-         [&] { return std::vector<ui::TControl*>{f->CheckBoxLic, f->CheckBoxPriv, f->LabMail2, f->Label6}; }, ""},
+         [&] {
+             return std::vector<ui::TControl*>{f->CheckBoxLic, f->CheckBoxPriv, f->LabMail2, f->Label6};
+         },
+         ""},
         {"address the validator refuses",
          [&] {
              FillFields(std::string("ab@cd"));
              Consent(f->RadioBNumariaIta);
              AnswerRight();
          },
-         [&] { return std::vector<ui::TControl*>{f->CheckBoxLic, f->CheckBoxPriv, f->Label13}; },
-         [&] { return std::vector<ui::TControl*>{f->LabMail3, f->Label6}; }, "Missing domain portion (.com,.net,etc)"},
+         [&] {
+             return std::vector<ui::TControl*>{f->CheckBoxLic, f->CheckBoxPriv, f->Label13};
+         },
+         [&] {
+             return std::vector<ui::TControl*>{f->LabMail3, f->Label6};
+         },
+         "Missing domain portion (.com,.net,etc)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -242,9 +256,9 @@ TEST_F(CodePage, TheFormsTextsReadBackAsTheirUnicode) {
     f->Show();
     int compared = 0;
     std::function<void(const ui::TControl&)> compare = [&](const ui::TControl& Control) {
-        if (Control.Is<ui::TForm>() || Control.Is<ui::TLabel>() || Control.Is<ui::TEdit>() || Control.Is<ui::TButton>() ||
-            Control.Is<ui::TBitBtn>() || Control.Is<ui::TCheckBox>() || Control.Is<ui::TRadioButton>() ||
-            Control.Is<ui::TGroupBox>()) {
+        if (Control.Is<ui::TForm>() || Control.Is<ui::TLabel>() || Control.Is<ui::TEdit>() ||
+            Control.Is<ui::TButton>() || Control.Is<ui::TBitBtn>() || Control.Is<ui::TCheckBox>() ||
+            Control.Is<ui::TRadioButton>() || Control.Is<ui::TGroupBox>()) {
             EXPECT_EQ(qmxtest::NativeText(Control), Control.TextUtf8()) << Control.Name();
             ++compared;
         }
@@ -253,8 +267,9 @@ TEST_F(CodePage, TheFormsTextsReadBackAsTheirUnicode) {
     };
     compare(*f);
     EXPECT_GT(compared, 40);
-    EXPECT_EQ(qmxtest::NativeText(*f->Label6),
-              "Compilare questa form sul PC di destinazione, dove verr\xC3\xA0 installato il software richiesto");
+    EXPECT_EQ(
+        qmxtest::NativeText(*f->Label6),
+        "Compilare questa form sul PC di destinazione, dove verr\xC3\xA0 installato il software richiesto");
     EXPECT_NE(qmxtest::NativeText(*f->Label2).find("\xC3\xA8 indispensabile"), std::string::npos);
     EXPECT_NE(qmxtest::NativeText(*f->Label12).find("difficolt\xC3\xA0"), std::string::npos);
 }
@@ -262,8 +277,13 @@ TEST_F(CodePage, TheFormsTextsReadBackAsTheirUnicode) {
 TEST_F(CodePage, ALetterTheCodePageCannotHoldIsMarkedAndNotSentAndOneItHoldsIsSent) {
     FillFields();
     f->EdAdr->SetText("");
-    qmxtest::Paste(*f->EdAdr, "\xC5\x81\xC3\xB3" "d\xC5\xBA");  // Łódź
-    EXPECT_EQ(qmxtest::NativeText(*f->EdAdr), "\xC5\x81\xC3\xB3" "d\xC5\xBA") << "shown as typed";
+    qmxtest::Paste(*f->EdAdr,
+                   "\xC5\x81\xC3\xB3"
+                   "d\xC5\xBA");  // Łódź
+    EXPECT_EQ(qmxtest::NativeText(*f->EdAdr),
+              "\xC5\x81\xC3\xB3"
+              "d\xC5\xBA")
+        << "shown as typed";
     EXPECT_TRUE(IsMarked(*f->LabAdr));
     const std::string named = f->LabMail->TextUtf8();
     EXPECT_NE(named.find("Carattere non ammesso"), std::string::npos) << named;
@@ -301,8 +321,9 @@ TEST_F(CodePage, TheClockWritesOnlyWhatTheCodePageHolds) {
     const auto clock = qmxtest::MakeClock();
     for (const std::string& text : {clock->DateTimeText(), clock->LongTimeText()}) {
         EXPECT_EQ(text.find('?'), std::string::npos) << text;
-        EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-            << text;
+        EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x80;
+        })) << text;
         EXPECT_GE(text.size(), 8u) << text;
     }
 }

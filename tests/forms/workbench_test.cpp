@@ -121,10 +121,11 @@ TEST_F(Workbench, FileCommandsReportInInformationBoxes) {
     qmxtest::Click(*w.CDecryptBtn);
     w.COutFileBox->SetText(std::string("plain.qmx"));
     qmxtest::Click(*w.CEncryptBtn);
-    EXPECT_EQ(dialogs.Informations,
-              (std::vector<std::string>{std::string("File encrypted"), std::string("File decrypted"),
-                                    std::string("Incorrect passphrase"),
-                                    std::string("The out filename must be different from the in filename")}));
+    EXPECT_EQ(
+        dialogs.Informations,
+        (std::vector<std::string>{std::string("File encrypted"), std::string("File decrypted"),
+                                  std::string("Incorrect passphrase"),
+                                  std::string("The out filename must be different from the in filename")}));
     EXPECT_EQ(ReadBytes("back.txt"), "");
 }
 
@@ -136,7 +137,8 @@ TEST_F(Workbench, HashCommandShowsTheDigestText) {
     w.HAlgorithmCBx->SetItemIndex(sha1);
     w.HInFileBox->SetText(std::string("plain.txt"));
     qmxtest::Click(*w.HHashBtn);
-    EXPECT_EQ(w.HOutputBox->Text(), std::string("$A9993E364706816ABA3E25717850C26C9CD0D89D"));  // FIPS 180-1 "abc"
+    EXPECT_EQ(w.HOutputBox->Text(),
+              std::string("$A9993E364706816ABA3E25717850C26C9CD0D89D"));  // FIPS 180-1 "abc"
     w.HInFileBox->Clear();
     qmxtest::Click(*w.HHashBtn);
     EXPECT_EQ(dialogs.Informations.back(), std::string("Please enter a in filename"));

@@ -106,7 +106,9 @@ TEST_F(HostileServerTest, LogOnFailsOnEveryBrokenReply) {
         {"huge line", {Say(Huge)}, "too long"},
         {"endless line", {Say("220 "), Repeat(std::string(4096, 'x'))}, "too long"},
         // Lines in batches, so the limit is reached well within the time-out even where each send is slow.
-        {"multi-line reply without end", {Say("220-Welcome\r\n"), Repeat(Times("220-more\r\n", 64))}, "too long"},
+        {"multi-line reply without end",
+         {Say("220-Welcome\r\n"), Repeat(Times("220-more\r\n", 64))},
+         "too long"},
         {"slow multi-line reply without end",
          {Say("220-Welcome\r\n"), Repeat("more\r\n", 50ms)},
          "Timed out"},
@@ -258,7 +260,8 @@ TEST_F(HostileServerTest, UploadBrokenOffLocallySendsAborAndResetsTheDataConnect
     Client.ConnectTimeout = Client.ReplyTimeout = Client.DataTimeout = 5s;  // every reply comes: no time-out
     const auto Big = Dir.Root() / "upload.bin";
     qmxtest::WriteFile(Big, std::string(4 << 20, 'u'));
-    const std::vector<Step> Store{Await, Passive, Await, AcceptData, Say("150 Opening\r\n"), DataDrain, Await};
+    const std::vector<Step> Store{Await,     Passive, Await, AcceptData, Say("150 Opening\r\n"),
+                                  DataDrain, Await};
     struct Case {
         const char* Name;
         std::string Local;
@@ -275,8 +278,9 @@ TEST_F(HostileServerTest, UploadBrokenOffLocallySendsAborAndResetsTheDataConnect
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
         if (C.Local.empty()) continue;  // no unreadable file on this system
-        Start(Then(Then(LogOn, Store), {Await, Say("426 Transfer aborted\r\n226 ABOR done\r\n200 NOOP ok\r\n"),
-                                         Await, Say("257 \"/\"\r\n")}));
+        Start(
+            Then(Then(LogOn, Store), {Await, Say("426 Transfer aborted\r\n226 ABOR done\r\n200 NOOP ok\r\n"),
+                                      Await, Say("257 \"/\"\r\n")}));
         Client.Connect();
         Client.OnPacketSent = C.OnPacketSent;
         std::string Message = "(no error)";
@@ -296,8 +300,9 @@ TEST_F(HostileServerTest, UploadBrokenOffLocallySendsAborAndResetsTheDataConnect
         for (int i = 0; i < 200 && Server->StepsDone() < int(LogOn.size() + Store.size()); ++i)
             std::this_thread::sleep_for(10ms);
         const std::vector<std::string> Seen = Server->Seen();
-        EXPECT_EQ(std::vector<std::string>(Seen.begin() + 1, Seen.begin() + std::min<std::size_t>(Seen.size(), 5)),
-                  (std::vector<std::string>{"PASV", "APPE remote.bin", "data reset", "ABOR"}));
+        EXPECT_EQ(
+            std::vector<std::string>(Seen.begin() + 1, Seen.begin() + std::min<std::size_t>(Seen.size(), 5)),
+            (std::vector<std::string>{"PASV", "APPE remote.bin", "data reset", "ABOR"}));
         Server.reset();
     }
 }
@@ -311,7 +316,9 @@ TEST_F(HostileServerTest, LongIdleCallbackKeepsTheWaitsDeadline) {
         std::vector<Step> Answer;
         const char* Error;
     } Cases[] = {
-        {"reply after the deadline", {Await, Pause(800ms), Say("250 OK\r\n")}, "Timed out waiting for the server"},
+        {"reply after the deadline",
+         {Await, Pause(800ms), Say("250 OK\r\n")},
+         "Timed out waiting for the server"},
         {"reply in time", {Await, Pause(100ms), Say("250 OK\r\n")}, "(no error)"},
     };
     for (const auto& C : Cases) {

@@ -345,7 +345,8 @@ TEST_F(ServerTest, MissingPasswordAsksTheHandlerForIt) {
 
 TEST_F(ClientTest, ConnectionThatCannotBeMadeFails) {
     Client.Port = qmxtest::ClosedPort();
-    EXPECT_EQ(ErrorOf([this] { Client.Connect(); }).first, "Cannot connect: Connection refused");  // on every platform
+    EXPECT_EQ(ErrorOf([this] { Client.Connect(); }).first,
+              "Cannot connect: Connection refused");  // on every platform
     EXPECT_FALSE(Client.Connected());
     EXPECT_EQ(Log.Take(), (Events{"ConnectionFailed"}));
 }

@@ -42,7 +42,7 @@ TEST_F(Win32Files, WholeOrNotAtAll) {
         ASSERT_EQ(Out.Open(Path("out"), OutputAccess::Shared), OutputFile::OpenResult::Opened);
         Out.Write("half", 4);
         EXPECT_EQ(qmxtest::ReadFile(Path("out")), "earlier");  // nothing shows before the commit
-    }  // dropped without a commit
+    }                                                          // dropped without a commit
     EXPECT_EQ(qmxtest::ReadFile(Path("out")), "earlier");
     EXPECT_EQ(Entries(), 1u);
 
@@ -63,7 +63,8 @@ TEST_F(Win32Files, TargetsThatAreRefusedOrWrittenInPlace) {
         std::string Name, Expected;
     } Cases[] = {
         {Path("folder"), "Cannot create file \"" + Path("folder") + "\": Is a directory"},
-        {Path("no\\such\\out"), "Cannot create file \"" + Path("no\\such\\out") + "\": No such file or directory"},
+        {Path("no\\such\\out"),
+         "Cannot create file \"" + Path("no\\such\\out") + "\": No such file or directory"},
         {Path("readonly"), "Cannot create file \"" + Path("readonly") + "\": Permission denied"},
         {"NUL", "written"},  // a device: written in place, never replaced
     };
@@ -87,8 +88,9 @@ TEST_F(Win32Files, TheInFileUnderAnotherNameIsKnownByVolumeAndIndex) {
     EXPECT_FALSE(In == Other);
 
     const std::string Folder = Dir.string();
-    for (const std::string& Name : {Path("IN.TXT"), Path("hard.txt"), Folder + "\\.\\in.txt", Folder + "/in.txt",
-                                    Folder + "\\..\\" + Dir.filename().string() + "\\in.txt"}) {
+    for (const std::string& Name :
+         {Path("IN.TXT"), Path("hard.txt"), Folder + "\\.\\in.txt", Folder + "/in.txt",
+          Folder + "\\..\\" + Dir.filename().string() + "\\in.txt"}) {
         OutputFile Out;
         EXPECT_EQ(Out.Open(Name, OutputAccess::Shared, &In), OutputFile::OpenResult::IsTheInFile) << Name;
     }
@@ -130,12 +132,18 @@ namespace {
 // solidus, is the file written and read, and its best-fit look-alike is left alone.
 TEST_F(Win32Files, EveryNameIsTheFileItNames) {
     const auto Utf8Path = [&](const char* Name) { return qmx::NameOf(Dir / qmx::NativePath(Name)); };
-    for (const char* Lookalike : {"Lodz.txt", "L\xC3\xB3" "dz.txt", "A.txt"})
+    for (const char* Lookalike : {"Lodz.txt",
+                                  "L\xC3\xB3"
+                                  "dz.txt",
+                                  "A.txt"})
         qmx::WriteWholeFile(Utf8Path(Lookalike), "keep", OutputAccess::Shared);
     fs::create_directory(Dir / "sub");
     qmx::WriteWholeFile(Utf8Path("sub/x.txt"), "keep", OutputAccess::Shared);
-    const char* const Names[] = {"\xC5\x81\xC3\xB3" "d\xC5\xBA.txt", "sub\xEF\xBC\x8Fx.txt", "\xC4\x80.txt",
-                                 "Scuola dell\xE2\x80\x99Infanzia \xE2\x80\x93 \xE2\x82\xAC.txt"};
+    const char* const Names[] = {
+        "\xC5\x81\xC3\xB3"
+        "d\xC5\xBA.txt",
+        "sub\xEF\xBC\x8Fx.txt", "\xC4\x80.txt",
+        "Scuola dell\xE2\x80\x99Infanzia \xE2\x80\x93 \xE2\x82\xAC.txt"};
     for (const char* Name : Names) {
         qmx::WriteWholeFile(Utf8Path(Name), Name, OutputAccess::Shared);
         EXPECT_TRUE(fs::is_regular_file(Dir / qmx::NativePath(Name))) << Name;
@@ -145,7 +153,10 @@ TEST_F(Win32Files, EveryNameIsTheFileItNames) {
         Bytes.resize(In.ReadFull(Bytes.data(), Bytes.size()));
         EXPECT_EQ(Bytes, Name);
     }
-    for (const char* Lookalike : {"Lodz.txt", "L\xC3\xB3" "dz.txt", "A.txt", "sub/x.txt"}) {
+    for (const char* Lookalike : {"Lodz.txt",
+                                  "L\xC3\xB3"
+                                  "dz.txt",
+                                  "A.txt", "sub/x.txt"}) {
         qmx::InFile In;
         ASSERT_TRUE(In.Open(Utf8Path(Lookalike))) << In.Error();
         std::string Bytes(8, '\0');

@@ -3,20 +3,20 @@
 // link. Faults run in a child process: a full disk, an unprivileged user, a run killed part way; another
 // user plants files and links in a sticky folder, or swaps them while the writer opens them.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <cerrno>
-#include <cstdio>
 #include <csignal>
+#include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -109,9 +109,9 @@ protected:
 // One row per kind of target: what OUT names, what the name is afterwards, where the bytes can be read.
 struct TargetCase {
     const char* Kind;
-    std::function<std::string()> Prepare;  // returns OUT
-    std::string KindAfter;                                // of OUT, links not followed
-    std::function<std::string()> Received;                // the bytes written, read back
+    std::function<std::string()> Prepare;   // returns OUT
+    std::string KindAfter;                  // of OUT, links not followed
+    std::function<std::string()> Received;  // the bytes written, read back
 };
 
 TEST_F(OutputFileTest, EveryKindOfTargetTakesTheBytesAndKeepsItsKind) {
@@ -175,8 +175,8 @@ TEST_F(OutputFileTest, ANameOfAnOpenFileIsWrittenInPlace) {
     const struct {
         const char* What;
         std::function<std::string(int)> Name;  // from the descriptor
-        bool AsStdout;                          // the descriptor becomes stdout first
-        bool RootToo;                           // /dev/stdout itself only as nobody: a fault must not replace it
+        bool AsStdout;                         // the descriptor becomes stdout first
+        bool RootToo;  // /dev/stdout itself only as nobody: a fault must not replace it
     } Cases[] = {
         {"/proc/self/fd/N", [](int Fd) { return "/proc/self/fd/" + std::to_string(Fd); }, false, true},
         {"/dev/fd/N", [](int Fd) { return "/dev/fd/" + std::to_string(Fd); }, false, true},
@@ -194,7 +194,8 @@ TEST_F(OutputFileTest, ANameOfAnOpenFileIsWrittenInPlace) {
                 int Fd = open(File.c_str(), O_RDWR | O_APPEND);
                 if (C.AsStdout && dup2(Fd, 1) == 1) Fd = 1;
                 const std::string Name = C.Name(Fd);
-                std::string Seen = Outcome([&] { qmx::WriteWholeFile(Name, "new bytes", OutputAccess::Private); });
+                std::string Seen =
+                    Outcome([&] { qmx::WriteWholeFile(Name, "new bytes", OutputAccess::Private); });
                 Seen += ", " + ReadFile(File) + ", " + KindOf(Name);
                 fs::remove(File);
                 return Seen;
@@ -215,10 +216,11 @@ TEST_F(OutputFileTest, AFailedWriteLeavesEveryTargetAsItWas) {
     for (const std::string Name : {"regular", "link", "new"}) {
         SCOPED_TRACE(Name);
         const auto Before = Names(Dir.string());
-        EXPECT_EQ(InChild(SmallDisk, [&] {
-                      return Outcome([&] { qmx::WriteWholeFile(Path(Name), Big, OutputAccess::Shared); });
-                  }),
-                  "Cannot write file \"" + Path(Name) + "\": " + std::strerror(EFBIG));
+        EXPECT_EQ(
+            InChild(
+                SmallDisk,
+                [&] { return Outcome([&] { qmx::WriteWholeFile(Path(Name), Big, OutputAccess::Shared); }); }),
+            "Cannot write file \"" + Path(Name) + "\": " + std::strerror(EFBIG));
         EXPECT_EQ(Names(Dir.string()), Before);
     }
     EXPECT_EQ(ReadFile(Path("regular")), "an earlier result");
@@ -257,7 +259,8 @@ bool KillAtSystemCall(const std::vector<long>& Calls) {
     }
     Program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
     const sock_fprog Filter{static_cast<unsigned short>(Program.size()), Program.data()};
-    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &Filter) == 0;
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &Filter) == 0;
 }
 
 const std::vector<long> LinkCalls{SYS_linkat,
@@ -293,7 +296,8 @@ TEST_F(OutputFileTest, ARunKilledAtTheLastStepLeavesOutWholeOrAsItWas) {
         {"out", RenameCalls, "killed", {".qmx-", "out"}, "an earlier result"},
     };
     for (const auto& C : Cases) {
-        SCOPED_TRACE(std::string(C.Out) + (&C.KilledAt == &LinkCalls ? " killed at the link" : " killed at the rename"));
+        SCOPED_TRACE(std::string(C.Out) +
+                     (&C.KilledAt == &LinkCalls ? " killed at the link" : " killed at the rename"));
         WriteFile(Path("out"), "an earlier result");
         const std::string Got = InChild({}, [&] {
             OutputFile Out;
@@ -368,9 +372,10 @@ TEST_F(OutputFileTest, RefusalsNameTheFileAndTheCauseAndCreateNothing) {
         SCOPED_TRACE(C.Out);
         const auto Before = Names(Dir.string());
         const ChildConditions Conditions{.Unprivileged = C.AsNobody};
-        EXPECT_EQ(InChild(Conditions,
-                          [&] { return Outcome([&] { qmx::WriteWholeFile(C.Out, "x", OutputAccess::Shared); }); }),
-                  "Cannot create file \"" + C.Out + "\": " + C.Cause);
+        EXPECT_EQ(
+            InChild(Conditions,
+                    [&] { return Outcome([&] { qmx::WriteWholeFile(C.Out, "x", OutputAccess::Shared); }); }),
+            "Cannot create file \"" + C.Out + "\": " + C.Cause);
         EXPECT_EQ(Names(Dir.string()), Before);
     }
     EXPECT_EQ(ReadFile(Path("read-only")), "kept");
@@ -440,7 +445,7 @@ TEST_F(OutputFileTest, ALinkOfAnotherUserAnywhereInTheNameIsRefused) {
     fs::create_symlink(Path("real"), Tmp + "/d");
     ASSERT_EQ(lchown((Tmp + "/d").c_str(), Nobody, Nobody), 0);
     fs::create_symlink(Path("real"), Tmp + "/own");  // root's own link there
-    fs::create_symlink(Tmp + "/d", Path("via"));      // root's link to the planted one
+    fs::create_symlink(Tmp + "/d", Path("via"));     // root's link to the planted one
     fs::create_symlink("d/../own/x", Tmp + "/chain");
     const std::string Refused = std::string(": ") + qmx::ForeignLinkCause;
     const struct {
@@ -474,9 +479,11 @@ TEST_F(OutputFileTest, AnEntrySwappedWhileItIsOpenedIsNeverWrittenThrough) {
     }
     // Once the swaps have begun.
     struct stat St;
-    for (int Wait = 0; Wait < 5000 && (lstat(Ours.c_str(), &St) != 0 || St.st_uid != Stranger); ++Wait) usleep(1000);
+    for (int Wait = 0; Wait < 5000 && (lstat(Ours.c_str(), &St) != 0 || St.st_uid != Stranger); ++Wait)
+        usleep(1000);
     for (int Run = 0; Run < 2000; ++Run) {
-        const std::string Got = Outcome([&] { qmx::WriteWholeFile(Ours, "plaintext\n", OutputAccess::Private); });
+        const std::string Got =
+            Outcome([&] { qmx::WriteWholeFile(Ours, "plaintext\n", OutputAccess::Private); });
         if (Got != "written") {
             EXPECT_TRUE(Got.starts_with("Cannot create file \"" + Ours + "\": ")) << Got;
         }
@@ -500,10 +507,10 @@ TEST_F(OutputFileTest, AReplacedFileKeepsItsGroupWhenItsOwnerCannotBeGiven) {
     ASSERT_EQ(chown(Shared.c_str(), 1001, Team), 0);
     ASSERT_EQ(chmod(Shared.c_str(), 0660), 0);
     const ChildConditions Member{.User = Stranger, .Groups = {Stranger, Team}};
-    EXPECT_EQ(InChild(Member, [&] {
-                  return Outcome([&] { qmx::WriteWholeFile(Shared, "new", OutputAccess::Shared); });
-              }),
-              "written");
+    EXPECT_EQ(
+        InChild(Member,
+                [&] { return Outcome([&] { qmx::WriteWholeFile(Shared, "new", OutputAccess::Shared); }); }),
+        "written");
     struct stat St;
     ASSERT_EQ(stat(Shared.c_str(), &St), 0);
     EXPECT_EQ(St.st_uid, Stranger);

@@ -13,7 +13,8 @@ namespace {
 
 std::vector<std::string> Entries(const std::filesystem::path& Folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(Folder)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(Folder))
+        names.push_back(entry.path().filename());
     return names;
 }
 

@@ -60,11 +60,12 @@ TEST(Questions, AnswersAreComparedCharacterForCharacter) {
         const char* answer;
         bool right;
     } cases[] = {
-        {1, "11", true},  {1, "1", false},  {1, " 11", false}, {1, "011", false}, {1, "+11", false},
-        {1, "11 ", false}, {4, "4", true},  {20, "4", true},   {17, "32", true},  {30, "30", true},
-        {0, "", false},   {31, "", false},
+        {1, "11", true},   {1, "1", false},   {1, " 11", false}, {1, "011", false},
+        {1, "+11", false}, {1, "11 ", false}, {4, "4", true},    {20, "4", true},
+        {17, "32", true},  {30, "30", true},  {0, "", false},    {31, "", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(IsRightAnswer(c.question, c.answer), c.right) << c.question << " " << c.answer;
+    for (const auto& c : cases)
+        EXPECT_EQ(IsRightAnswer(c.question, c.answer), c.right) << c.question << " " << c.answer;
     EXPECT_STREQ(QuestionAt(4).Text, QuestionAt(20).Text);
     EXPECT_THROW(QuestionAt(0), std::out_of_range);
 }

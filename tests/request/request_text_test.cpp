@@ -61,7 +61,8 @@ TEST(MachineTexts, VolumeDescriptionAndSerial) {
 }
 
 TEST(MachineTexts, ProfileIdIsTheGuidWithoutBraces) {
-    EXPECT_EQ(HwProfileIdOf("{0123abcd-0000-1111-2222-333344445555}"), "0123abcd-0000-1111-2222-333344445555");
+    EXPECT_EQ(HwProfileIdOf("{0123abcd-0000-1111-2222-333344445555}"),
+              "0123abcd-0000-1111-2222-333344445555");
     EXPECT_EQ(HwProfileIdOf(""), "");
 }
 
@@ -80,28 +81,33 @@ TEST(MachineTexts, DateTimeGetsADashAtItsEleventhCharacter) {
 }
 
 TEST(Instructions, MessageHasSixteenLinesWithTheirBlanksThenThePathOfTheRequestFile) {
-    const std::string b48(48, ' '), b56(56, ' '), b24(24, ' '), b43(43, ' '), b11(11, ' '), b44(44, ' '), b45(45, ' '),
-        b28(28, ' ');
+    const std::string b48(48, ' '), b56(56, ' '), b24(24, ' '), b43(43, ' '), b11(11, ' '), b44(44, ' '),
+        b45(45, ' '), b28(28, ' ');
     const std::string expected =
-        b48 + "by \"QMX SOFTWARE\"\r\n" + b56 + "*   *   * \r\n" + b24 + "ATTENZIONE, PER COMPLETARE LA VS. RICHIESTA\r\n" +
+        b48 + "by \"QMX SOFTWARE\"\r\n" + b56 + "*   *   * \r\n" + b24 +
+        "ATTENZIONE, PER COMPLETARE LA VS. RICHIESTA\r\n" +
         "    E' NECESSARIO INVIARE IL FILE \"DatiKVZxQMX.txt\" IN ALLEGATO ALLA VOSTRA MAIL A:\r\n" + b43 +
         "order@x.example\r\n" +
         "    Il file denominato \"DatiKVZxQMX.txt\" \xE8 stato creato automaticamente sul Vostro PC,\r\n" +
         " lo potete trovare nella stessa directory in cui avete compilato la form \"QMXReg_Ord2.exe\".\r\n" +
-        "(Es: se avete compilato \"QMXReg_Ord2.exe\" in C:/ il file \"DatiKVZxQMX.txt\" si trover\xE0 in C:/)\r\n" +
-        "   (Es: se avete compilato \"QMXReg_Ord2.exe\" sul desktop, il file comparir\xE0 sul desktop).\r\n" + b56 +
-        "*   *   * \r\n" +
-        "    Dopo il ricevimento del file \"DatiKVZxQMX.txt\", invieremo, entro un giorno lavorativo,\r\n" + b11 +
-        "una mail con i dati per il download del prodotto software richiesto\r\n" + b56 + "*   *   * \r\n" + b44 +
-        "Per informazioni tecniche: \r\n" + b45 + "tech@x.example\r\n" + b28 +
+        "(Es: se avete compilato \"QMXReg_Ord2.exe\" in C:/ il file \"DatiKVZxQMX.txt\" si trover\xE0 in "
+        "C:/)\r\n" +
+        "   (Es: se avete compilato \"QMXReg_Ord2.exe\" sul desktop, il file comparir\xE0 sul desktop).\r\n" +
+        b56 + "*   *   * \r\n" +
+        "    Dopo il ricevimento del file \"DatiKVZxQMX.txt\", invieremo, entro un giorno lavorativo,\r\n" +
+        b11 + "una mail con i dati per il download del prodotto software richiesto\r\n" + b56 +
+        "*   *   * \r\n" + b44 + "Per informazioni tecniche: \r\n" + b45 + "tech@x.example\r\n" + b28 +
         "PRESS OK TO FINISH - PREMI OK PER COMPLETARE\r\n" + "C:\\Scuola dell\x92Infanzia\\DatiKVZxQMX.txt";
-    EXPECT_EQ(InstructionMessage("order@x.example", "tech@x.example", "C:\\Scuola dell\x92Infanzia\\DatiKVZxQMX.txt"),
+    EXPECT_EQ(InstructionMessage("order@x.example", "tech@x.example",
+                                 "C:\\Scuola dell\x92Infanzia\\DatiKVZxQMX.txt"),
               expected);
 }
 
 // The box's UTF-8 form: the same lines, and a path the code page cannot hold as the file system names it.
 TEST(InstructionMessage, Utf8FormKeepsThePathAsNamed) {
-    const std::string polish = "C:\\Szko\xC5\x82" "a Podstawowa\\DatiKVZxQMX.txt";
+    const std::string polish =
+        "C:\\Szko\xC5\x82"
+        "a Podstawowa\\DatiKVZxQMX.txt";
     const std::string message = InstructionMessageUtf8("order@x.example", "tech@x.example", polish);
     EXPECT_EQ(message, Utf8FromCp1252(InstructionMessage("order@x.example", "tech@x.example", "")) + polish);
     EXPECT_TRUE(message.ends_with("COMPLETARE\r\n" + polish));

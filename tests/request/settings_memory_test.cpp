@@ -75,9 +75,10 @@ TEST(SettingsMemory, TheReaderLeavesNoSecretInFreedMemory) {
     qmxtest::ScratchDir Scratch{"qmx-settings-memory"};
     const std::string Path = Scratch.Path("qmxreg.ini");
     // Longer than a stream's own buffer, so that the reading takes more than one fill.
-    qmxtest::WriteFile(Path, "; " + std::string(9000, '-') + "\n[request]\npassphrase=" + Passphrase +
-                                 "\norder_mail=o@x.example\ntech_mail=t@x.example\n[ftp]\nhost=h\npassword=\"" +
-                                 Password + "\"\n");
+    qmxtest::WriteFile(
+        Path, "; " + std::string(9000, '-') + "\n[request]\npassphrase=" + Passphrase +
+                  "\norder_mail=o@x.example\ntech_mail=t@x.example\n[ftp]\nhost=h\npassword=\"" + Password +
+                  "\"\n");
     std::vector<std::string> Secrets;
     AddForms(Secrets, Passphrase);
     AddForms(Secrets, Password);

@@ -11,9 +11,11 @@ namespace fs = std::filesystem;
 TEST(SettingsSearch, FirstPlaceHoldingAFileWins) {
     const qmxtest::ScratchDir Scratch{"settings-search"};
     const fs::path& Root = Scratch.Root();
-    const std::string Beside = (Root / "bin/qmxreg.ini").string(), User = (Root / "cfg/qmxreg/qmxreg.ini").string(),
+    const std::string Beside = (Root / "bin/qmxreg.ini").string(),
+                      User = (Root / "cfg/qmxreg/qmxreg.ini").string(),
                       HomeDefault = (Root / "home/.config/qmxreg/qmxreg.ini").string(),
-                      System = (Root / "etc/xdg/qmxreg/qmxreg.ini").string(), Named = (Root / "named.ini").string();
+                      System = (Root / "etc/xdg/qmxreg/qmxreg.ini").string(),
+                      Named = (Root / "named.ini").string();
     TSettingsEnvironment Env;
     Env.ProgramFolder = (Root / "bin").string();
     Env.XdgConfigHome = (Root / "cfg").string();
@@ -53,7 +55,7 @@ TEST(SettingsSearch, EnvironmentEdges) {
     TSettingsEnvironment Env;
     Env.ProgramFolder = "/opt/q";
     Env.Home = "/home/u";
-    Env.QmxregConfig = "";         // set but empty: as if unset
+    Env.QmxregConfig = "";          // set but empty: as if unset
     Env.XdgConfigHome = "rel/cfg";  // relative: ignored
     Env.XdgConfigDirs = ":/etc/a::rel:/etc/b";
     EXPECT_EQ(SettingsSearchPath(Env),
@@ -61,7 +63,8 @@ TEST(SettingsSearch, EnvironmentEdges) {
                                         "/etc/a/qmxreg/qmxreg.ini", "/etc/b/qmxreg/qmxreg.ini"}));
     Env.XdgConfigDirs = "";
     Env.Home.reset();
-    EXPECT_EQ(SettingsSearchPath(Env), (std::vector<std::string>{"/opt/q/qmxreg.ini", "/etc/xdg/qmxreg/qmxreg.ini"}));
+    EXPECT_EQ(SettingsSearchPath(Env),
+              (std::vector<std::string>{"/opt/q/qmxreg.ini", "/etc/xdg/qmxreg/qmxreg.ini"}));
     EXPECT_EQ(NoSettingsFileMessage(SettingsSearchPath(Env)),
               "No settings file was found. Looked at, in this order: /opt/q/qmxreg.ini, "
               "/etc/xdg/qmxreg/qmxreg.ini (set QMXREG_CONFIG to a settings file's path).");

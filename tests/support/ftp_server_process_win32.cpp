@@ -42,7 +42,8 @@ bool SendText(Fd S, const std::string& Text) {
 FtpServerProcess::FtpServerProcess(const std::filesystem::path& Home, const std::string& User,
                                    const std::string& Password, const std::string& Address) {
     const char* Broker = std::getenv("QMX_FTP_SERVER_BROKER");
-    if (!Broker) throw std::runtime_error("QMX_FTP_SERVER_BROKER is not set: run the test through the broker");
+    if (!Broker)
+        throw std::runtime_error("QMX_FTP_SERVER_BROKER is not set: run the test through the broker");
     Fd S = ConnectLoopback(std::atoi(Broker));
     if (S == -1) throw std::runtime_error("cannot reach the FTP server broker");
     fChild = S;

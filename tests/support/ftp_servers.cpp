@@ -56,7 +56,8 @@ void ScriptedServer::Serve(std::vector<std::string> Replies, bool Flood) {
     const std::string Endless(4096, 'x');
     while (!fStop) {
         if (Flood && Next >= Replies.size()) {
-            if (WaitReady(S, true, 20) && SendSome(S, Endless.data(), Endless.size()) < SocketWouldBlock) break;
+            if (WaitReady(S, true, 20) && SendSome(S, Endless.data(), Endless.size()) < SocketWouldBlock)
+                break;
             continue;
         }
         if (!WaitReady(S, false, 20)) continue;

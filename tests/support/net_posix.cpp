@@ -51,7 +51,8 @@ Fd ConnectLoopback(int Port) {
 }
 
 Fd AcceptOn(Fd Listener, bool NonBlocking) {
-    const int S = ::accept4(int(Listener), nullptr, nullptr, SOCK_CLOEXEC | (NonBlocking ? SOCK_NONBLOCK : 0));
+    const int S =
+        ::accept4(int(Listener), nullptr, nullptr, SOCK_CLOEXEC | (NonBlocking ? SOCK_NONBLOCK : 0));
     return S < 0 ? -1 : S;
 }
 

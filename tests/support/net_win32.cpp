@@ -62,7 +62,8 @@ Fd ConnectLoopback(int Port) {
     StartWinsock();
     const SOCKET S = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     const sockaddr_in A = Loopback(Port);
-    if (S != INVALID_SOCKET && ::connect(S, reinterpret_cast<const sockaddr*>(&A), sizeof A) == 0) return Fd(S);
+    if (S != INVALID_SOCKET && ::connect(S, reinterpret_cast<const sockaddr*>(&A), sizeof A) == 0)
+        return Fd(S);
     if (S != INVALID_SOCKET) ::closesocket(S);
     return -1;
 }

@@ -17,9 +17,11 @@ class TOffscreenScreen {
 public:
     TOffscreenScreen(int Width, int Height) {
         if (std::getenv("QT_QPA_PLATFORM")) return;
-        fConfig = std::filesystem::temp_directory_path() / ("qmx-offscreen-" + std::to_string(getpid()) + ".json");
+        fConfig =
+            std::filesystem::temp_directory_path() / ("qmx-offscreen-" + std::to_string(getpid()) + ".json");
         std::ofstream(fConfig) << R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": )" << Width
-                               << R"(, "height": )" << Height << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+                               << R"(, "height": )" << Height
+                               << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
         setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + fConfig.string()).c_str(), 1);
     }
     ~TOffscreenScreen() {

@@ -98,13 +98,20 @@ void Press(ui::TForm& Form, Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::N
 
 void PressKey(ui::TForm& Form, ui::TKey Key) {
     switch (Key) {
-        case ui::TKey::Tab: return Press(Form, Qt::Key_Tab);
-        case ui::TKey::BackTab: return Press(Form, Qt::Key_Backtab, Qt::ShiftModifier);
-        case ui::TKey::Up: return Press(Form, Qt::Key_Up);
-        case ui::TKey::Down: return Press(Form, Qt::Key_Down);
-        case ui::TKey::Left: return Press(Form, Qt::Key_Left);
-        case ui::TKey::Right: return Press(Form, Qt::Key_Right);
-        case ui::TKey::Enter: return Press(Form, Qt::Key_Return);
+        case ui::TKey::Tab:
+            return Press(Form, Qt::Key_Tab);
+        case ui::TKey::BackTab:
+            return Press(Form, Qt::Key_Backtab, Qt::ShiftModifier);
+        case ui::TKey::Up:
+            return Press(Form, Qt::Key_Up);
+        case ui::TKey::Down:
+            return Press(Form, Qt::Key_Down);
+        case ui::TKey::Left:
+            return Press(Form, Qt::Key_Left);
+        case ui::TKey::Right:
+            return Press(Form, Qt::Key_Right);
+        case ui::TKey::Enter:
+            return Press(Form, Qt::Key_Return);
     }
 }
 

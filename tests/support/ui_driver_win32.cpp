@@ -166,13 +166,20 @@ void Press(ui::TForm& Form, WPARAM Key, bool Shift = false) {
 
 void PressKey(ui::TForm& Form, ui::TKey Key) {
     switch (Key) {
-        case ui::TKey::Tab: return Press(Form, VK_TAB);
-        case ui::TKey::BackTab: return Press(Form, VK_TAB, true);
-        case ui::TKey::Up: return Press(Form, VK_UP);
-        case ui::TKey::Down: return Press(Form, VK_DOWN);
-        case ui::TKey::Left: return Press(Form, VK_LEFT);
-        case ui::TKey::Right: return Press(Form, VK_RIGHT);
-        case ui::TKey::Enter: return Press(Form, VK_RETURN);
+        case ui::TKey::Tab:
+            return Press(Form, VK_TAB);
+        case ui::TKey::BackTab:
+            return Press(Form, VK_TAB, true);
+        case ui::TKey::Up:
+            return Press(Form, VK_UP);
+        case ui::TKey::Down:
+            return Press(Form, VK_DOWN);
+        case ui::TKey::Left:
+            return Press(Form, VK_LEFT);
+        case ui::TKey::Right:
+            return Press(Form, VK_RIGHT);
+        case ui::TKey::Enter:
+            return Press(Form, VK_RETURN);
     }
 }
 
@@ -183,20 +190,21 @@ namespace {
 std::string Ansi(BSTR Text) {
     std::string text;
     if (Text)
-        for (const wchar_t* c = Text; *c; ++c) text += qmx::Cp1252FromUnicode(std::u32string(1, char32_t(*c)));
+        for (const wchar_t* c = Text; *c; ++c)
+            text += qmx::Cp1252FromUnicode(std::u32string(1, char32_t(*c)));
     SysFreeString(Text);
     return text;
 }
 
 // A text of Control's MSAA object, as a screen reader asks for it.
-std::string AccessibleText(const ui::TControl& Control, HRESULT (STDMETHODCALLTYPE IAccessible::*Get)(VARIANT, BSTR*)) {
+std::string AccessibleText(const ui::TControl& Control,
+                           HRESULT (STDMETHODCALLTYPE IAccessible::*Get)(VARIANT, BSTR*)) {
     static const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     (void)com;
     IAccessible* accessible = nullptr;
     const HRESULT hr = AccessibleObjectFromWindow(Hwnd(Control), DWORD(OBJID_CLIENT), __uuidof(IAccessible),
-                                          reinterpret_cast<void**>(&accessible));
-    if (FAILED(hr))
-        return "(no accessible object " + std::to_string(long(hr)) + ")";
+                                                  reinterpret_cast<void**>(&accessible));
+    if (FAILED(hr)) return "(no accessible object " + std::to_string(long(hr)) + ")";
     VARIANT self;
     VariantInit(&self);
     self.vt = VT_I4;
@@ -220,7 +228,8 @@ void CALLBACK AlertHeard(HWINEVENTHOOK, DWORD, HWND Window, LONG Object, LONG Ch
     BSTR name = nullptr;
     VARIANT role;
     VariantInit(&role);
-    const bool alert = accessible->get_accRole(child, &role) == S_OK && role.vt == VT_I4 && role.lVal == ROLE_SYSTEM_ALERT;
+    const bool alert =
+        accessible->get_accRole(child, &role) == S_OK && role.vt == VT_I4 && role.lVal == ROLE_SYSTEM_ALERT;
     if (accessible->get_accName(child, &name) == S_OK)
         Alerts()[GetAncestor(Window, GA_ROOT)] = (alert ? "" : "(not an alert) ") + Ansi(name);
     accessible->Release();
@@ -228,15 +237,17 @@ void CALLBACK AlertHeard(HWINEVENTHOOK, DWORD, HWND Window, LONG Object, LONG Ch
 
 }  // namespace
 
-std::string AccessibleName(const ui::TControl& Control) { return AccessibleText(Control, &IAccessible::get_accName); }
+std::string AccessibleName(const ui::TControl& Control) {
+    return AccessibleText(Control, &IAccessible::get_accName);
+}
 
 std::string AccessibleDescription(const ui::TControl& Control) {
     return AccessibleText(Control, &IAccessible::get_accDescription);
 }
 
 std::string TakeAnnouncement(const ui::TForm& Form) {
-    static const HWINEVENTHOOK hook =
-        SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, AlertHeard, 0, 0, WINEVENT_OUTOFCONTEXT);
+    static const HWINEVENTHOOK hook = SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr,
+                                                      AlertHeard, 0, 0, WINEVENT_OUTOFCONTEXT);
     (void)hook;
     Settle(50);
     const auto heard = Alerts().find(Hwnd(Form));

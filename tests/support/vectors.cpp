@@ -49,7 +49,8 @@ std::string FromHex(const std::string& Hex) {
     };
     if (Hex.size() % 2) throw std::runtime_error("odd hex length");
     std::string out;
-    for (std::size_t i = 0; i < Hex.size(); i += 2) out.push_back(char(nibble(Hex[i]) << 4 | nibble(Hex[i + 1])));
+    for (std::size_t i = 0; i < Hex.size(); i += 2)
+        out.push_back(char(nibble(Hex[i]) << 4 | nibble(Hex[i + 1])));
     return out;
 }
 

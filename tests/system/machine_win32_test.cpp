@@ -49,7 +49,8 @@ char* WSAAPI FakeDotted(in_addr Address) {
     std::snprintf(text, sizeof text, "%u.%u.%u.%u", b[0], b[1], b[2], b[3]);
     return text;
 }
-BOOL WINAPI FakeVolume(LPCSTR Root, LPSTR Label, DWORD LabelSize, LPDWORD Serial, LPDWORD, LPDWORD, LPSTR, DWORD) {
+BOOL WINAPI FakeVolume(LPCSTR Root, LPSTR Label, DWORD LabelSize, LPDWORD Serial, LPDWORD, LPDWORD, LPSTR,
+                       DWORD) {
     World.VolumeRoot = Root;
     World.LabelSize = LabelSize;
     std::strcpy(Label, "My Disk");  // written even when the call then fails

@@ -23,8 +23,8 @@ int RunShellLine(const std::string& Line, const std::string& Out, const std::str
 bool TerminalsCanBeDriven();
 // Runs CommandLine with a terminal as stdin and stderr, typing each of Typed after the next
 // "Passphrase...: " prompt, stdout written to the file Out; Shown gets what the terminal showed.
-int RunOnTerminal(const std::string& CommandLine, const std::vector<std::string>& Typed, const std::string& Out,
-                  std::string& Shown);
+int RunOnTerminal(const std::string& CommandLine, const std::vector<std::string>& Typed,
+                  const std::string& Out, std::string& Shown);
 
 void SetEnv(const char* Name, const std::optional<std::string>& Value);
 int ProcessId();

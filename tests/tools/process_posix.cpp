@@ -25,7 +25,8 @@ std::string Quoted(const std::string& Text) {
 
 int RunCommand(const std::string& CommandLine, const std::string& In, const std::string& Out,
                const std::string& Err, const std::string& Prefix) {
-    const std::string Cmd = Prefix + CommandLine + " <" + Quoted(In) + " >" + Quoted(Out) + " 2>" + Quoted(Err);
+    const std::string Cmd =
+        Prefix + CommandLine + " <" + Quoted(In) + " >" + Quoted(Out) + " 2>" + Quoted(Err);
     return ExitCodeOf(std::system(Cmd.c_str()));
 }
 
@@ -36,8 +37,8 @@ int RunShellLine(const std::string& Line, const std::string& Out, const std::str
 
 bool TerminalsCanBeDriven() { return true; }
 
-int RunOnTerminal(const std::string& CommandLine, const std::vector<std::string>& Typed, const std::string& Out,
-                  std::string& Shown) {
+int RunOnTerminal(const std::string& CommandLine, const std::vector<std::string>& Typed,
+                  const std::string& Out, std::string& Shown) {
     const int Master = posix_openpt(O_RDWR | O_NOCTTY);
     if (Master < 0 || grantpt(Master) != 0 || unlockpt(Master) != 0) {
         Shown = "(no terminal)";

@@ -58,8 +58,8 @@ int RunCommand(const std::string& CommandLine, const std::string& In, const std:
     Start.hStdError = Errors.Theirs;
     std::string Line = CommandLine;
     PROCESS_INFORMATION Process{};
-    if (!CreateProcessA(nullptr, Line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &Start,
-                        &Process))
+    if (!CreateProcessA(nullptr, Line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
+                        &Start, &Process))
         return -1;
     Input.CloseTheirs();
     Output.CloseTheirs();
@@ -90,7 +90,8 @@ int RunShellLine(const std::string&, const std::string&, const std::string&) { r
 
 bool TerminalsCanBeDriven() { return false; }
 
-int RunOnTerminal(const std::string&, const std::vector<std::string>&, const std::string&, std::string& Shown) {
+int RunOnTerminal(const std::string&, const std::vector<std::string>&, const std::string&,
+                  std::string& Shown) {
     Shown = "(no terminal to drive here)";
     return -1;
 }
@@ -103,7 +104,8 @@ void SetEnv(const char* Name, const std::optional<std::string>& Value) {
         SetEnvironmentVariableW(WideName.c_str(), nullptr);
         return;
     }
-    std::wstring Wide(std::size_t(MultiByteToWideChar(CP_UTF8, 0, Value->data(), int(Value->size()), nullptr, 0)), L'\0');
+    std::wstring Wide(
+        std::size_t(MultiByteToWideChar(CP_UTF8, 0, Value->data(), int(Value->size()), nullptr, 0)), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, Value->data(), int(Value->size()), Wide.data(), int(Wide.size()));
     SetEnvironmentVariableW(WideName.c_str(), Wide.c_str());
 }

@@ -85,8 +85,10 @@ TEST_F(QmxcryptFaults, UnreadableInAndUnwritableOutFolderAreNamed) {
     } Cases[] = {
         {"secret.txt", "new.txt", "Cannot open file \"" + Path("secret.txt") + "\": Permission denied"},
         {"folder", "new.txt", "Cannot open file \"" + Path("folder") + "\": Is a directory"},
-        {"request.txt", "locked/new.txt", "Cannot create file \"" + Path("locked/new.txt") + "\": Permission denied"},
-        {"request.txt", "locked/old.txt", "Cannot create file \"" + Path("locked/old.txt") + "\": Permission denied"},
+        {"request.txt", "locked/new.txt",
+         "Cannot create file \"" + Path("locked/new.txt") + "\": Permission denied"},
+        {"request.txt", "locked/old.txt",
+         "Cannot create file \"" + Path("locked/old.txt") + "\": Permission denied"},
         {"request.txt", "missing/new.txt",
          "Cannot create file \"" + Path("missing/new.txt") + "\": No such file or directory"},
     };
@@ -156,9 +158,11 @@ TEST_F(QmxcryptFaults, EveryKindOfOutKeepsItsKind) {
         }
 
         // stdout's /proc/self/fd link, stdout a pipe: the bytes go down the pipe.
-        const Result Piped = RunShell("QMXCRYPT " + std::string(Command) + " " + Arg(In) + " /proc/self/fd/1 | cat");
+        const Result Piped =
+            RunShell("QMXCRYPT " + std::string(Command) + " " + Arg(In) + " /proc/self/fd/1 | cat");
         EXPECT_EQ(Piped.Status, 0) << Piped.Err;
-        EXPECT_EQ(Piped.Out, std::string(Command) == "encrypt-lines" ? Expected : Expected + "File encrypted\n");
+        EXPECT_EQ(Piped.Out,
+                  std::string(Command) == "encrypt-lines" ? Expected : Expected + "File encrypted\n");
 
         // A symbolic link is replaced by the result; the file it named stays as it was.
         fs::remove(Path("link"));
@@ -182,7 +186,8 @@ TEST_F(QmxcryptFaults, AnOutNamingAnOpenFileWritesIntoIt) {
     const std::string Cd = "cd " + Quoted(Dir.string()) + " && ";
     // Appended to, the earlier bytes stay for the program to cut; /dev/stdout itself is left to a test
     // of the writer that runs as nobody, whom a fault could not let replace it.
-    for (const std::string Out : {"/proc/self/fd/5 5>named.out", "/dev/fd/6 6>named.out", "stdout-link >>named.out"}) {
+    for (const std::string Out :
+         {"/proc/self/fd/5 5>named.out", "/dev/fd/6 6>named.out", "stdout-link >>named.out"}) {
         SCOPED_TRACE(Out);
         Write("named.out", std::string(20000, 'x'));
         const Result R = RunShell(Cd + "QMXCRYPT encrypt-lines request.txt " + Out);
@@ -206,9 +211,11 @@ TEST_F(QmxcryptFaults, AFileCommandFailingPartWayLeavesAnEarlierOutAsItWas) {
     Write("short.bin", "12345");
     const Result R = Run("decrypt-file " + Arg("short.bin") + " " + Arg("out.txt"));
     ExpectFailure(R, "decrypt-file",
-                  "Cannot read file \"" + Path("short.bin") + "\": an encrypted file begins with a 32-byte check block");
+                  "Cannot read file \"" + Path("short.bin") +
+                      "\": an encrypted file begins with a 32-byte check block");
     EXPECT_EQ(Read("out.txt"), "an earlier result");
-    EXPECT_EQ(Files(), (std::vector<std::string>{"big.bin", "encrypted.txt", "out.txt", "request.txt", "short.bin"}));
+    EXPECT_EQ(Files(),
+              (std::vector<std::string>{"big.bin", "encrypted.txt", "out.txt", "request.txt", "short.bin"}));
 }
 
 // A verdict or result that cannot be printed (stdout closed) is a failure of every command, as it is of
@@ -294,8 +301,8 @@ TEST_F(QmxcryptFaults, APassphraseFileIsReadUpToABound) {
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.File);
-        const Result R = Run("encrypt-file --passphrase-file " + Quoted(C.File) + " " + Arg("plain.bin") + " " +
-                             Arg("new.bin"));
+        const Result R = Run("encrypt-file --passphrase-file " + Quoted(C.File) + " " + Arg("plain.bin") +
+                             " " + Arg("new.bin"));
         if (C.Err.empty()) {
             EXPECT_EQ(R.Status, 0) << R.Err;
         } else {

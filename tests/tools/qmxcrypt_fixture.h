@@ -34,7 +34,9 @@ protected:
         fs::permissions(Dir, fs::perms::owner_all, fs::perm_options::add);
     }
 
-    static void SetEnv(const char* Name, const std::optional<std::string>& Value) { qmxtest::SetEnv(Name, Value); }
+    static void SetEnv(const char* Name, const std::optional<std::string>& Value) {
+        qmxtest::SetEnv(Name, Value);
+    }
 
     // A path in the scratch folder, and the same quoted as one argument of a command line.
     std::string Path(const std::string& Name) const { return (Dir / Name).string(); }
@@ -64,7 +66,8 @@ protected:
     // Err holds what the terminal showed. Only where TerminalsCanBeDriven().
     Result RunOnTerminal(const std::string& Args, const std::vector<std::string>& Typed) const {
         std::string Shown;
-        const int Status = qmxtest::RunOnTerminal(Quoted(QMXCRYPT_PATH) + " " + Args, Typed, Path("stdout"), Shown);
+        const int Status =
+            qmxtest::RunOnTerminal(Quoted(QMXCRYPT_PATH) + " " + Args, Typed, Path("stdout"), Shown);
         return {Status, Read("stdout"), Shown};
     }
 

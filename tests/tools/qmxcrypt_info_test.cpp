@@ -21,7 +21,8 @@ TEST_F(Qmxcrypt, InfoPrintsAddressVolumeAndProfile) {
     ASSERT_EQ(r.Status, 0) << r.Err;
     std::istringstream Lines(r.Out);
     std::string Address, Volume, Guid, Extra;
-    ASSERT_TRUE(std::getline(Lines, Address) && std::getline(Lines, Volume) && std::getline(Lines, Guid)) << r.Out;
+    ASSERT_TRUE(std::getline(Lines, Address) && std::getline(Lines, Volume) && std::getline(Lines, Guid))
+        << r.Out;
     EXPECT_FALSE(std::getline(Lines, Extra)) << r.Out;
     EXPECT_TRUE(Address.empty() || IsDottedQuad(Address)) << Address;
     const auto Serial = Volume.rfind(" VolSer = ");
@@ -33,8 +34,9 @@ TEST_F(Qmxcrypt, InfoPrintsAddressVolumeAndProfile) {
     // The same data as a submission in this process would take.
     const auto Machine = MakeMachineInfo();
     const TVolumeInfo System = Machine->SystemVolume();
-    EXPECT_EQ(r.Out, Machine->LocalIPv4() + "\n" + VolumeDescription(Cp1252FromUtf8(System.Label), System.Serial) +
-                         "\n" + Machine->HardwareProfileGuid() + "\n");
+    EXPECT_EQ(r.Out, Machine->LocalIPv4() + "\n" +
+                         VolumeDescription(Cp1252FromUtf8(System.Label), System.Serial) + "\n" +
+                         Machine->HardwareProfileGuid() + "\n");
 
     EXPECT_EQ(Run("info extra").Status, 2);
 }

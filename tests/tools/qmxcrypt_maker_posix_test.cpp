@@ -72,7 +72,8 @@ if got != expected:
 }  // namespace
 
 TEST(RequestRecord, ReasonsForLinesThatAreNoRequest) {
-    const auto Good = RequestLines({"Anna", "Rossi", "Via Roma 1", "Roma", "", "Italia", "a@b.it", "QMX01", "G"});
+    const auto Good =
+        RequestLines({"Anna", "Rossi", "Via Roma 1", "Roma", "", "Italia", "a@b.it", "QMX01", "G"});
     auto Tagless = Good;
     Tagless[4] = "Via Roma 1";
     auto Extra = Good;
@@ -85,10 +86,16 @@ TEST(RequestRecord, ReasonsForLinesThatAreNoRequest) {
         {Good, ""},
         {Extra, ""},  // empty lines after the tenth
         {{}, "wrong passphrase, or not a request file (its first line is not the heading)"},
-        {{" %0& ORDINE GRATUITO PER SCUOLE"}, "wrong passphrase, or not a request file (its first line is not the heading)"},
+        {{" %0& ORDINE GRATUITO PER SCUOLE"},
+         "wrong passphrase, or not a request file (its first line is not the heading)"},
         {{Good.begin(), Good.begin() + 7}, "cut short: 7 of 10 lines"},
         {Tagless, "line 5 lacks its tag \" %4& \""},
-        {[&] { auto l = Good; l.push_back("x"); return l; }(), "11 lines where a request has 10"},
+        {[&] {
+             auto l = Good;
+             l.push_back("x");
+             return l;
+         }(),
+         "11 lines where a request has 10"},
     };
     for (const auto& c : Cases) {
         const TRequestRecord r = RecordFromRequestLines(c.Lines);
@@ -108,9 +115,15 @@ TEST_F(Qmxcrypt, ReadRequestTablesParseBackWithBadFilesNamed) {
     SetEnv("QMX_PASSPHRASE", Passphrase);
     // Accents, the euro sign and curly quotes of the code page; commas, quotes, a backslash, a control
     // character and a would-be formula that the two formats must carry.
-    const TRequestEntries Accents{"Jos\xE9 \x93Pepe\x94", "M\xFCller, \x80uro", "=HYPERLINK(\"http://x\")",
-                                 "Universit\xE0 \"Ca' Foscari\"", "Venezia", "Italia", "jose@uni.it",
-                                 "QMXTAV_SI_Word", "0f8fad5b-d9cb-469f-a165-70867728950e"};
+    const TRequestEntries Accents{"Jos\xE9 \x93Pepe\x94",
+                                  "M\xFCller, \x80uro",
+                                  "=HYPERLINK(\"http://x\")",
+                                  "Universit\xE0 \"Ca' Foscari\"",
+                                  "Venezia",
+                                  "Italia",
+                                  "jose@uni.it",
+                                  "QMXTAV_SI_Word",
+                                  "0f8fad5b-d9cb-469f-a165-70867728950e"};
     const TRequestEntries Plain{"Scuola", "", "Via\\Verdi\x01 2", "Roma", "", "", "s@x.it", "QMXMIR", ""};
     Write("a.txt", Encrypted(RequestLines(Accents)));
     Write("b.txt", Encrypted(RequestLines(Plain)));
@@ -118,7 +131,8 @@ TEST_F(Qmxcrypt, ReadRequestTablesParseBackWithBadFilesNamed) {
     const auto Whole = RequestLines(Plain);
     Write("cut.txt", Encrypted({Whole.begin(), Whole.begin() + 6}));
     std::string Foreign;
-    for (int i = 0; i < 10; ++i) Foreign += B64Encode("a line of some other file " + std::to_string(i)) + "\r\n";
+    for (int i = 0; i < 10; ++i)
+        Foreign += B64Encode("a line of some other file " + std::to_string(i)) + "\r\n";
     Write("foreign.txt", Foreign);
     Write("text.txt", "not base64 at all\r\n");
 
@@ -134,16 +148,18 @@ TEST_F(Qmxcrypt, ReadRequestTablesParseBackWithBadFilesNamed) {
     Write("expected", Expected);
     Write("check.py", TableCheck);
 
-    const std::string Files = Arg("a.txt") + " " + Arg("wrong.txt") + " " + Arg("cut.txt") + " " + Arg("b.txt") +
-                              " " + Arg("foreign.txt") + " " + Arg("text.txt");
+    const std::string Files = Arg("a.txt") + " " + Arg("wrong.txt") + " " + Arg("cut.txt") + " " +
+                              Arg("b.txt") + " " + Arg("foreign.txt") + " " + Arg("text.txt");
     for (const char* Format : {"json", "csv"}) {
         const Result r = Run(std::string("read-request --format ") + Format + " " + Files);
         EXPECT_EQ(r.Status, 1) << Format;
-        const std::string Heading = "wrong passphrase, or not a request file (its first line is not the heading)";
+        const std::string Heading =
+            "wrong passphrase, or not a request file (its first line is not the heading)";
         EXPECT_EQ(r.Err, "qmxcrypt read-request: " + Path("wrong.txt") + ": " + Heading +
                              "\nqmxcrypt read-request: " + Path("cut.txt") + ": cut short: 6 of 10 lines\n" +
                              "qmxcrypt read-request: " + Path("foreign.txt") + ": " + Heading +
-                             "\nqmxcrypt read-request: " + Path("text.txt") + ": Base64: Incorrect string format\n");
+                             "\nqmxcrypt read-request: " + Path("text.txt") +
+                             ": Base64: Incorrect string format\n");
         Write("table", r.Out);
         const std::string Check = "python3 " + Arg("check.py") + " " + Arg("expected") + " " + Format + " " +
                                   Arg("table") + " >" + Arg("check.out") + " 2>&1";
@@ -161,8 +177,9 @@ TEST_F(Qmxcrypt, ReadRequestUsage) {
     SetEnv("QMX_PASSPHRASE", Passphrase);
     const Result Two = Run("read-request " + Arg("a.txt") + " " + Arg("b.txt"));
     EXPECT_EQ(Two.Status, 2);
-    EXPECT_EQ(Two.Err, "qmxcrypt read-request: more than one FILE needs --format json or csv (see qmxcrypt "
-                       "read-request --help)\n");
+    EXPECT_EQ(Two.Err,
+              "qmxcrypt read-request: more than one FILE needs --format json or csv (see qmxcrypt "
+              "read-request --help)\n");
     const Result Xml = Run("read-request --format xml " + Arg("a.txt"));
     EXPECT_EQ(Xml.Status, 2);
     EXPECT_EQ(Xml.Out, "");
@@ -173,9 +190,11 @@ TEST_F(Qmxcrypt, HashSumIsCheckedBySha1sum) {
     for (const char* Name : {"plain", "with blank", "back\\slash", "new\nline", "empty"})
         Write(Name, std::string(Name) == "empty" ? "" : std::string(3000, Name[0]));
     const std::string Cd = "cd " + Dir.string() + " && ";
-    const Result Sum = Run("hash --algorithm SHA1 --sum plain 'with blank' 'back\\slash' 'new\nline' empty", "", Cd);
+    const Result Sum =
+        Run("hash --algorithm SHA1 --sum plain 'with blank' 'back\\slash' 'new\nline' empty", "", Cd);
     ASSERT_EQ(Sum.Status, 0) << Sum.Err;
-    EXPECT_NE(Sum.Out.find("  back\\\\slash\n\\"), std::string::npos) << Sum.Out;  // escaped, as sha1sum writes
+    EXPECT_NE(Sum.Out.find("  back\\\\slash\n\\"), std::string::npos)
+        << Sum.Out;  // escaped, as sha1sum writes
     Write("list", Sum.Out);
     const std::string Check = Cd + "sha1sum -c list >check.out 2>&1";
     EXPECT_EQ(std::system(Check.c_str()), 0) << Read("check.out");
@@ -197,8 +216,8 @@ std::string Summary(const std::string& Err, const std::string& Program) {
     std::size_t Start = 0;
     for (std::size_t End; (End = Err.find('\n', Start)) != std::string::npos; Start = End + 1) {
         const std::string Line = Err.substr(Start, End - Start);
-        if (Line.starts_with(Program) &&
-            (Line.find("WARNING") != std::string::npos || Line.find("checksum lines found") != std::string::npos))
+        if (Line.starts_with(Program) && (Line.find("WARNING") != std::string::npos ||
+                                          Line.find("checksum lines found") != std::string::npos))
             Lines += Line.substr(Program.size()) + "\n";
     }
     return Lines;
@@ -211,17 +230,19 @@ TEST_F(Qmxcrypt, HashCheckAnswersAsSha1sumDoes) {
     const std::string Cr = "e9d71f5ee7c92d6dc9e92ffdad17b8bd49418f98";  // of "b"
     const std::string Lists[] = {
         Ok + "  x\n",
-        Ok + "  x\r\n" + std::string(40, '0') + "  x\n",        // CRLF, a mismatch
-        "# comment\n\n" + Ok + " *x\ngarbage\n" + Ok + "  missing\n",  // binary mark, misformatted, unreadable
+        Ok + "  x\r\n" + std::string(40, '0') + "  x\n",  // CRLF, a mismatch
+        "# comment\n\n" + Ok + " *x\ngarbage\n" + Ok +
+            "  missing\n",  // binary mark, misformatted, unreadable
         "86F7E437FAA5A7FCE15D1DDCB9EAEAEA377667B8 x\n" + Ok + "  x\n",  // one blank fixes the form
         Ok + "  x\n" + Ok + " x\n   \n",
         "\\" + Ok + "  we\\\\ird\n\\" + Ok + "  bad\\q\n",
         "# nothing\n\n",
         Ok.substr(1) + "  x\n",
-        Ok + "  x\rjunk\n" + Ok + "  x\n",                 // a lone CR is part of the name
-        "\\" + Cr + "  cr\\r\n\\" + Ok + "  cr\\r\n",       // an escaped CR
-        Ok + "  cr\r\r\n",                                 // one CR dropped, the next is the name's
-        "SHA1 (x) = " + Ok + "\nSHA1(x)=" + Ok + "\n \tSHA1 (x)  =\t86F7E437FAA5A7FCE15D1DDCB9EAEAEA377667B8\n",
+        Ok + "  x\rjunk\n" + Ok + "  x\n",             // a lone CR is part of the name
+        "\\" + Cr + "  cr\\r\n\\" + Ok + "  cr\\r\n",  // an escaped CR
+        Ok + "  cr\r\r\n",                             // one CR dropped, the next is the name's
+        "SHA1 (x) = " + Ok + "\nSHA1(x)=" + Ok +
+            "\n \tSHA1 (x)  =\t86F7E437FAA5A7FCE15D1DDCB9EAEAEA377667B8\n",
         "SHA1 (x) =" + Ok + " \nSHA1 (x) = \nSHA1 x = " + Ok + "\nSHA1 (a) b) = " + Ok + "\n",
         "\\SHA1 (cr\\r) = " + Cr + "\nSHA1 (cr\\r) = " + Cr + "\n" + Ok + "  x\n",
         Ok + "  x" + std::string(1, '\0') + "junk\n" + Ok + "  x",  // a NUL ends the name; no last LF
@@ -290,7 +311,8 @@ TEST_F(Qmxcrypt, AListLineBeyondTheBoundEndsTheCheck) {
     EXPECT_EQ(Long.Err, "qmxcrypt hash: Cannot read file \"long" + TooLong);
     const Result Endless = Run("hash --algorithm SHA1 --check /dev/zero");
     EXPECT_EQ(Endless.Status, 1);
-    EXPECT_EQ(Endless.Err, "qmxcrypt hash: Cannot read file \"/dev/zero\": line 1 is longer than 65536 bytes\n");
+    EXPECT_EQ(Endless.Err,
+              "qmxcrypt hash: Cannot read file \"/dev/zero\": line 1 is longer than 65536 bytes\n");
 }
 
 // A name ending in a carriage return is written escaped: its line cannot pass for the name without it,
@@ -322,8 +344,9 @@ TEST_F(Qmxcrypt, TableNamesFilesInValidUtf8AndVersionAnswers) {
     EXPECT_EQ(r.Status, 0) << r.Err;
     EXPECT_NE(r.Out.find("caf\xEF\xBF\xBD \xC3\xA8.txt\""), std::string::npos) << r.Out;
     Write("table", r.Out);
-    const std::string Parse = "python3 -c 'import json,sys; json.load(open(sys.argv[1], encoding=\"utf-8\"))' " +
-                              Arg("table") + " 2>" + Arg("check.out");
+    const std::string Parse =
+        "python3 -c 'import json,sys; json.load(open(sys.argv[1], encoding=\"utf-8\"))' " + Arg("table") +
+        " 2>" + Arg("check.out");
     EXPECT_EQ(std::system(Parse.c_str()), 0) << Read("check.out");
 
     const Result Version = Run("--version");
@@ -336,34 +359,52 @@ TEST_F(Qmxcrypt, TableNamesFilesInValidUtf8AndVersionAnswers) {
 TEST_F(Qmxcrypt, ReadRequestShowsControlCharactersEscapedInEveryFormat) {
     SetEnv("QMX_PASSPHRASE", Passphrase);
     // CSI moves and an erasure, OSC 52 (set the clipboard) ended by BEL, the C1 OSC, a tab, DEL.
-    const TRequestEntries Crafted{"Scuola\x1b[1A\x1b[1G\x1b[2K", "Via Falsa 9", "\x1b]52;c;ZXZpbA==\x07", "Roma",
-                                  "\x9d" "0;title\x1b\\", "It\talia\x7f", "s@x.it", "QMXMIR", ""};
+    const TRequestEntries Crafted{"Scuola\x1b[1A\x1b[1G\x1b[2K",
+                                  "Via Falsa 9",
+                                  "\x1b]52;c;ZXZpbA==\x07",
+                                  "Roma",
+                                  "\x9d"
+                                  "0;title\x1b\\",
+                                  "It\talia\x7f",
+                                  "s@x.it",
+                                  "QMXMIR",
+                                  ""};
     Write("crafted.txt", Encrypted(RequestLines(Crafted)));
     const struct {
         const char* Format;
         std::vector<std::string> Shown;
     } Cases[] = {
-        {"", {"Scuola\\x1b[1A\\x1b[1G\\x1b[2K", "\\x1b]52;c;ZXZpbA==\\x07", "\\u009d0;title\\x1b\\", "It\\x09alia\\x7f"}},
-        {"--format csv ", {"Scuola\\x1b[1A\\x1b[1G\\x1b[2K", "\\x1b]52;c;ZXZpbA==\\x07", "\\u009d0;title\\x1b\\", "It\\x09alia\\x7f"}},
-        {"--format json ", {"Scuola\\u001b[1A\\u001b[1G\\u001b[2K", "\\u001b]52;c;ZXZpbA==\\u0007", "\\u009d0;title\\u001b\\\\",
-                            "It\\talia\\u007f"}},
+        {"",
+         {"Scuola\\x1b[1A\\x1b[1G\\x1b[2K", "\\x1b]52;c;ZXZpbA==\\x07", "\\u009d0;title\\x1b\\",
+          "It\\x09alia\\x7f"}},
+        {"--format csv ",
+         {"Scuola\\x1b[1A\\x1b[1G\\x1b[2K", "\\x1b]52;c;ZXZpbA==\\x07", "\\u009d0;title\\x1b\\",
+          "It\\x09alia\\x7f"}},
+        {"--format json ",
+         {"Scuola\\u001b[1A\\u001b[1G\\u001b[2K", "\\u001b]52;c;ZXZpbA==\\u0007", "\\u009d0;title\\u001b\\\\",
+          "It\\talia\\u007f"}},
     };
     for (const auto& c : Cases) {
         const Result r = Run(std::string("read-request ") + c.Format + Arg("crafted.txt"));
         EXPECT_EQ(r.Status, 0) << c.Format << r.Err;
-        for (const std::string& Shown : c.Shown) EXPECT_NE(r.Out.find(Shown), std::string::npos) << c.Format << Shown << "\n" << r.Out;
+        for (const std::string& Shown : c.Shown)
+            EXPECT_NE(r.Out.find(Shown), std::string::npos) << c.Format << Shown << "\n" << r.Out;
         for (const char* Control : {"\x1b", "\x07", "\x7f", "\xc2\x9d", "\t"})
-            EXPECT_EQ(r.Out.find(Control), std::string::npos) << c.Format << " lets a control character through";
+            EXPECT_EQ(r.Out.find(Control), std::string::npos)
+                << c.Format << " lets a control character through";
     }
 }
 
 TEST_F(Qmxcrypt, ReadRequestWithAWrongPassphraseSaysSoAndExitsOneInEveryFormat) {
-    Write("a.txt", Encrypted(RequestLines({"Scuola", "", "Via", "Roma", "", "", "s@x.it", "QMXMIR", ""}), "Other123"));
+    Write("a.txt",
+          Encrypted(RequestLines({"Scuola", "", "Via", "Roma", "", "", "s@x.it", "QMXMIR", ""}), "Other123"));
     Write("bad.txt", B64Encode("x") + "\r\nabc\r\n");
     SetEnv("QMX_PASSPHRASE", Passphrase);
-    const std::string Wrong = "qmxcrypt read-request: " + Path("a.txt") +
-                              ": wrong passphrase, or not a request file (its first line is not the heading)\n";
-    const std::string NotBase64 = "qmxcrypt read-request: " + Path("bad.txt") + ": Base64: Incorrect string format\n";
+    const std::string Wrong =
+        "qmxcrypt read-request: " + Path("a.txt") +
+        ": wrong passphrase, or not a request file (its first line is not the heading)\n";
+    const std::string NotBase64 =
+        "qmxcrypt read-request: " + Path("bad.txt") + ": Base64: Incorrect string format\n";
     for (const std::string Format : {"", "--format csv ", "--format json "}) {
         for (const auto& [File, Err] : {std::pair{"a.txt", Wrong}, std::pair{"bad.txt", NotBase64}}) {
             const Result r = Run("read-request " + Format + Arg(File));
@@ -379,17 +420,31 @@ TEST_F(Qmxcrypt, ReadRequestWithAWrongPassphraseSaysSoAndExitsOneInEveryFormat) 
 // A request written by an older program on a Polish system holds Windows-1250 bytes.
 TEST_F(Qmxcrypt, ReadRequestReadsAnotherCodePageWhenToldWhich) {
     SetEnv("QMX_PASSPHRASE", Passphrase);
-    Write("pl.txt", Encrypted(RequestLines({"Szko\xB3" "a", "\xA3\xF3" "d\x9F", "Ul. \x8Cwi\xEAtego 3", "Krak\xF3w", "",
-                                            "Polska", "s@x.pl", "QMXMIR", ""})));
+    Write("pl.txt", Encrypted(RequestLines({"Szko\xB3"
+                                            "a",
+                                            "\xA3\xF3"
+                                            "d\x9F",
+                                            "Ul. \x8Cwi\xEAtego 3", "Krak\xF3w", "", "Polska", "s@x.pl",
+                                            "QMXMIR", ""})));
     const Result Plain = Run("read-request --codepage 1250 " + Arg("pl.txt"));
     EXPECT_EQ(Plain.Status, 0) << Plain.Err;
-    EXPECT_NE(Plain.Out.find(" %3& Szko\xC5\x82" "a - \xC5\x81\xC3\xB3" "d\xC5\xBA\n"), std::string::npos) << Plain.Out;
-    EXPECT_NE(Plain.Out.find("Ul. \xC5\x9A" "wi\xC4\x99tego 3"), std::string::npos) << Plain.Out;
+    EXPECT_NE(Plain.Out.find(" %3& Szko\xC5\x82"
+                             "a - \xC5\x81\xC3\xB3"
+                             "d\xC5\xBA\n"),
+              std::string::npos)
+        << Plain.Out;
+    EXPECT_NE(Plain.Out.find("Ul. \xC5\x9A"
+                             "wi\xC4\x99tego 3"),
+              std::string::npos)
+        << Plain.Out;
     const Result Json = Run("read-request --format json --codepage 1250 " + Arg("pl.txt"));
     EXPECT_NE(Json.Out.find("\"Krak\xC3\xB3w  Polska\""), std::string::npos) << Json.Out;
     // Without it the bytes are read as Windows-1252, the program's own code page.
     const Result Western = Run("read-request " + Arg("pl.txt"));
-    EXPECT_NE(Western.Out.find("Szko\xC2\xB3" "a"), std::string::npos) << Western.Out;
+    EXPECT_NE(Western.Out.find("Szko\xC2\xB3"
+                               "a"),
+              std::string::npos)
+        << Western.Out;
 
     for (const char* Given : {"1254", "65001", "12x", "-1250", ""}) {
         const Result r = Run(std::string("read-request --codepage=") + Given + " " + Arg("pl.txt"));
@@ -404,31 +459,37 @@ TEST_F(Qmxcrypt, ReadRequestReadsAnotherCodePageWhenToldWhich) {
 // takes a file with a UTF-8 byte-order mark for UTF-8 with the dialog's defaults: the test gives the
 // converter those options.
 TEST_F(Qmxcrypt, LibreOfficeOpensTheCsvWithAccentsAndSerialsAsWritten) {
-    if (std::system("command -v soffice >/dev/null 2>&1 && /usr/bin/python3 -c 'import openpyxl' 2>/dev/null") != 0)
+    if (std::system(
+            "command -v soffice >/dev/null 2>&1 && /usr/bin/python3 -c 'import openpyxl' 2>/dev/null") != 0)
         GTEST_SKIP() << "needs soffice and python3-openpyxl (scripts/install-deps)";
     SetEnv("QMX_PASSPHRASE", Passphrase);
     TRequestState State;
     State.VarData = RequestDateTime("14/12/2026 09:30:15");
     State.LocalIp = "192.0.2.7";
     State.DtHDs = "00001E05";
-    Write("a.txt", Encrypted(ComposeRequestLines(State, {"Giosu\xE8", "Carducci", "00123", "Citt\xE0 di Castello",
-                                                         "", "Italia", "g@x.it", "QMXMIR", "-5"})));
+    Write("a.txt",
+          Encrypted(ComposeRequestLines(State, {"Giosu\xE8", "Carducci", "00123", "Citt\xE0 di Castello", "",
+                                                "Italia", "g@x.it", "QMXMIR", "-5"})));
     const Result r = Run("read-request --format csv " + Arg("a.txt"));
     ASSERT_EQ(r.Status, 0) << r.Err;
     Write("table.csv", r.Out);
-    const std::string Convert = "cd " + Quoted(Dir.string()) +
-                                " && HOME=" + Quoted(Dir.string()) +
-                                " soffice --headless --infilter=CSV:44,34,76,1,,1033,false,false,false,false,false,-1,true"
-                                " --convert-to xlsx table.csv >soffice.out 2>&1";
+    const std::string Convert =
+        "cd " + Quoted(Dir.string()) + " && HOME=" + Quoted(Dir.string()) +
+        " soffice --headless --infilter=CSV:44,34,76,1,,1033,false,false,false,false,false,-1,true"
+        " --convert-to xlsx table.csv >soffice.out 2>&1";
     ASSERT_EQ(std::system(Convert.c_str()), 0) << Read("soffice.out");
-    const std::string Cells = "/usr/bin/python3 -c 'import openpyxl, sys\n"
-                              "rows = list(openpyxl.load_workbook(sys.argv[1], data_only=True).active.iter_rows(values_only=True))\n"
-                              "print(\"\\x1f\".join(repr(v) for v in rows[1]))' " +
-                              Arg("table.xlsx") + " >" + Arg("cells") + " 2>&1";
+    const std::string Cells =
+        "/usr/bin/python3 -c 'import openpyxl, sys\n"
+        "rows = list(openpyxl.load_workbook(sys.argv[1], "
+        "data_only=True).active.iter_rows(values_only=True))\n"
+        "print(\"\\x1f\".join(repr(v) for v in rows[1]))' " +
+        Arg("table.xlsx") + " >" + Arg("cells") + " 2>&1";
     ASSERT_EQ(std::system(Cells.c_str()), 0) << Read("cells");
     // Appended, not "'" + Path(...): GCC 12 warns wrongly (-Wrestrict) on a literal plus a temporary.
     std::string Expected(1, '\'');
     Expected += Path("a.txt");
-    EXPECT_EQ(Read("cells"), Expected + "'\x1f'14/12/2026-09:30:15'\x1f'192.0.2.7'\x1f'Giosu\xC3\xA8 - Carducci'"
-                             "\x1f'00123'\x1f'Citt\xC3\xA0 di Castello  Italia'\x1f'g@x.it'\x1f'QMXMIR'\x1f'00001E05'\x1f\"'-5\"\n");
+    EXPECT_EQ(Read("cells"), Expected +
+                                 "'\x1f'14/12/2026-09:30:15'\x1f'192.0.2.7'\x1f'Giosu\xC3\xA8 - Carducci'"
+                                 "\x1f'00123'\x1f'Citt\xC3\xA0 di Castello  "
+                                 "Italia'\x1f'g@x.it'\x1f'QMXMIR'\x1f'00001E05'\x1f\"'-5\"\n");
 }

@@ -30,8 +30,8 @@ std::string OpenError(const std::string& Name) {
 }  // namespace
 
 TEST_F(Qmxcrypt, HelpOnEveryCommand) {
-    for (const char* Name :
-         {"list", "raw", "encrypt-lines", "decrypt-lines", "read-request", "encrypt-file", "decrypt-file", "hash"}) {
+    for (const char* Name : {"list", "raw", "encrypt-lines", "decrypt-lines", "read-request", "encrypt-file",
+                             "decrypt-file", "hash"}) {
         const Result r = Run(std::string(Name) + " --help");
         EXPECT_EQ(r.Status, 0) << Name;
         EXPECT_EQ(r.Out.rfind(std::string("usage: qmxcrypt ") + Name, 0), 0u) << r.Out;
@@ -168,10 +168,15 @@ TEST_F(Qmxcrypt, APassphraseIsUtf8TextKeyedAsWindows1252) {
         {"environment", "", Utf8, ""},
         {"file", "--passphrase-file " + Arg("utf8"), {}, ""},
         {"file with a byte-order mark", "--passphrase-file " + Arg("bom"), {}, ""},
-        {"file in Latin-1", "--passphrase-file " + Arg("latin1"), {},
+        {"file in Latin-1",
+         "--passphrase-file " + Arg("latin1"),
+         {},
          "the passphrase in the first line of " + Path("latin1") + " is not UTF-8 text"},
-        {"file with a character outside", "--passphrase-file " + Arg("outside"), {},
-         "the passphrase in the first line of " + Path("outside") + " holds a character outside Windows-1252"},
+        {"file with a character outside",
+         "--passphrase-file " + Arg("outside"),
+         {},
+         "the passphrase in the first line of " + Path("outside") +
+             " holds a character outside Windows-1252"},
         {"environment with a character outside", "", "Pa\xC4\x81s",
          "the passphrase in QMX_PASSPHRASE holds a character outside Windows-1252"},
     };
@@ -206,13 +211,26 @@ TEST_F(Qmxcrypt, EmptyOrMistypedPassphrasesAreRefused) {
         std::vector<std::string> Typed;  // at the terminal, when not empty
         std::string Err;
     } Cases[] = {
-        {"empty file", "--passphrase-file " + Arg("empty"), {}, {},
+        {"empty file",
+         "--passphrase-file " + Arg("empty"),
+         {},
+         {},
          "the passphrase in the first line of " + Path("empty") + " is empty"},
-        {"empty first line", "--passphrase-file " + Arg("empty-first-line"), {}, {},
+        {"empty first line",
+         "--passphrase-file " + Arg("empty-first-line"),
+         {},
+         {},
          "the passphrase in the first line of " + Path("empty-first-line") + " is empty"},
         // A passphrase file that cannot be opened is told of as every in file is.
-        {"missing file", "--passphrase-file " + Arg("missing"), {}, {}, "Cannot open file \"" + Path("missing") + "\": "},
-        {"folder", "--passphrase-file " + Quoted(Dir.string()), {}, {},
+        {"missing file",
+         "--passphrase-file " + Arg("missing"),
+         {},
+         {},
+         "Cannot open file \"" + Path("missing") + "\": "},
+        {"folder",
+         "--passphrase-file " + Quoted(Dir.string()),
+         {},
+         {},
          "Cannot open file \"" + Dir.string() + "\": Is a directory"},
         {"empty environment variable", "", "", {}, "the passphrase in QMX_PASSPHRASE is empty"},
         {"Ctrl-D at the prompt", "", {}, {"\x04"}, "no passphrase typed"},
@@ -224,10 +242,12 @@ TEST_F(Qmxcrypt, EmptyOrMistypedPassphrasesAreRefused) {
         SetEnv("QMX_PASSPHRASE", C.Environment);
         if (!C.Typed.empty() && !TerminalsCanBeDriven()) continue;
         for (const char* Command : {"encrypt-lines", "encrypt-file"}) {
-            const std::string Args = std::string(Command) + " " + C.Options + " " + Arg("lines") + " " + Arg("out");
+            const std::string Args =
+                std::string(Command) + " " + C.Options + " " + Arg("lines") + " " + Arg("out");
             const Result R = C.Typed.empty() ? Run(Args) : RunOnTerminal(Args, C.Typed);
             EXPECT_EQ(R.Status, 2) << Command;
-            EXPECT_NE(R.Err.find("qmxcrypt " + std::string(Command) + ": " + C.Err), std::string::npos) << R.Err;
+            EXPECT_NE(R.Err.find("qmxcrypt " + std::string(Command) + ": " + C.Err), std::string::npos)
+                << R.Err;
             EXPECT_FALSE(fs::exists(Path("out"))) << Command;
         }
     }

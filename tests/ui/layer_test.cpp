@@ -30,7 +30,8 @@ public:
     TControl* Focus = nullptr;
     std::function<void()> Pending;  // an event waiting to be handled
     std::vector<std::string> Announced;
-    std::vector<const TControl*> AccessibleUpdates;  // the controls whose accessible name or description changed
+    std::vector<const TControl*>
+        AccessibleUpdates;  // the controls whose accessible name or description changed
     std::vector<std::pair<std::string, TOwnProperty>> Own;  // the kinds' own properties told, by control
     std::vector<std::string> ForeignOwn;  // controls told of a property of their own that their traits lack
 
@@ -117,7 +118,9 @@ TEST_F(Layer, AnEditHoldsOneLineWithoutControlCharacters) {
         {"Istituto\nComprensivo\rStatale", "Istituto Comprensivo Statale"},
         {"a\r\n\r\nb", "a  b"},  // each line break one blank
         {"\tTab\x1b[2KEsc\x7f\x01", "Tab[2KEsc"},
-        {"C1\xC2\x9B" "1A\xC2\x85|\xC2\xA0|\xC2\xBF", "C11A|\xC2\xA0|\xC2\xBF"},  // CSI and NEL go, NBSP and ¿ stay
+        {"C1\xC2\x9B"
+         "1A\xC2\x85|\xC2\xA0|\xC2\xBF",
+         "C11A|\xC2\xA0|\xC2\xBF"},  // CSI and NEL go, NBSP and ¿ stay
         {"Citt\xC3\xA0", "Citt\xC3\xA0"},
     };
     TEdit& edit = form.Add<TEdit>("EdAdr");
@@ -147,11 +150,22 @@ TEST_F(Layer, WhatTheCodePageCannotHoldIsKeptAsTypedAndNamed) {
     TEdit& edit = form.Add<TEdit>("EdN1");
     int changes = 0;
     edit.OnChange = [&] { ++changes; };
-    edit.UserChangedText("Szko\xC5\x82" "a \xC5\x81\xC3\xB3" "d\xC5\xBA");  // Szkoła Łódź
+    edit.UserChangedText(
+        "Szko\xC5\x82"
+        "a \xC5\x81\xC3\xB3"
+        "d\xC5\xBA");  // Szkoła Łódź
     EXPECT_EQ(edit.ForeignCharacter(), char32_t(0x142));
-    EXPECT_EQ(edit.TextUtf8(), "Szko\xC5\x82" "a \xC5\x81\xC3\xB3" "d\xC5\xBA");
-    EXPECT_EQ(edit.Text(), "Szko?a ?\xF3" "d?");
-    edit.UserChangedText("Szko\xC5\x82" "a \xC5\x83\xC3\xB3" "d\xC5\xBA");  // another foreign letter: a change
+    EXPECT_EQ(edit.TextUtf8(),
+              "Szko\xC5\x82"
+              "a \xC5\x81\xC3\xB3"
+              "d\xC5\xBA");
+    EXPECT_EQ(edit.Text(),
+              "Szko?a ?\xF3"
+              "d?");
+    edit.UserChangedText(
+        "Szko\xC5\x82"
+        "a \xC5\x83\xC3\xB3"
+        "d\xC5\xBA");  // another foreign letter: a change
     EXPECT_EQ(changes, 2);
     edit.UserChangedText("Szkola Citt\xC3\xA0 \xE2\x82\xAC");
     EXPECT_EQ(edit.ForeignCharacter(), 0u);
@@ -264,11 +278,12 @@ TEST_F(Layer, SortedListKeepsEachItemsObject) {
     int a = 1, b = 2, c = 3, d = 4;
     list.AddObject("beta", &b);
     list.AddObject("Alpha", &a);
-    list.SetItemIndex(1);  // beta
-    list.AddObject("alpha", &c);  // after the equal item already there
+    list.SetItemIndex(1);            // beta
+    list.AddObject("alpha", &c);     // after the equal item already there
     list.AddObject("\xC8vora", &d);  // Windows-1252 letters sort by their case-folded code
     EXPECT_EQ(list.ItemIndex(), 2);
-    const std::vector<std::pair<std::string, void*>> expected = {{"Alpha", &a}, {"alpha", &c}, {"beta", &b}, {"\xC8vora", &d}};
+    const std::vector<std::pair<std::string, void*>> expected = {
+        {"Alpha", &a}, {"alpha", &c}, {"beta", &b}, {"\xC8vora", &d}};
     ASSERT_EQ(list.Count(), 4);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(list.Item(i), expected[std::size_t(i)].first);
@@ -406,19 +421,22 @@ TEST_F(Keyboard, TabVisitsWhatCanBeUsedInTheOrderMadeAndAGroupIsOneStop) {
     // R3 stands first in the group's visible order; the check boxes are one stop too.
     const std::vector<std::string> round = {"First", "InPanel", "R3", "Yes", "Memo", "Button"};
     EXPECT_EQ(Names(TabOrder(form)), round);
-    EXPECT_EQ(Walk(TKey::Tab, 7), (std::vector<std::string>{"First", "InPanel", "R3", "Yes", "Memo", "Button", "First"}));
+    EXPECT_EQ(Walk(TKey::Tab, 7),
+              (std::vector<std::string>{"First", "InPanel", "R3", "Yes", "Memo", "Button", "First"}));
     EXPECT_EQ(Walk(TKey::BackTab, 2), (std::vector<std::string>{"Button", "Memo"}));
 
     // The checked member is the group's stop; Tab from any member leaves the group.
     radios[1]->SetChecked(true);
     no.SetChecked(true);
-    EXPECT_EQ(Names(TabOrder(form)), (std::vector<std::string>{"First", "InPanel", "R1", "No", "Memo", "Button"}));
+    EXPECT_EQ(Names(TabOrder(form)),
+              (std::vector<std::string>{"First", "InPanel", "R1", "No", "Memo", "Button"}));
     radios[0]->SetFocus();
     EXPECT_EQ(Walk(TKey::Tab, 1), std::vector<std::string>{"No"});
 
     // A hidden container hides what it holds; a hidden panel covers nothing.
     panel.Hide();
-    EXPECT_EQ(Names(TabOrder(form)), (std::vector<std::string>{"First", "Covered", "R1", "No", "Memo", "Button"}));
+    EXPECT_EQ(Names(TabOrder(form)),
+              (std::vector<std::string>{"First", "Covered", "R1", "No", "Memo", "Button"}));
     // With the focus nowhere, Tab starts at the first stop and Shift+Tab at the last.
     backend.Focus = nullptr;
     EXPECT_EQ(Walk(TKey::BackTab, 1), std::vector<std::string>{"Button"});
@@ -461,7 +479,8 @@ TEST(ScreenFit, TheLayoutShrinksOnlyWhereItWouldNotFitTheWorkArea) {
         {192, 100, 100, 24},     // never below a quarter
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FittingDpi(c.dpi, 515, 673, 8, 29, c.workWidth, c.workHeight), c.expected) << c.dpi << " " << c.workHeight;
+        EXPECT_EQ(FittingDpi(c.dpi, 515, 673, 8, 29, c.workWidth, c.workHeight), c.expected)
+            << c.dpi << " " << c.workHeight;
 }
 
 TEST_F(Keyboard, EnterPressesTheFocusedPushButtonOnly) {
@@ -581,8 +600,8 @@ TEST_F(Layer, AMarkedEntryIsInvalidWithItsReasonsAsItsDescription) {
         step.mark->SetColor(step.colour);
         EXPECT_EQ(edit.Invalid(), step.invalid) << step.description;
         EXPECT_EQ(edit.AccessibleDescription(), step.description);
-        EXPECT_EQ(backend.AccessibleUpdates, step.told ? std::vector<const TControl*>{&edit}
-                                                       : std::vector<const TControl*>{});
+        EXPECT_EQ(backend.AccessibleUpdates,
+                  step.told ? std::vector<const TControl*>{&edit} : std::vector<const TControl*>{});
     }
     // A check box is its own mark.
     Mark(box);
@@ -645,10 +664,15 @@ TEST_F(Layer, EachKindIsItsOwnClassAndTellsOnlyOfItsOwnProperties) {
     TComboBox& list = form.Add<TComboBox>("List");
     list.AddObject("a", nullptr);
     list.SetItemIndex(0);
-    EXPECT_EQ(backend.Own, (std::vector<std::pair<std::string, TOwnProperty>>{
-                               {"Edit", ReadOnly}, {"Memo", ReadOnly}, {"Memo", WordWrap}, {"Memo", VerticalScrollBar},
-                               {"Box", Checked}, {"Radio", Checked}, {"Radio", Checked}, {"List", Items},
-                               {"List", ItemIndex}}));
+    EXPECT_EQ(backend.Own, (std::vector<std::pair<std::string, TOwnProperty>>{{"Edit", ReadOnly},
+                                                                              {"Memo", ReadOnly},
+                                                                              {"Memo", WordWrap},
+                                                                              {"Memo", VerticalScrollBar},
+                                                                              {"Box", Checked},
+                                                                              {"Radio", Checked},
+                                                                              {"Radio", Checked},
+                                                                              {"List", Items},
+                                                                              {"List", ItemIndex}}));
     EXPECT_TRUE(backend.ForeignOwn.empty());
 }
 

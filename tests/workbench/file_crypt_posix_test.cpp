@@ -57,4 +57,3 @@ TEST_F(FileCryptPosix, ReadAndWriteErrorsNameTheFileAndTheCause) {
     EXPECT_FALSE(std::filesystem::exists(Path("out")));
     EXPECT_FALSE(Cipher.Initialized());
 }
-

@@ -35,9 +35,8 @@ TEST_F(FileFaults, FullDiskPartWayRemovesTheOutFile) {
         SCOPED_TRACE(Cipher->Algorithm());
         ASSERT_TRUE(EncryptFile(*Cipher, "p", Path("plain"), Path("encrypted")).Ok());
         const std::string Encrypted = Read(Path("encrypted"));
-        const std::string Full =
-            Outcome(FileStatus::IoError,
-                    "Cannot write file \"" + Path("out") + "\": " + std::strerror(EFBIG));
+        const std::string Full = Outcome(
+            FileStatus::IoError, "Cannot write file \"" + Path("out") + "\": " + std::strerror(EFBIG));
         for (auto Command : {EncryptFile, DecryptFile}) {
             const std::string In = Command == EncryptFile ? Path("plain") : Path("encrypted");
             EXPECT_EQ(InChild(SmallDisk, [&] { return Outcome(Command(*Cipher, "p", In, Path("out"), {})); }),

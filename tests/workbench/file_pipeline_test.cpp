@@ -70,8 +70,9 @@ protected:
 // the pattern file of each size: around the chunk, a 64 KiB step, the 256 KiB buffer and the four-buffer
 // ring (1 MiB). Decrypting each gives the plain file back.
 TEST_F(FilePipeline, OutputsAreByteForByteThoseOfTheOneBufferLoop) {
-    const std::size_t Sizes[] = {0,      1,      15,     16,     17,     8191,    8192,    8193,    65535,   65536,
-                                 65537,  131079, 262143, 262144, 262145, 524291, 1048575, 1048576, 1048577};
+    const std::size_t Sizes[] = {0,      1,      15,      16,      17,     8191,   8192,
+                                 8193,   65535,  65536,   65537,   131079, 262143, 262144,
+                                 262145, 524291, 1048575, 1048576, 1048577};
     const struct {
         const char* Cipher;
         std::vector<const char*> Digests;
@@ -188,7 +189,8 @@ TEST_F(FilePipeline, BuffersAndRingAreInvisibleInTheOutput) {
 TEST_F(FilePipeline, ProgressComesInTheSameChunksAsBefore) {
     TDCP_blockcipher& Cipher = CipherNamed(algorithms, "Blowfish");
     TDCP_hash& Hash = *algorithms.Hashes().front();
-    for (std::size_t n : {std::size_t(0), std::size_t(8192), 3 * qmx::workbench::PipeStep, 2 * qmx::workbench::PipeStep + 8192 + 9}) {
+    for (std::size_t n : {std::size_t(0), std::size_t(8192), 3 * qmx::workbench::PipeStep,
+                          2 * qmx::workbench::PipeStep + 8192 + 9}) {
         SCOPED_TRACE(n);
         Write(Path("plain"), Bytes(n));
         const std::thread::id Caller = std::this_thread::get_id();
@@ -218,7 +220,8 @@ TEST_F(FilePipeline, CancellingFromProgressStopsAtThatChunkAndKeepsTheOldOutFile
     Write(Path("plain"), Bytes(n));
     ASSERT_TRUE(EncryptFile(Cipher, "p", Path("plain"), Path("enc")).Ok());
     struct Cancelled {};
-    for (std::size_t StopAt : {std::size_t(1), qmx::workbench::PipeStep / qmx::workbench::ProgressStep + 2, n / qmx::workbench::ProgressStep}) {
+    for (std::size_t StopAt : {std::size_t(1), qmx::workbench::PipeStep / qmx::workbench::ProgressStep + 2,
+                               n / qmx::workbench::ProgressStep}) {
         SCOPED_TRACE(StopAt);
         Write(Path("out"), "earlier");
         std::size_t Reports = 0;

@@ -21,7 +21,8 @@ constexpr const char* AnnouncerProperty = "qmxAnnouncer";
 
 class TNotificationAccessible final : public QAccessibleWidget {
 public:
-    explicit TNotificationAccessible(QWidget* Widget) : QAccessibleWidget(Widget, QAccessible::Notification) {}
+    explicit TNotificationAccessible(QWidget* Widget)
+        : QAccessibleWidget(Widget, QAccessible::Notification) {}
     QString text(QAccessible::Text Kind) const override {
         if (Kind == QAccessible::Name) return static_cast<const QLabel*>(widget())->text();
         return QAccessibleWidget::text(Kind);
@@ -37,7 +38,8 @@ QAccessibleInterface* NotificationFactory(const QString&, QObject* Object) {
 
 void ShowAccessible(QWidget& Widget, const TControl& Control) {
     // Empty: Qt's own (a label's text, a button's caption).
-    const QString name = FromAnsi(Control.AccessibleName()), description = FromAnsi(Control.AccessibleDescription());
+    const QString name = FromAnsi(Control.AccessibleName()),
+                  description = FromAnsi(Control.AccessibleDescription());
     if (Widget.accessibleName() != name) Widget.setAccessibleName(name);
     if (Widget.accessibleDescription() != description) Widget.setAccessibleDescription(description);
 }
@@ -45,7 +47,8 @@ void ShowAccessible(QWidget& Widget, const TControl& Control) {
 void Announce(QWidget& Window, const std::string& Text) {
     static const bool installed = (QAccessible::installFactory(NotificationFactory), true);
     (void)installed;
-    auto* announcer = Window.findChild<QLabel*>(QString::fromLatin1(AnnouncerProperty), Qt::FindDirectChildrenOnly);
+    auto* announcer =
+        Window.findChild<QLabel*>(QString::fromLatin1(AnnouncerProperty), Qt::FindDirectChildrenOnly);
     if (!announcer) {
         announcer = new QLabel(&Window);
         announcer->setObjectName(QString::fromLatin1(AnnouncerProperty));

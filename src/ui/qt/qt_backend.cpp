@@ -68,7 +68,8 @@ void ShowBackground(QWidget& Widget, const TControl& Control, TPeer::TFill Fill)
         if (Fill == TPeer::TFill::WhenColoured) Widget.setAutoFillBackground(false);
         return;
     }
-    const QColor qcolour = colour == clBtnFace ? QApplication::palette(&Widget).color(QPalette::Window) : QtColor(colour);
+    const QColor qcolour =
+        colour == clBtnFace ? QApplication::palette(&Widget).color(QPalette::Window) : QtColor(colour);
     SetPaletteColour(Widget, role, qcolour);
     if (!field) Widget.setAutoFillBackground(true);
 }
@@ -77,8 +78,8 @@ void ShowBackground(QWidget& Widget, const TControl& Control, TPeer::TFill Fill)
 // disabled colour whatever its own, as Windows greys it.
 void ShowTextColour(QWidget& Widget, const TControl& Control, QPalette::ColorRole Role) {
     const QPalette platform = QApplication::palette(&Widget);
-    const QColor colour =
-        IsPlatformColor(Control.FontColor()) ? platform.color(QPalette::Active, Role) : QtColor(Control.FontColor());
+    const QColor colour = IsPlatformColor(Control.FontColor()) ? platform.color(QPalette::Active, Role)
+                                                               : QtColor(Control.FontColor());
     QPalette palette = Widget.palette();
     palette.setColor(QPalette::Active, Role, colour);
     palette.setColor(QPalette::Inactive, Role, colour);
@@ -90,7 +91,8 @@ void ShowTextColour(QWidget& Widget, const TControl& Control, QPalette::ColorRol
 
 TControl* ControlOf(const QObject* Widget) {
     for (; Widget; Widget = Widget->parent())
-        if (const QVariant v = Widget->property(ControlProperty); v.isValid()) return static_cast<TControl*>(v.value<void*>());
+        if (const QVariant v = Widget->property(ControlProperty); v.isValid())
+            return static_cast<TControl*>(v.value<void*>());
     return nullptr;
 }
 
@@ -124,13 +126,19 @@ void TQtCore::Update(TControl& Control, TProperty Property) {
     QWidget& widget = peer.Widget();
     const QSignalBlocker quiet(&widget);
     switch (Property) {
-        case TProperty::Bounds: peer.ShowBounds(); break;
+        case TProperty::Bounds:
+            peer.ShowBounds();
+            break;
         case TProperty::Text:
             peer.ShowText();
             if (Control.AutoSized()) peer.ShowBounds();
             break;
-        case TProperty::Visible: peer.ShowVisible(); break;
-        case TProperty::Enabled: widget.setEnabled(Control.Enabled()); break;
+        case TProperty::Visible:
+            peer.ShowVisible();
+            break;
+        case TProperty::Enabled:
+            widget.setEnabled(Control.Enabled());
+            break;
         case TProperty::Color:
             ShowBackground(widget, Control, peer.Fill());
             peer.Restyle();
@@ -144,7 +152,9 @@ void TQtCore::Update(TControl& Control, TProperty Property) {
             if (Control.AutoSized()) peer.ShowBounds();
             peer.Restyle();
             break;
-        case TProperty::Order: widget.raise(); break;
+        case TProperty::Order:
+            widget.raise();
+            break;
         case TProperty::Label:
         case TProperty::Accessible: {
             ShowAccessible(widget, Control);
@@ -205,8 +215,7 @@ QString Shown(const TControl& Control) { return QString::fromStdString(Control.T
 
 QWidget* WidgetOf(const TControl& Control) { return static_cast<QWidget*>(Control.Native()); }
 
-TQtBackend::TQtBackend()
-    : fCore(std::make_unique<TQtCore>(*this)) {
+TQtBackend::TQtBackend() : fCore(std::make_unique<TQtCore>(*this)) {
     fCore->FocusWatch = WatchFocus(*this);
     fCore->KeyFilter = FilterKeys();
 }
@@ -248,7 +257,8 @@ int TQtBackend::Run() { return QApplication::exec(); }
 
 void TQtBackend::Quit() {
     // Queued, so the event that closed the main form finishes first.
-    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 }  // namespace ui::qt

@@ -18,7 +18,9 @@ namespace {
 
 QWidget* ParentOf(TForm* Form) { return Form ? WidgetOf(*Form) : nullptr; }
 
-QString Displayed(const std::string& Text) { return FromAnsi(Text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+QString Displayed(const std::string& Text) {
+    return FromAnsi(Text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
 
 // "Description|Pattern|..." as Qt's "Description (pattern);;...". "*.*" means every file.
 QString QtFilter(const std::string& Filter) {
@@ -29,7 +31,8 @@ QString QtFilter(const std::string& Filter) {
         const qsizetype paren = description.indexOf(QLatin1Char('('));
         if (paren > 0) description = description.left(paren).trimmed();
         QString pattern = parts[i + 1];
-        pattern.replace(QStringLiteral("*.*"), QStringLiteral("*")).replace(QLatin1Char(';'), QLatin1Char(' '));
+        pattern.replace(QStringLiteral("*.*"), QStringLiteral("*"))
+            .replace(QLatin1Char(';'), QLatin1Char(' '));
         entries << description + QStringLiteral(" (") + pattern + QLatin1Char(')');
     }
     return entries.join(QStringLiteral(";;"));
@@ -101,7 +104,8 @@ bool LocaleWritesAsciiDigits(const QLocale& Locale) { return Locale.zeroDigit() 
 // Value in the default locale's Format made fixed-width; empty where that locale's digits are not ASCII
 // or the format has no fixed-width form.
 template <class T>
-QString InLocale(const T& Value, QString (QLocale::*Format)(QLocale::FormatType) const, QLocale::FormatType Type) {
+QString InLocale(const T& Value, QString (QLocale::*Format)(QLocale::FormatType) const,
+                 QLocale::FormatType Type) {
     const QLocale locale;
     if (!LocaleWritesAsciiDigits(locale)) return QString();
     const QString format = FixedWidthFormat((locale.*Format)(Type));
@@ -116,13 +120,15 @@ bool InCodePage(const QString& Text) {
 
 QString TimeText(const QTime& Time) {
     QString text = InLocale(Time, &QLocale::timeFormat, QLocale::LongFormat);
-    if (text.size() < 8 || !text[6].isDigit() || !InCodePage(text)) text = QLocale::c().toString(Time, QStringLiteral("HH:mm:ss"));
+    if (text.size() < 8 || !text[6].isDigit() || !InCodePage(text))
+        text = QLocale::c().toString(Time, QStringLiteral("HH:mm:ss"));
     return text;
 }
 
 QString DateText(const QDate& Date) {
     QString text = InLocale(Date, &QLocale::dateFormat, QLocale::ShortFormat);
-    if (text.size() != 10 || !InCodePage(text)) text = QLocale::c().toString(Date, QStringLiteral("dd/MM/yyyy"));
+    if (text.size() != 10 || !InCodePage(text))
+        text = QLocale::c().toString(Date, QStringLiteral("dd/MM/yyyy"));
     return text;
 }
 
@@ -134,33 +140,42 @@ bool TQtDialogs::AskYesNo(TForm* Parent, const std::string& Text, const std::str
     return box.exec() == QMessageBox::Yes;
 }
 
-void TQtDialogs::ShowMessage(TForm* Parent, const std::string& Text) { Box(Parent, QMessageBox::NoIcon, Displayed(Text)); }
-
-void TQtDialogs::ShowMessageUtf8(TForm* Parent, const std::string& Utf8) {
-    Box(Parent, QMessageBox::NoIcon, QString::fromStdString(Utf8).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+void TQtDialogs::ShowMessage(TForm* Parent, const std::string& Text) {
+    Box(Parent, QMessageBox::NoIcon, Displayed(Text));
 }
 
-void TQtDialogs::ShowInformation(TForm* Parent, const std::string& Text) { Box(Parent, QMessageBox::Information, Displayed(Text)); }
+void TQtDialogs::ShowMessageUtf8(TForm* Parent, const std::string& Utf8) {
+    Box(Parent, QMessageBox::NoIcon,
+        QString::fromStdString(Utf8).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
 
-void TQtDialogs::ShowError(TForm* Parent, const std::string& Text) { Box(Parent, QMessageBox::Critical, Displayed(Text)); }
+void TQtDialogs::ShowInformation(TForm* Parent, const std::string& Text) {
+    Box(Parent, QMessageBox::Information, Displayed(Text));
+}
 
-std::optional<std::string> TQtDialogs::InputQuery(TForm* Parent, const std::string& Caption, const std::string& Prompt,
-                                                  const std::string& Default) {
+void TQtDialogs::ShowError(TForm* Parent, const std::string& Text) {
+    Box(Parent, QMessageBox::Critical, Displayed(Text));
+}
+
+std::optional<std::string> TQtDialogs::InputQuery(TForm* Parent, const std::string& Caption,
+                                                  const std::string& Prompt, const std::string& Default) {
     bool ok = false;
-    const QString text = QInputDialog::getText(ParentOf(Parent), FromAnsi(Caption), FromAnsi(Prompt), QLineEdit::Normal,
-                                               FromAnsi(Default), &ok);
+    const QString text = QInputDialog::getText(ParentOf(Parent), FromAnsi(Caption), FromAnsi(Prompt),
+                                               QLineEdit::Normal, FromAnsi(Default), &ok);
     if (!ok) return std::nullopt;
     return ToAnsi(text);
 }
 
 std::optional<std::string> TQtDialogs::OpenFileName(TForm* Parent, const std::string& Filter) {
-    const QString name = QFileDialog::getOpenFileName(ParentOf(Parent), QString(), QString(), QtFilter(Filter));
+    const QString name =
+        QFileDialog::getOpenFileName(ParentOf(Parent), QString(), QString(), QtFilter(Filter));
     if (name.isEmpty()) return std::nullopt;
     return ToAnsi(name);
 }
 
 std::optional<std::string> TQtDialogs::SaveFileName(TForm* Parent, const std::string& Filter) {
-    const QString name = QFileDialog::getSaveFileName(ParentOf(Parent), QString(), QString(), QtFilter(Filter));
+    const QString name =
+        QFileDialog::getSaveFileName(ParentOf(Parent), QString(), QString(), QtFilter(Filter));
     if (name.isEmpty()) return std::nullopt;
     return ToAnsi(name);
 }

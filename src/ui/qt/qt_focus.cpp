@@ -24,8 +24,9 @@ public:
             for (TForm* form : application->Forms())
                 if (const QWidget* widget = WidgetOf(*form); widget && widget->windowHandle() == Window)
                     return application->WindowFocused(TWindowKind::Form, form);
-            application->WindowFocused(Window->property(SystemBoxProperty).toBool() ? TWindowKind::SystemBox
-                                                                                     : TWindowKind::ProgramBox);
+            application->WindowFocused(Window->property(SystemBoxProperty).toBool()
+                                           ? TWindowKind::SystemBox
+                                           : TWindowKind::ProgramBox);
         });
     }
 };
@@ -47,15 +48,30 @@ protected:
         const bool shift = modifiers & Qt::ShiftModifier;
         TKey key;
         switch (press.key()) {
-            case Qt::Key_Tab: key = shift ? TKey::BackTab : TKey::Tab; break;
-            case Qt::Key_Backtab: key = TKey::BackTab; break;
-            case Qt::Key_Up: key = TKey::Up; break;
-            case Qt::Key_Down: key = TKey::Down; break;
-            case Qt::Key_Left: key = TKey::Left; break;
-            case Qt::Key_Right: key = TKey::Right; break;
+            case Qt::Key_Tab:
+                key = shift ? TKey::BackTab : TKey::Tab;
+                break;
+            case Qt::Key_Backtab:
+                key = TKey::BackTab;
+                break;
+            case Qt::Key_Up:
+                key = TKey::Up;
+                break;
+            case Qt::Key_Down:
+                key = TKey::Down;
+                break;
+            case Qt::Key_Left:
+                key = TKey::Left;
+                break;
+            case Qt::Key_Right:
+                key = TKey::Right;
+                break;
             case Qt::Key_Return:
-            case Qt::Key_Enter: key = TKey::Enter; break;
-            default: return false;
+            case Qt::Key_Enter:
+                key = TKey::Enter;
+                break;
+            default:
+                return false;
         }
         if (shift && key != TKey::BackTab && key != TKey::Tab) return false;
         return control->Form().UserPressed(key);
@@ -69,7 +85,9 @@ void MarkSystemBox(QWidget& Window) {
     Window.windowHandle()->setProperty(SystemBoxProperty, true);
 }
 
-std::unique_ptr<QObject> WatchFocus(const TBackend& Backend) { return std::make_unique<TFocusWatch>(Backend); }
+std::unique_ptr<QObject> WatchFocus(const TBackend& Backend) {
+    return std::make_unique<TFocusWatch>(Backend);
+}
 
 std::unique_ptr<QObject> FilterKeys() { return std::make_unique<TKeyFilter>(); }
 

@@ -30,8 +30,8 @@ void TPeer::ShowBounds() {
         widget.setMinimumWidth(fCore.Scaled(control.Width()));
         widget.adjustSize();
     } else {
-        widget.setGeometry(fCore.Scaled(control.Left()), fCore.Scaled(control.Top()), fCore.Scaled(control.Width()),
-                           fCore.Scaled(control.Height()));
+        widget.setGeometry(fCore.Scaled(control.Left()), fCore.Scaled(control.Top()),
+                           fCore.Scaled(control.Width()), fCore.Scaled(control.Height()));
     }
 }
 
@@ -82,7 +82,8 @@ public:
         if (fForm.BorderStyle() == TBorderStyle::Single) {
             const bool shown = window.isVisible();
             window.setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                  Qt::WindowCloseButtonHint);
             window.setFixedSize(width, height);
             if (shown) window.show();
         } else {
@@ -154,7 +155,8 @@ public:
         auto* memo = new QPlainTextEdit(Parent);
         memo->setTabChangesFocus(true);
         QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [this, memo] {
-            fMemo.UserChangedText(memo->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString());
+            fMemo.UserChangedText(
+                memo->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString());
         });
         return memo;
     }
@@ -167,7 +169,8 @@ public:
         if (Property == TOwnProperty::WordWrap)
             edit.setLineWrapMode(fMemo.WordWrap() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
         if (Property == TOwnProperty::VerticalScrollBar)
-            edit.setVerticalScrollBarPolicy(fMemo.VerticalScrollBar() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+            edit.setVerticalScrollBarPolicy(fMemo.VerticalScrollBar() ? Qt::ScrollBarAlwaysOn
+                                                                      : Qt::ScrollBarAsNeeded);
     }
     TFill Fill() const override { return TFill::Field; }
 
@@ -267,7 +270,8 @@ public:
     TComboBoxPeer(TQtCore& Core, TComboBox& Combo) : TPeer(Core, Combo), fCombo(Combo) {}
     QWidget* Make(QWidget* Parent) override {
         auto* list = new QComboBox(Parent);
-        QObject::connect(list, &QComboBox::activated, list, [this](int Index) { fCombo.UserSelected(Index); });
+        QObject::connect(list, &QComboBox::activated, list,
+                         [this](int Index) { fCombo.UserSelected(Index); });
         return list;
     }
     void ShowText() override {}  // the selected item is its text
@@ -277,7 +281,8 @@ public:
             list.clear();
             for (int i = 0; i < fCombo.Count(); ++i) list.addItem(FromAnsi(fCombo.Item(i)));
         }
-        if (Property == TOwnProperty::Items || Property == TOwnProperty::ItemIndex) list.setCurrentIndex(fCombo.ItemIndex());
+        if (Property == TOwnProperty::Items || Property == TOwnProperty::ItemIndex)
+            list.setCurrentIndex(fCombo.ItemIndex());
     }
 
 private:
@@ -312,7 +317,8 @@ public:
         auto& label = As<QLabel>();
         const TControl& image = fControl;
         QPixmap picture(std::max(1, fCore.Scaled(image.Width())), std::max(1, fCore.Scaled(image.Height())));
-        picture.fill(IsPlatformColor(image.Color()) ? label.palette().color(QPalette::Window) : QtColor(image.Color()));
+        picture.fill(IsPlatformColor(image.Color()) ? label.palette().color(QPalette::Window)
+                                                    : QtColor(image.Color()));
         QPainter painter(&picture);
         painter.setPen(IsPlatformColor(image.FontColor()) ? QColor(Qt::black) : QtColor(image.FontColor()));
         painter.setFont(label.font());
@@ -326,9 +332,10 @@ public:
 }  // namespace
 
 std::unique_ptr<TPeer> MakePeer(TQtCore& Core, TControl& Control) {
-    return ui::MakePeer<TPeer, TFormPeer, TLabelPeer, TEditPeer, TMemoPeer, TButtonPeer<TButton>, TButtonPeer<TBitBtn>,
-                        TButtonPeer<TSpeedButton>, TCheckPeer<TCheckBox, QCheckBox>, TCheckPeer<TRadioButton, QRadioButton>,
-                        TGroupBoxPeer, TPanelPeer, TBevelPeer, TComboBoxPeer, TStatusBarPeer, TImagePeer>(Core, Control);
+    return ui::MakePeer<TPeer, TFormPeer, TLabelPeer, TEditPeer, TMemoPeer, TButtonPeer<TButton>,
+                        TButtonPeer<TBitBtn>, TButtonPeer<TSpeedButton>, TCheckPeer<TCheckBox, QCheckBox>,
+                        TCheckPeer<TRadioButton, QRadioButton>, TGroupBoxPeer, TPanelPeer, TBevelPeer,
+                        TComboBoxPeer, TStatusBarPeer, TImagePeer>(Core, Control);
 }
 
 }  // namespace ui::qt

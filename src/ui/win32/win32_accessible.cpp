@@ -59,7 +59,8 @@ public:
     // IUnknown: the standard object's other interfaces (IEnumVARIANT, IOleWindow) are its own.
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID Id, void** Out) override {
         if (!Out) return E_POINTER;
-        if (IsEqualIID(Id, IID_IUnknown) || IsEqualIID(Id, IID_IDispatch) || IsEqualIID(Id, __uuidof(IAccessible))) {
+        if (IsEqualIID(Id, IID_IUnknown) || IsEqualIID(Id, IID_IDispatch) ||
+            IsEqualIID(Id, __uuidof(IAccessible))) {
             *Out = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
@@ -74,11 +75,14 @@ public:
     }
 
     // IDispatch
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* Count) override { return fStandard->GetTypeInfoCount(Count); }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* Count) override {
+        return fStandard->GetTypeInfoCount(Count);
+    }
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT Index, LCID Locale, ITypeInfo** Info) override {
         return fStandard->GetTypeInfo(Index, Locale, Info);
     }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID Id, LPOLESTR* Names, UINT Count, LCID Locale, DISPID* Ids) override {
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID Id, LPOLESTR* Names, UINT Count, LCID Locale,
+                                            DISPID* Ids) override {
         return fStandard->GetIDsOfNames(Id, Names, Count, Locale, Ids);
     }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID Member, REFIID Id, LCID Locale, WORD Flags, DISPPARAMS* Params,
@@ -105,8 +109,12 @@ public:
         }
         return fStandard->get_accRole(Child, Role);
     }
-    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** Parent) override { return fStandard->get_accParent(Parent); }
-    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* Count) override { return fStandard->get_accChildCount(Count); }
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** Parent) override {
+        return fStandard->get_accParent(Parent);
+    }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* Count) override {
+        return fStandard->get_accChildCount(Count);
+    }
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT Child, IDispatch** Out) override {
         return fStandard->get_accChild(Child, Out);
     }
@@ -116,7 +124,9 @@ public:
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT Child, VARIANT* State) override {
         return fStandard->get_accState(Child, State);
     }
-    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT Child, BSTR* Help) override { return fStandard->get_accHelp(Child, Help); }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT Child, BSTR* Help) override {
+        return fStandard->get_accHelp(Child, Help);
+    }
     HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* File, VARIANT Child, LONG* Topic) override {
         return fStandard->get_accHelpTopic(File, Child, Topic);
     }
@@ -130,8 +140,11 @@ public:
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT Child, BSTR* Action) override {
         return fStandard->get_accDefaultAction(Child, Action);
     }
-    HRESULT STDMETHODCALLTYPE accSelect(LONG Flags, VARIANT Child) override { return fStandard->accSelect(Flags, Child); }
-    HRESULT STDMETHODCALLTYPE accLocation(LONG* Left, LONG* Top, LONG* Width, LONG* Height, VARIANT Child) override {
+    HRESULT STDMETHODCALLTYPE accSelect(LONG Flags, VARIANT Child) override {
+        return fStandard->accSelect(Flags, Child);
+    }
+    HRESULT STDMETHODCALLTYPE accLocation(LONG* Left, LONG* Top, LONG* Width, LONG* Height,
+                                          VARIANT Child) override {
         return fStandard->accLocation(Left, Top, Width, Height, Child);
     }
     HRESULT STDMETHODCALLTYPE accNavigate(LONG Direction, VARIANT Start, VARIANT* End) override {
@@ -140,8 +153,12 @@ public:
     HRESULT STDMETHODCALLTYPE accHitTest(LONG Left, LONG Top, VARIANT* Child) override {
         return fStandard->accHitTest(Left, Top, Child);
     }
-    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT Child) override { return fStandard->accDoDefaultAction(Child); }
-    HRESULT STDMETHODCALLTYPE put_accName(VARIANT Child, BSTR Name) override { return fStandard->put_accName(Child, Name); }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT Child) override {
+        return fStandard->accDoDefaultAction(Child);
+    }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT Child, BSTR Name) override {
+        return fStandard->put_accName(Child, Name);
+    }
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT Child, BSTR Value) override {
         return fStandard->put_accValue(Child, Value);
     }
@@ -154,12 +171,14 @@ private:
     LONG fCount = 1;
 };
 
-LRESULT CALLBACK AccessibleProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam, UINT_PTR, DWORD_PTR) {
+LRESULT CALLBACK AccessibleProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam, UINT_PTR,
+                                DWORD_PTR) {
     if (Message == WM_GETOBJECT && LONG(LParam) == LONG(OBJID_CLIENT)) {
         const TOleacc& oleacc = Oleacc();
         IAccessible* standard = nullptr;
         if (oleacc.CreateStd && oleacc.Lresult &&
-            SUCCEEDED(oleacc.CreateStd(Window, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard)))) {
+            SUCCEEDED(oleacc.CreateStd(Window, OBJID_CLIENT, __uuidof(IAccessible),
+                                       reinterpret_cast<void**>(&standard)))) {
             auto* accessible = new TAccessible(Window, standard);
             const LRESULT result = oleacc.Lresult(__uuidof(IAccessible), WParam, accessible);
             accessible->Release();
@@ -196,8 +215,8 @@ void PlaceNameTag(const TControl& Control) {
         return;
     }
     if (!tag) {
-        tag = CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0, 0, 0, 0, GetParent(box), nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
+        tag = CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0, 0, 0, 0,
+                              GetParent(box), nullptr, GetModuleHandleW(nullptr), nullptr);
         if (!tag) return;
         SetPropA(box, NameTagProp, tag);
     }
@@ -218,8 +237,8 @@ void Announce(HWND Form, const std::string& Text) {
         if (GetPropA(child, AnnouncerProp)) announcer = child;
     if (!announcer) {
         // Shown but of no size, at the bottom of the z-order: no edit's label walk reaches it.
-        announcer = CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0, 0, 0, 0, Form, nullptr,
-                                    GetModuleHandleW(nullptr), nullptr);
+        announcer = CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0, 0, 0, 0, Form,
+                                    nullptr, GetModuleHandleW(nullptr), nullptr);
         if (!announcer) return;
         SetPropA(announcer, AnnouncerProp, reinterpret_cast<HANDLE>(1));
         SetWindowPos(announcer, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

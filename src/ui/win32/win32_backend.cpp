@@ -41,7 +41,9 @@ int SystemDpi() {
 
 }  // namespace
 
-TControl* ControlOf(HWND Window) { return Window ? static_cast<TControl*>(GetPropA(Window, ControlProp)) : nullptr; }
+TControl* ControlOf(HWND Window) {
+    return Window ? static_cast<TControl*>(GetPropA(Window, ControlProp)) : nullptr;
+}
 
 void Link(HWND Window, TControl& Control) {
     SetPropA(Window, ControlProp, &Control);
@@ -105,7 +107,8 @@ void TWin32Core::Create(TControl& Control) {
     HWND window = made.Make(parent);
     Link(window, Control);
     Control.SetNative(window);
-    SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(Painter.FontFor(Control.Font(), Placement.Dpi())), FALSE);
+    SendMessageA(window, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(Painter.FontFor(Control.Font(), Placement.Dpi())), FALSE);
 }
 
 void TWin32Core::Destroy(TControl& Control) {
@@ -128,19 +131,27 @@ void TWin32Core::Update(TControl& Control, TProperty Property) {
     TUpdating quiet(Updating);
     TPeer& peer = PeerOf(Control);
     switch (Property) {
-        case TProperty::Bounds: peer.ShowBounds(); break;
+        case TProperty::Bounds:
+            peer.ShowBounds();
+            break;
         case TProperty::Text:
             peer.ShowText();
             if (Control.AutoSized()) peer.ShowBounds();
             break;
-        case TProperty::Visible: peer.ShowVisible(); break;
+        case TProperty::Visible:
+            peer.ShowVisible();
+            break;
         case TProperty::Enabled:
             EnableWindow(window, Control.Enabled());
             InvalidateRect(window, nullptr, TRUE);
             break;
         case TProperty::Color:
-        case TProperty::FontColor: peer.Restyle(); break;
-        case TProperty::Font: ApplyFont(Control); break;
+        case TProperty::FontColor:
+            peer.Restyle();
+            break;
+        case TProperty::Font:
+            ApplyFont(Control);
+            break;
         case TProperty::Order:
             SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             Placement.PlaceLabelBefore(Control);
@@ -167,7 +178,8 @@ void TWin32Core::UpdateOwn(TControl& Control, TOwnProperty Property) {
 void TWin32Core::ApplyFont(TControl& Control) {
     HWND window = Hwnd(Control);
     if (!window) return;
-    SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(Painter.FontFor(Control.Font(), Placement.Dpi())), TRUE);
+    SendMessageA(window, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(Painter.FontFor(Control.Font(), Placement.Dpi())), TRUE);
     TPeer& peer = PeerOf(Control);
     if (Control.AutoSized()) peer.ShowBounds();
     peer.FontShown();
@@ -180,7 +192,8 @@ void TWin32Core::ApplyFont(TControl& Control) {
 void TWin32Core::ApplyAll(TControl& Control) {
     ApplyFont(Control);
     for (TOwnProperty property : Control.Traits().Properties) UpdateOwn(Control, property);
-    for (TProperty property : {TProperty::Text, TProperty::Bounds, TProperty::Enabled, TProperty::Color, TProperty::Visible})
+    for (TProperty property :
+         {TProperty::Text, TProperty::Bounds, TProperty::Enabled, TProperty::Color, TProperty::Visible})
         Update(Control, property);
 }
 
@@ -188,7 +201,8 @@ void TWin32Core::ApplyAll(TControl& Control) {
 
 void InitProcess() {
     SetProcessDPIAware();
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_WIN95_CLASSES};
+    INITCOMMONCONTROLSEX controls{sizeof controls,
+                                  ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
 }
 
@@ -209,7 +223,9 @@ void TWin32Backend::Destroy(TControl& Control) { fCore->Destroy(Control); }
 
 void TWin32Backend::Update(TControl& Control, TProperty Property) { fCore->Update(Control, Property); }
 
-void TWin32Backend::UpdateOwn(TControl& Control, TOwnProperty Property) { fCore->UpdateOwn(Control, Property); }
+void TWin32Backend::UpdateOwn(TControl& Control, TOwnProperty Property) {
+    fCore->UpdateOwn(Control, Property);
+}
 
 void TWin32Backend::SetFocus(TControl& Control) { fCore->Focus.SetFocus(Hwnd(Control)); }
 

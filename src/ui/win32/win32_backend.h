@@ -58,8 +58,8 @@ public:
     void ShowMessageUtf8(TForm* Parent, const std::string& Utf8) override;
     void ShowInformation(TForm* Parent, const std::string& Text) override;
     void ShowError(TForm* Parent, const std::string& Text) override;
-    std::optional<std::string> InputQuery(TForm* Parent, const std::string& Caption, const std::string& Prompt,
-                                          const std::string& Default) override;
+    std::optional<std::string> InputQuery(TForm* Parent, const std::string& Caption,
+                                          const std::string& Prompt, const std::string& Default) override;
     std::optional<std::string> OpenFileName(TForm* Parent, const std::string& Filter) override;
     std::optional<std::string> SaveFileName(TForm* Parent, const std::string& Filter) override;
 

@@ -17,8 +17,9 @@ constexpr UINT_PTR ForwardSubclass = 1;
 // but for a window's WM_GETMINMAXINFO) and kept in its user data.
 TWin32Core* CoreOf(HWND Window, UINT Message, LPARAM LParam) {
     if (Message == WM_NCCREATE)
-        SetWindowLongPtrA(Window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<const CREATESTRUCTA*>(LParam)->lpCreateParams));
+        SetWindowLongPtrA(
+            Window, GWLP_USERDATA,
+            reinterpret_cast<LONG_PTR>(reinterpret_cast<const CREATESTRUCTA*>(LParam)->lpCreateParams));
     return reinterpret_cast<TWin32Core*>(GetWindowLongPtrA(Window, GWLP_USERDATA));
 }
 
@@ -36,7 +37,8 @@ bool ContainerMessage(TWin32Core& Core, UINT Message, WPARAM WParam, LPARAM LPar
     switch (Message) {
         case WM_COMMAND:
             if (LParam)
-                if (const TControl* child = ControlOf(reinterpret_cast<HWND>(LParam)); child && !Core.Updating)
+                if (const TControl* child = ControlOf(reinterpret_cast<HWND>(LParam));
+                    child && !Core.Updating)
                     Core.Report([&] { Core.PeerOf(*child).Command(HIWORD(WParam)); });
             Result = 0;
             return true;
@@ -55,7 +57,8 @@ bool ContainerMessage(TWin32Core& Core, UINT Message, WPARAM WParam, LPARAM LPar
             Result = TRUE;
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -77,12 +80,15 @@ LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LPara
             // The layer decides; a form that may close is hidden by it, never destroyed here.
             if (form) core->Report([&] { form->UserClose(); });
             return 0;
-        case WM_ERASEBKGND: FillBackground(*core, Window, reinterpret_cast<HDC>(WParam)); return 1;
+        case WM_ERASEBKGND:
+            FillBackground(*core, Window, reinterpret_cast<HDC>(WParam));
+            return 1;
         case WM_SIZE:
             for (HWND child = GetWindow(Window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
                 if (const TControl* control = ControlOf(child)) core->PeerOf(*control).ParentSized();
             return 0;
-        default: break;
+        default:
+            break;
     }
     return DefWindowProcW(Window, Message, WParam, LParam);
 }
@@ -95,7 +101,9 @@ LRESULT CALLBACK PanelProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LPar
     if (ContainerMessage(*core, Message, WParam, LParam, result)) return result;
     const TControl* control = ControlOf(Window);
     switch (Message) {
-        case WM_ERASEBKGND: FillBackground(*core, Window, reinterpret_cast<HDC>(WParam)); return 1;
+        case WM_ERASEBKGND:
+            FillBackground(*core, Window, reinterpret_cast<HDC>(WParam));
+            return 1;
         case WM_PAINT: {
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(Window, &paint);
@@ -107,17 +115,20 @@ LRESULT CALLBACK PanelProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LPar
             SetPropA(Window, "QmxFont", reinterpret_cast<HANDLE>(WParam));
             if (LParam) InvalidateRect(Window, nullptr, TRUE);
             return 0;
-        case WM_GETFONT: return reinterpret_cast<LRESULT>(GetPropA(Window, "QmxFont"));
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(GetPropA(Window, "QmxFont"));
         case WM_NCHITTEST:
             if (control && core->PeerOf(*control).ClickThrough()) return HTTRANSPARENT;
             break;
-        default: break;
+        default:
+            break;
     }
     return DefWindowProcW(Window, Message, WParam, LParam);
 }
 
 // A group box leaves its inside unpainted: it gets the parent's background here.
-LRESULT CALLBACK ForwardProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam, UINT_PTR, DWORD_PTR Core) {
+LRESULT CALLBACK ForwardProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam, UINT_PTR,
+                             DWORD_PTR Core) {
     auto& core = *reinterpret_cast<TWin32Core*>(Core);
     LRESULT result = 0;
     if (ContainerMessage(core, Message, WParam, LParam, result)) return result;

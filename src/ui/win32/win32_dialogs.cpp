@@ -54,7 +54,8 @@ LRESULT CALLBACK FindYesNoBox(int Code, WPARAM WParam, LPARAM LParam) {
             // Marked before it is active: the form it leaves learns it was left for a system box.
             MarkSystemBox(box);
             SetWindowSubclass(box, YesNoGuard, 1, 0);
-            if (HMENU menu = GetSystemMenu(box, FALSE)) EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+            if (HMENU menu = GetSystemMenu(box, FALSE))
+                EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
         }
     }
     return CallNextHookEx(nullptr, Code, WParam, LParam);
@@ -77,7 +78,8 @@ public:
         if (fWords.size() % 2) Word(0);
     }
     // One control: a system class by its atom (0x80 button, 0x81 edit, 0x82 static).
-    void Item(DWORD Style, short X, short Y, short Cx, short Cy, WORD Id, WORD Class, const std::string& Caption) {
+    void Item(DWORD Style, short X, short Y, short Cx, short Cy, WORD Id, WORD Class,
+              const std::string& Caption) {
         Align();
         Dword(Style | WS_CHILD | WS_VISIBLE);
         Dword(0);
@@ -122,7 +124,8 @@ INT_PTR CALLBACK InputProc(HWND Dialog, UINT Message, WPARAM WParam, LPARAM LPar
                 return TRUE;
             }
             return FALSE;
-        default: return FALSE;
+        default:
+            return FALSE;
     }
 }
 
@@ -203,7 +206,8 @@ std::string TimeText(const SYSTEMTIME& Now) {
     char text[64] = {};
     const std::string format = LocaleFormat(LOCALE_STIMEFORMAT);
     std::string out;
-    if (!format.empty() && GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &Now, Wide(format).c_str(), wide, int(std::size(wide))))
+    if (!format.empty() &&
+        GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &Now, Wide(format).c_str(), wide, int(std::size(wide))))
         out = InCodePage(wide);
     if (out.size() < 8 || !AsciiDigitsAt(out, 6)) {
         std::snprintf(text, sizeof text, "%02u:%02u:%02u", Now.wHour, Now.wMinute, Now.wSecond);
@@ -217,7 +221,8 @@ std::string DateText(const SYSTEMTIME& Now) {
     char text[64] = {};
     const std::string format = LocaleFormat(LOCALE_SSHORTDATE);
     std::string out;
-    if (!format.empty() && GetDateFormatW(LOCALE_USER_DEFAULT, 0, &Now, Wide(format).c_str(), wide, int(std::size(wide))))
+    if (!format.empty() &&
+        GetDateFormatW(LOCALE_USER_DEFAULT, 0, &Now, Wide(format).c_str(), wide, int(std::size(wide))))
         out = InCodePage(wide);
     bool digits = out.size() == 10;
     for (char c : out) digits = digits && static_cast<unsigned char>(c) < 0x80;
@@ -248,7 +253,9 @@ void TWin32Dialogs::ShowInformation(TForm* Parent, const std::string& Text) {
     Box(Parent, Text, fTitle, MB_OK | MB_ICONINFORMATION);
 }
 
-void TWin32Dialogs::ShowError(TForm* Parent, const std::string& Text) { Box(Parent, Text, fTitle, MB_OK | MB_ICONERROR); }
+void TWin32Dialogs::ShowError(TForm* Parent, const std::string& Text) {
+    Box(Parent, Text, fTitle, MB_OK | MB_ICONERROR);
+}
 
 std::optional<std::string> TWin32Dialogs::InputQuery(TForm* Parent, const std::string& Caption,
                                                      const std::string& Prompt, const std::string& Default) {
@@ -267,8 +274,8 @@ std::optional<std::string> TWin32Dialogs::InputQuery(TForm* Parent, const std::s
     dialog.Item(WS_TABSTOP | BS_DEFPUSHBUTTON, 109, 41, 50, 14, IDOK, 0x80, "OK");
     dialog.Item(WS_TABSTOP | BS_PUSHBUTTON, 163, 41, 50, 14, IDCANCEL, 0x80, "Cancel");
     TInput input{Prompt, Default};
-    const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.Get(), Owner(Parent), InputProc,
-                                                   reinterpret_cast<LPARAM>(&input));
+    const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.Get(), Owner(Parent),
+                                                   InputProc, reinterpret_cast<LPARAM>(&input));
     if (result != IDOK) return std::nullopt;
     return input.Text;
 }

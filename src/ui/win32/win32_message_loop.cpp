@@ -11,16 +11,30 @@ namespace {
 // WM_SYSKEYDOWN; without Alt they are the same keys.
 bool NavigationKey(const MSG& Message, TKey& Key) {
     if (Message.message != WM_KEYDOWN && Message.message != WM_SYSKEYDOWN) return false;
-    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0 || (Message.lParam & (LPARAM(1) << 29))) return false;
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0 || (Message.lParam & (LPARAM(1) << 29)))
+        return false;
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     switch (Message.wParam) {
-        case VK_TAB: Key = shift ? TKey::BackTab : TKey::Tab; return true;
-        case VK_UP: Key = TKey::Up; break;
-        case VK_DOWN: Key = TKey::Down; break;
-        case VK_LEFT: Key = TKey::Left; break;
-        case VK_RIGHT: Key = TKey::Right; break;
-        case VK_RETURN: Key = TKey::Enter; break;
-        default: return false;
+        case VK_TAB:
+            Key = shift ? TKey::BackTab : TKey::Tab;
+            return true;
+        case VK_UP:
+            Key = TKey::Up;
+            break;
+        case VK_DOWN:
+            Key = TKey::Down;
+            break;
+        case VK_LEFT:
+            Key = TKey::Left;
+            break;
+        case VK_RIGHT:
+            Key = TKey::Right;
+            break;
+        case VK_RETURN:
+            Key = TKey::Enter;
+            break;
+        default:
+            return false;
     }
     return !shift;
 }

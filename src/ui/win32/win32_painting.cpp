@@ -87,7 +87,8 @@ COLORREF Background(const TWin32Core& Core, const TControl& Control) {
 COLORREF TextColour(const TWin32Core& Core, const TControl& Control) {
     if (!Control.Enabled()) return GetSysColor(COLOR_GRAYTEXT);
     if (!IsPlatformColor(Control.FontColor())) return Rgb(Control.FontColor());
-    return GetSysColor(Core.PeerOf(Control).Backdrop() == TBackdrop::Field ? COLOR_WINDOWTEXT : COLOR_BTNTEXT);
+    return GetSysColor(Core.PeerOf(Control).Backdrop() == TBackdrop::Field ? COLOR_WINDOWTEXT
+                                                                           : COLOR_BTNTEXT);
 }
 
 SIZE TextExtent(HWND Window, const TControl& Control) {

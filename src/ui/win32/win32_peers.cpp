@@ -16,8 +16,8 @@ namespace ui::win32 {
 HWND TPeer::Child(HWND Parent, const wchar_t* Class, DWORD Style, DWORD ExStyle, bool Own) const {
     // A control made later lies over the ones made before it (Windows would put it under them), and
     // siblings do not paint over each other. Unicode windows, as the forms are.
-    HWND window = CreateWindowExW(ExStyle, Class, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | Style, 0, 0, 0, 0,
-                                  Parent, nullptr, GetModuleHandleW(nullptr), Own ? &fCore : nullptr);
+    HWND window = CreateWindowExW(ExStyle, Class, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | Style, 0, 0,
+                                  0, 0, Parent, nullptr, GetModuleHandleW(nullptr), Own ? &fCore : nullptr);
     SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return window;
 }
@@ -61,8 +61,9 @@ public:
     using For = TForm;
     TFormPeer(TWin32Core& Core, TForm& Form) : TCaptionPeer(Core, Form, false), fForm(Form) {}
     HWND Make(HWND) override {
-        return CreateWindowExW(WS_EX_CONTROLPARENT, FormClass, L"", FormStyle(fForm) | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                               CW_USEDEFAULT, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), &fCore);
+        return CreateWindowExW(WS_EX_CONTROLPARENT, FormClass, L"", FormStyle(fForm) | WS_CLIPCHILDREN,
+                               CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), &fCore);
     }
     void ShowBounds() override { fCore.Placement.PlaceForm(fForm); }
     void ShowVisible() override {
@@ -185,7 +186,8 @@ public:
     using For = TMemo;
     TMemoPeer(TWin32Core& Core, TMemo& Memo) : TFieldPeer(Core, Memo), fMemo(Memo) {}
     HWND Make(HWND Parent) override {
-        return Child(Parent, WC_EDITW, WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
+        return Child(Parent, WC_EDITW,
+                     WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
                      WS_EX_CLIENTEDGE);
     }
     void Show(TOwnProperty Property) override {
@@ -197,7 +199,8 @@ public:
         }
         if (Property == TOwnProperty::ReadOnly) SendMessageA(window, EM_SETREADONLY, fMemo.ReadOnly(), 0);
         // The edit control may have hidden the bar meanwhile: it is shown again with the read-only state.
-        if (Property == TOwnProperty::ReadOnly || Property == TOwnProperty::VerticalScrollBar) ShowScrollBar();
+        if (Property == TOwnProperty::ReadOnly || Property == TOwnProperty::VerticalScrollBar)
+            ShowScrollBar();
     }
 
 private:
@@ -213,7 +216,8 @@ private:
         HWND old = Window();
         HWND parent = GetParent(old);
         DWORD style = DWORD(GetWindowLongPtrA(old, GWL_STYLE));
-        style = fMemo.WordWrap() ? style & ~DWORD(WS_HSCROLL | ES_AUTOHSCROLL) : style | WS_HSCROLL | ES_AUTOHSCROLL;
+        style = fMemo.WordWrap() ? style & ~DWORD(WS_HSCROLL | ES_AUTOHSCROLL)
+                                 : style | WS_HSCROLL | ES_AUTOHSCROLL;
         HWND memo = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"", style, 0, 0, 0, 0, parent, nullptr,
                                     GetModuleHandleW(nullptr), nullptr);
         SetWindowPos(memo, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -233,9 +237,11 @@ template <class TButtonClass>
 class TButtonPeer final : public TCaptionPeer {
 public:
     using For = TButtonClass;
-    TButtonPeer(TWin32Core& Core, TButtonClass& Button) : TCaptionPeer(Core, Button, false), fButton(Button) {}
+    TButtonPeer(TWin32Core& Core, TButtonClass& Button)
+        : TCaptionPeer(Core, Button, false), fButton(Button) {}
     HWND Make(HWND Parent) override {
-        return Flat ? Child(Parent, WC_BUTTONW, BS_PUSHBUTTON | BS_FLAT) : Child(Parent, WC_BUTTONW, WS_TABSTOP | BS_PUSHBUTTON);
+        return Flat ? Child(Parent, WC_BUTTONW, BS_PUSHBUTTON | BS_FLAT)
+                    : Child(Parent, WC_BUTTONW, WS_TABSTOP | BS_PUSHBUTTON);
     }
     void Restyle() override {
         if (OwnTextColour() && !Flat) {
@@ -330,7 +336,9 @@ class TComboBoxPeer final : public TPeer {
 public:
     using For = TComboBox;
     TComboBoxPeer(TWin32Core& Core, TComboBox& Combo) : TPeer(Core, Combo), fCombo(Combo) {}
-    HWND Make(HWND Parent) override { return Child(Parent, WC_COMBOBOXW, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST); }
+    HWND Make(HWND Parent) override {
+        return Child(Parent, WC_COMBOBOXW, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST);
+    }
     void ShowText() override {}  // the selected item is its text
     // The height includes the dropped-down list.
     void ShowBounds() override { fCore.Placement.PlaceControl(fCombo, fCore.Placement.Scaled(160)); }
@@ -340,7 +348,8 @@ public:
         if (Property == TOwnProperty::Items) {
             SendMessageW(window, CB_RESETCONTENT, 0, 0);
             for (int i = 0; i < fCombo.Count(); ++i)
-                SendMessageW(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromAnsi(fCombo.Item(i)).c_str()));
+                SendMessageW(window, CB_ADDSTRING, 0,
+                             reinterpret_cast<LPARAM>(WideFromAnsi(fCombo.Item(i)).c_str()));
         }
         if (Property == TOwnProperty::Items || Property == TOwnProperty::ItemIndex)
             SendMessageA(window, CB_SETCURSEL, WPARAM(fCombo.ItemIndex()), 0);
@@ -364,7 +373,8 @@ public:
     }
     void ShowText() override {
         SendMessageA(Window(), SB_SIMPLE, TRUE, 0);
-        SendMessageW(Window(), SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(WideText(fControl).c_str()));
+        SendMessageW(Window(), SB_SETTEXTW, SB_SIMPLEID,
+                     reinterpret_cast<LPARAM>(WideText(fControl).c_str()));
     }
     // A status bar places itself at its parent's foot.
     void ShowBounds() override { SendMessageA(Window(), WM_SIZE, 0, 0); }
@@ -374,9 +384,10 @@ public:
 }  // namespace
 
 std::unique_ptr<TPeer> MakePeer(TWin32Core& Core, TControl& Control) {
-    return ui::MakePeer<TPeer, TFormPeer, TLabelPeer, TEditPeer, TMemoPeer, TButtonPeer<TButton>, TButtonPeer<TBitBtn>,
-                        TButtonPeer<TSpeedButton>, TCheckPeer<TCheckBox>, TCheckPeer<TRadioButton>, TGroupBoxPeer,
-                        TPanelPeer, TBevelPeer, TComboBoxPeer, TStatusBarPeer, TImagePeer>(Core, Control);
+    return ui::MakePeer<TPeer, TFormPeer, TLabelPeer, TEditPeer, TMemoPeer, TButtonPeer<TButton>,
+                        TButtonPeer<TBitBtn>, TButtonPeer<TSpeedButton>, TCheckPeer<TCheckBox>,
+                        TCheckPeer<TRadioButton>, TGroupBoxPeer, TPanelPeer, TBevelPeer, TComboBoxPeer,
+                        TStatusBarPeer, TImagePeer>(Core, Control);
 }
 
 }  // namespace ui::win32

@@ -12,8 +12,9 @@
 namespace ui::win32 {
 
 DWORD FormStyle(const TForm& Form) {
-    return Form.BorderStyle() == TBorderStyle::Single ? WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX
-                                                      : WS_OVERLAPPEDWINDOW;
+    return Form.BorderStyle() == TBorderStyle::Single
+               ? WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX
+               : WS_OVERLAPPEDWINDOW;
 }
 
 RECT FrameOf(DWORD Style) {
@@ -47,7 +48,8 @@ void TPlacement::FitToScreen(TForm& Form, const RECT& Frame) {
 
 // Draws Control and what it holds at the back end's new scale: fonts, places and sizes.
 void TPlacement::Rescale(TControl& Control) {
-    SendMessageA(Hwnd(Control), WM_SETFONT, reinterpret_cast<WPARAM>(fCore.Painter.FontFor(Control.Font(), fDpi)), TRUE);
+    SendMessageA(Hwnd(Control), WM_SETFONT,
+                 reinterpret_cast<WPARAM>(fCore.Painter.FontFor(Control.Font(), fDpi)), TRUE);
     fCore.PeerOf(Control).ShowBounds();
     if (const auto* container = dynamic_cast<const TWinControl*>(&Control))
         for (const auto& child : container->Controls()) Rescale(*child);
@@ -58,14 +60,16 @@ void TPlacement::PlaceForm(TForm& Form) {
     const DWORD style = FormStyle(Form);
     const DWORD old = DWORD(GetWindowLongPtrA(window, GWL_STYLE));
     const bool restyled = (old & ~WS_VISIBLE & ~WS_CLIPCHILDREN) != style;
-    if (restyled) SetWindowLongPtrA(window, GWL_STYLE, LONG_PTR(style | WS_CLIPCHILDREN | (old & WS_VISIBLE)));
+    if (restyled)
+        SetWindowLongPtrA(window, GWL_STYLE, LONG_PTR(style | WS_CLIPCHILDREN | (old & WS_VISIBLE)));
     const RECT frame = FrameOf(style);
     FitToScreen(Form, frame);
     const int width = Scaled(Form.ClientWidth()) + frame.right - frame.left;
     const int height = Scaled(Form.ClientHeight()) + frame.bottom - frame.top;
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE;
     int left = 0, top = 0;
-    if (!ShownBefore(window) && Form.Position() == TPosition::Default && (Form.Left() != 0 || Form.Top() != 0)) {
+    if (!ShownBefore(window) && Form.Position() == TPosition::Default &&
+        (Form.Left() != 0 || Form.Top() != 0)) {
         flags &= ~UINT(SWP_NOMOVE);
         left = Scaled(Form.Left());
         top = Scaled(Form.Top());
@@ -94,7 +98,8 @@ void TPlacement::FirstShown(const TForm& Form) {
     GetWindowRect(window, &outer);
     const int width = outer.right - outer.left, height = outer.bottom - outer.top;
     SetWindowPos(window, nullptr, work.left + (work.right - work.left - width) / 2,
-                 work.top + (work.bottom - work.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                 work.top + (work.bottom - work.top - height) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // A label that reaches under the control it names, and stands over it for the z-order below, leaves
@@ -113,7 +118,8 @@ void TPlacement::ClipLabel(const TControl& Control) {
         return;
     }
     HRGN region = CreateRectRgn(0, 0, own.right - own.left, own.bottom - own.top);
-    HRGN cut = CreateRectRgn(both.left - own.left, both.top - own.top, both.right - own.left, both.bottom - own.top);
+    HRGN cut =
+        CreateRectRgn(both.left - own.left, both.top - own.top, both.right - own.left, both.bottom - own.top);
     CombineRgn(region, region, cut, RGN_DIFF);
     DeleteObject(cut);
     SetWindowRgn(tag, region, TRUE);  // the window owns the region from here on

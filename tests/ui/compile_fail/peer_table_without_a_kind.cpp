@@ -22,8 +22,8 @@ struct TAnyPeer final : TPeer {
 
 std::unique_ptr<TPeer> MakeSomePeer(TCore& Core, ui::TControl& Control) {
     using namespace ui;
-    return MakePeer<TPeer, TAnyPeer<TForm>, TAnyPeer<TLabel>, TAnyPeer<TEdit>, TAnyPeer<TMemo>, TAnyPeer<TButton>,
-                    TAnyPeer<TBitBtn>, TAnyPeer<TSpeedButton>, TAnyPeer<TCheckBox>, TAnyPeer<TRadioButton>,
-                    TAnyPeer<TGroupBox>, TAnyPeer<TPanel>, TAnyPeer<TBevel>, TAnyPeer<TComboBox>,
-                    TAnyPeer<TStatusBar>>(Core, Control);
+    return MakePeer<TPeer, TAnyPeer<TForm>, TAnyPeer<TLabel>, TAnyPeer<TEdit>, TAnyPeer<TMemo>,
+                    TAnyPeer<TButton>, TAnyPeer<TBitBtn>, TAnyPeer<TSpeedButton>, TAnyPeer<TCheckBox>,
+                    TAnyPeer<TRadioButton>, TAnyPeer<TGroupBox>, TAnyPeer<TPanel>, TAnyPeer<TBevel>,
+                    TAnyPeer<TComboBox>, TAnyPeer<TStatusBar>>(Core, Control);
 }

@@ -16,8 +16,8 @@
 #include <functional>
 
 #include "support/offscreen_screen.h"
-#include "ui/application.h"
 #include "support/placed.h"
+#include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/qt/qt_backend.h"
@@ -79,8 +79,9 @@ bool Ascii(const std::string& Text) {
 
 TEST(QtClock, TextsUseAsciiDigitsWhateverTheLocale) {
     qt::TQtClock clock;
-    for (const QLocale& locale : {QLocale(QLocale::Arabic, QLocale::Egypt), QLocale(QLocale::Persian, QLocale::Iran),
-                                  QLocale(QLocale::Italian, QLocale::Italy), QLocale::c()}) {
+    for (const QLocale& locale :
+         {QLocale(QLocale::Arabic, QLocale::Egypt), QLocale(QLocale::Persian, QLocale::Iran),
+          QLocale(QLocale::Italian, QLocale::Italy), QLocale::c()}) {
         SCOPED_TRACE(locale.name().toStdString());
         QLocale::setDefault(locale);
         const std::string time = clock.LongTimeText();
@@ -146,7 +147,8 @@ TEST_F(QtBackend, UserActionsComeBackThroughTheLayer) {
     EXPECT_TRUE(native->autoFillBackground());
     EXPECT_EQ(native->palette().color(QPalette::Window), QColor(255, 0, 0));
     Unmark(label);
-    EXPECT_EQ(native->palette().color(QPalette::Window), QApplication::palette(native).color(QPalette::Window));
+    EXPECT_EQ(native->palette().color(QPalette::Window),
+              QApplication::palette(native).color(QPalette::Window));
 }
 
 // The five products that cannot be chosen: blue while usable, the platform's grey once disabled.
@@ -186,7 +188,9 @@ TEST_F(QtBackend, AnEditShowsWhatWasTypedAndTheLayerKnowsWhatTheCodePageCannotHo
     EXPECT_EQ(box.ForeignCharacter(), 0u);
     edit->insert(QStringLiteral(" \u0141\u00F3d\u017A"));
     EXPECT_EQ(box.ForeignCharacter(), char32_t(0x141));
-    EXPECT_EQ(box.TextUtf8(), "Citt\xC3\xA0 \xE2\x82\xAC \xC5\x81\xC3\xB3" "d\xC5\xBA");
+    EXPECT_EQ(box.TextUtf8(),
+              "Citt\xC3\xA0 \xE2\x82\xAC \xC5\x81\xC3\xB3"
+              "d\xC5\xBA");
     EXPECT_EQ(edit->text(), QStringLiteral("Citt\u00E0 \u20AC \u0141\u00F3d\u017A")) << "shown as typed";
     box.SetText("Roma");
     EXPECT_EQ(box.ForeignCharacter(), 0u);
@@ -205,7 +209,10 @@ TEST(QtClock, TextsTheCodePageCannotHoldFallBackToTheFixedForm) {
     EXPECT_TRUE(Ascii(stamp)) << stamp;
     EXPECT_EQ(time.size(), 8u) << time;
     // The test means something only where the locale's time has such letters.
-    EXPECT_NE(QLocale(QLocale::Greek, QLocale::Greece).toString(QTime(6, 0), QLocale::LongFormat).toStdString().find("\xCE\xA0"),
+    EXPECT_NE(QLocale(QLocale::Greek, QLocale::Greece)
+                  .toString(QTime(6, 0), QLocale::LongFormat)
+                  .toStdString()
+                  .find("\xCE\xA0"),
               std::string::npos);
 }
 
@@ -253,7 +260,8 @@ TEST(QtBackendScreen, AFormTooTallForTheScreenIsScaledDownWithItsFontsAndOneThat
         EXPECT_LE(window->frameGeometry().height(), work.height());
         EXPECT_LE(window->frameGeometry().width(), work.width());
         EXPECT_EQ(window->size(), QSize(backend.Scaled(515), backend.Scaled(c.height)));
-        for (const TControl* control : std::initializer_list<const TControl*>{&edit, &group, &radio, &button, &host})
+        for (const TControl* control :
+             std::initializer_list<const TControl*>{&edit, &group, &radio, &button, &host})
             EXPECT_EQ(qt::WidgetOf(*control)->geometry(),
                       QRect(backend.Scaled(control->Left()), backend.Scaled(control->Top()),
                             backend.Scaled(control->Width()), backend.Scaled(control->Height())))
@@ -261,7 +269,8 @@ TEST(QtBackendScreen, AFormTooTallForTheScreenIsScaledDownWithItsFontsAndOneThat
         // The fonts shrink with the places: the form's 8 points, which its edit and radio button share, and
         // the button's 11 pixels.
         for (const TControl* control : std::initializer_list<const TControl*>{&edit, &radio})
-            EXPECT_NEAR(qt::WidgetOf(*control)->font().pointSizeF(), 8.0 * scale / 96, 0.01) << control->Name();
+            EXPECT_NEAR(qt::WidgetOf(*control)->font().pointSizeF(), 8.0 * scale / 96, 0.01)
+                << control->Name();
         EXPECT_EQ(qt::WidgetOf(button)->font().pixelSize(), backend.Scaled(11));
         EXPECT_TRUE(qt::WidgetOf(button)->font().bold());
     }

@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "support/error_dialogs.h"
-#include "ui/application.h"
 #include "support/placed.h"
+#include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/win32/win32_backend.h"
@@ -27,7 +27,8 @@ HWND Hwnd(const TControl& Control) { return static_cast<HWND>(win32::WindowOf(Co
 
 // What a button sends its parent when the user clicks it.
 void Click(const TControl& Button) {
-    SendMessageA(GetParent(Hwnd(Button)), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(Hwnd(Button)));
+    SendMessageA(GetParent(Hwnd(Button)), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(Hwnd(Button)));
 }
 
 // Place of a control in its parent's client area, in pixels.
@@ -150,9 +151,9 @@ TEST_F(Win32BackendTest, LaterControlsLieOverEarlierOnesAndTabSkipsWhatTheyCover
 // The background a parent paints behind a label or check box (WM_CTLCOLORSTATIC), as an RGB colour.
 COLORREF MarkColour(const TControl& Control) {
     HDC dc = GetDC(Hwnd(Control));
-    const auto brush = reinterpret_cast<HBRUSH>(
-        SendMessageA(GetParent(Hwnd(Control)), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                     reinterpret_cast<LPARAM>(Hwnd(Control))));
+    const auto brush = reinterpret_cast<HBRUSH>(SendMessageA(GetParent(Hwnd(Control)), WM_CTLCOLORSTATIC,
+                                                             reinterpret_cast<WPARAM>(dc),
+                                                             reinterpret_cast<LPARAM>(Hwnd(Control))));
     ReleaseDC(Hwnd(Control), dc);
     LOGBRUSH log{};
     GetObjectA(brush, sizeof log, &log);
@@ -339,7 +340,8 @@ TEST_F(Win32BackendTest, TheInputBoxGivesTheTextOnOkAndNothingOnCancel) {
             SetDlgItemTextA(Box, 101, "pub\xE8");
             PostMessageA(Box, WM_COMMAND, IDOK, 0);
         });
-        EXPECT_EQ(real.InputQuery(&form, "Folder", "Name of the folder:", "x"), std::optional<std::string>("pub\xE8"));
+        EXPECT_EQ(real.InputQuery(&form, "Folder", "Name of the folder:", "x"),
+                  std::optional<std::string>("pub\xE8"));
     }
     {
         TBoxDriver driver("Folder", [](HWND Box) {
@@ -379,7 +381,8 @@ TEST(Win32BackendScreen, AFormTooTallForTheWorkAreaIsScaledDownWithItsFonts) {
     GetWindowRect(Hwnd(form), &outer);
     GetClientRect(Hwnd(form), &client);
     const long frameHeight = outer.bottom - outer.top - client.bottom;
-    ASSERT_GT(MulDiv(673, 144, 96) + frameHeight, workHeight) << "the premise: the form would not fit at 144 DPI";
+    ASSERT_GT(MulDiv(673, 144, 96) + frameHeight, workHeight)
+        << "the premise: the form would not fit at 144 DPI";
     EXPECT_LE(outer.bottom - outer.top, workHeight);
     const int scale = backend.Scaled(96);
     EXPECT_LT(scale, 144);
@@ -390,8 +393,8 @@ TEST(Win32BackendScreen, AFormTooTallForTheWorkAreaIsScaledDownWithItsFonts) {
     for (const TControl* c : std::initializer_list<const TControl*>{&edit, &button}) {
         const RECT r = PlaceOf(*c);
         EXPECT_EQ((std::vector<long>{r.left, r.top, r.right - r.left, r.bottom - r.top}),
-                  (std::vector<long>{backend.Scaled(c->Left()), backend.Scaled(c->Top()), backend.Scaled(c->Width()),
-                                     backend.Scaled(c->Height())}))
+                  (std::vector<long>{backend.Scaled(c->Left()), backend.Scaled(c->Top()),
+                                     backend.Scaled(c->Width()), backend.Scaled(c->Height())}))
             << c->Name();
     }
     // The fonts shrink with the places: 8 points and 11 pixels at the same scale.
@@ -401,7 +404,8 @@ TEST(Win32BackendScreen, AFormTooTallForTheWorkAreaIsScaledDownWithItsFonts) {
     } fonts[] = {{&edit, -MulDiv(8, scale, 72)}, {&button, -MulDiv(11, scale, 96)}};
     for (const auto& f : fonts) {
         LOGFONTA log{};
-        GetObjectA(reinterpret_cast<HFONT>(SendMessageA(Hwnd(*f.control), WM_GETFONT, 0, 0)), sizeof log, &log);
+        GetObjectA(reinterpret_cast<HFONT>(SendMessageA(Hwnd(*f.control), WM_GETFONT, 0, 0)), sizeof log,
+                   &log);
         EXPECT_EQ(log.lfHeight, f.height) << f.control->Name();
     }
 }

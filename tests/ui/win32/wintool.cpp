@@ -131,7 +131,8 @@ void CALLBACK AlertHeard(HWINEVENTHOOK, DWORD, HWND Window, LONG Object, LONG Ch
 }
 
 HWND FindButton(HWND Parent, const char* Caption) {
-    for (HWND child = FindWindowExA(Parent, nullptr, nullptr, nullptr); child; child = FindWindowExA(Parent, child, nullptr, nullptr)) {
+    for (HWND child = FindWindowExA(Parent, nullptr, nullptr, nullptr); child;
+         child = FindWindowExA(Parent, child, nullptr, nullptr)) {
         char text[256] = {};
         GetWindowTextA(child, text, sizeof text);
         if (std::string(text) == Caption) return child;
@@ -150,7 +151,8 @@ int main(int argc, char** argv) {
     if (argc < 4) return 2;
     if (command == "read-request" && argc == 5) {
         std::string text;
-        for (const std::string& line : DecryptRequestText(ReadAll(argv[3]), ReadAll(argv[4]))) text += line + "\n";
+        for (const std::string& line : DecryptRequestText(ReadAll(argv[3]), ReadAll(argv[4])))
+            text += line + "\n";
         return Write(out, text) ? 0 : 2;
     }
     if (command == "box") {
@@ -198,7 +200,8 @@ int main(int argc, char** argv) {
         HWND button = FindButton(window, argv[4]);
         if (!button) return 1;
         gAlerting = window;
-        SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, AlertHeard, 0, 0, WINEVENT_OUTOFCONTEXT);
+        SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, AlertHeard, 0, 0,
+                        WINEVENT_OUTOFCONTEXT);
         PostMessageA(button, BM_CLICK, 0, 0);
         for (const ULONGLONG end = GetTickCount64() + 20000; gAlert.empty() && GetTickCount64() < end;) {
             MSG message;
