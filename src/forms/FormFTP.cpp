@@ -6,7 +6,7 @@
 
 #include "base/exception.h"
 #include "base/utf16.h"
-#include "forms/controls.h"
+#include "forms/make_controls.h"
 #include "ftp/error.h"
 #include "platform/files.h"
 #include "ui/file_name.h"

@@ -11,7 +11,7 @@
 #include "forms/ForVerMail.h"
 #include "forms/FormFTP.h"
 #include "forms/MainFrm.h"
-#include "forms/controls.h"
+#include "forms/make_controls.h"
 #include "platform/files.h"
 #include "request/mail_check.h"
 #include "request/questions.h"

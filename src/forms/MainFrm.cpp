@@ -3,7 +3,7 @@
 #include "base/exception.h"
 #include "base/secret.h"
 #include "engines/algorithms.h"
-#include "forms/controls.h"
+#include "forms/make_controls.h"
 #include "ui/file_name.h"
 #include "workbench/file_crypt.h"
 #include "workbench/file_hash.h"

@@ -1,4 +1,4 @@
-#include "forms/controls.h"
+#include "forms/make_controls.h"
 
 #include <utility>
 
