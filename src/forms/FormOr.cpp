@@ -278,29 +278,20 @@ void TFormOr::BuildControls() {
         control->SetLabelledBy(label);
     NameTheFields();
 
-    // What the request's code page cannot hold is marked as it is typed.
-    EdN1->OnChange = [this] {
-        EdN1Change();
-        ShowForeignCharacters();
+    // What the request's code page cannot hold is marked as it is typed, after the box's own handler.
+    const auto thenForeign = [this](void (TFormOr::*Handler)()) {
+        return [this, Handler] {
+            if (Handler) (this->*Handler)();
+            ShowForeignCharacters();
+        };
     };
-    EdN2->OnChange = [this] {
-        EdN2Change();
-        ShowForeignCharacters();
-    };
-    EdAdr->OnChange = [this] {
-        EdAdrChange();
-        ShowForeignCharacters();
-    };
+    EdN1->OnChange = thenForeign(&TFormOr::EdN1Change);
+    EdN2->OnChange = thenForeign(&TFormOr::EdN2Change);
+    EdAdr->OnChange = thenForeign(&TFormOr::EdAdrChange);
     EdProdQMX->OnChange = [this] { EdProdQMXChange(); };
-    EdMail->OnChange = [this] {
-        EdMailChange();
-        ShowForeignCharacters();
-    };
-    EdMail2->OnChange = [this] {
-        EdMail2Change();
-        ShowForeignCharacters();
-    };
-    for (TEdit* edit : {EdCgn1, EdCity, EdCountry}) edit->OnChange = [this] { ShowForeignCharacters(); };
+    EdMail->OnChange = thenForeign(&TFormOr::EdMailChange);
+    EdMail2->OnChange = thenForeign(&TFormOr::EdMail2Change);
+    for (TEdit* edit : {EdCgn1, EdCity, EdCountry}) edit->OnChange = thenForeign(nullptr);
     EdRis->OnChange = [this] { EdRisChange(); };
     CheckBoxLic->OnClick = [this] { CheckBoxLicClick(); };
     CheckBoxPriv->OnClick = [this] { CheckBoxPrivClick(); };

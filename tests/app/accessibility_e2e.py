@@ -23,7 +23,7 @@ import pyatspi
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import e2e  # noqa: E402
-from e2e import wait_for, xdotool  # noqa: E402
+from e2e import keys, type_text, wait_for, xdotool  # noqa: E402
 
 CITY = "Address (City-Country-Citt\u00e0):"
 GROUP = "Per ambienti operativi Windows: 9x/NT/ME/2000Prof/XP/Vista/Win7/Win8 a 32 e 64 bit"
@@ -150,17 +150,6 @@ def heard(obj):
 
 def describe(obj):
     return (obj.getRoleName(), heard(obj), obj.description, sorted(states(obj) - COMMON))
-
-
-def keys(*names):
-    for name in names:
-        xdotool("key", "--clearmodifiers", name)
-        time.sleep(0.3)
-
-
-def type_text(text):
-    xdotool("type", "--delay", "30", text)
-    time.sleep(0.3)
 
 
 def check(reader, failures):

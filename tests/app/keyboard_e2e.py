@@ -24,7 +24,7 @@ import time
 # beside the Windows suites.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import e2e  # noqa: E402
-from e2e import DESKTOP, wait_for, xdotool  # noqa: E402
+from e2e import DESKTOP, keys, type_text, wait_for, xdotool  # noqa: E402
 
 TITLE = e2e.TITLE
 PASSPHRASE = e2e.PASSPHRASE
@@ -52,17 +52,6 @@ class Questions:
             number = self.below(29) + u
             if 1 <= number <= 30:
                 return number
-
-
-def keys(*names):
-    for name in names:
-        xdotool("key", "--clearmodifiers", name)
-        time.sleep(0.25)
-
-
-def type_text(text):
-    xdotool("type", "--delay", "40", text)
-    time.sleep(0.3)
 
 
 class Linux:

@@ -65,6 +65,19 @@ def xdotool(*args):
     return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout.strip()
 
 
+# Keys and text sent to the window that has the focus on the X display, with the pauses a busy machine needs
+# before the program has taken them.
+def keys(*names):
+    for name in names:
+        xdotool("key", "--clearmodifiers", name)
+        time.sleep(0.3)
+
+
+def type_text(text):
+    xdotool("type", "--delay", "40", text)
+    time.sleep(0.3)
+
+
 def wait_for(what, probe, seconds=90):
     deadline = time.monotonic() + seconds * PATIENCE
     while time.monotonic() < deadline:
